@@ -1,0 +1,382 @@
+#include "Unit1.h"
+
+#include "controls/BitmapPicture.h"
+#include "controls/LabeledEdit.h"
+#include "controls/RadioGroup.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace codeconv;
+
+namespace {
+
+const QStringList kPortItems{"0", "1", "2", "3", "4", "5", "6", "7"};
+
+struct BoxPlace {
+    int left;
+    int width;
+    int item;
+};
+
+// ComboBox1..ComboBox8: one box per segment flag, laid out under the letters a..g and ".".
+constexpr BoxPlace kBoxPlaces[8] = {
+    {132, 32, 0}, {342, 32, 6}, {237, 32, 3}, {307, 32, 5},
+    {167, 32, 1}, {272, 32, 4}, {202, 32, 2}, {377, 33, 7},
+};
+
+const QStringList kHelpLines{
+    QStringLiteral("                Семисегментный индикатор."),
+    QStringLiteral("1) Задайте номер порта для каждого сегмента."),
+    QStringLiteral("2) Установите систему исчисления."),
+    QStringLiteral("3) Кликая на сегменты задайте нужный символ."),
+    QString(),
+    QStringLiteral("                   ЖК (HD44780) индикатор."),
+    QStringLiteral("1) Выберите количество символов в строке."),
+    QStringLiteral("2) В окне \"Набор символов ЖКИ\" введите необ-"),
+    QStringLiteral("ходимые слова или буквы."),
+    QStringLiteral("3) Если нужно кликните на дополнительный сим-"),
+    QStringLiteral("вол. Внизу в окне появится его код."),
+    QString(),
+};
+
+QFont SansFont(bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(11);
+    font.setBold(bold);
+    return font;
+}
+
+QFont SerifFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
+                      QStringLiteral("DejaVu Serif")});
+    font.setPixelSize(27);
+    font.setBold(true);
+    return font;
+}
+
+QComboBox* MakeComboBox(const QStringList& items, int selected, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    // Typed text only selects a matching item; it never becomes one.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    box->setCurrentIndex(selected);
+    return box;
+}
+
+QLabel* MakeLabel(const QString& text, const QRect& geometry, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+void SetTextIfDifferent(QLineEdit* edit, const QString& text) {
+    // Leaving an equal text alone keeps the user's selection in the field.
+    if (edit->text() != text) {
+        edit->setText(text);
+    }
+}
+
+QString ToQString(const std::string& ascii) {
+    return QString::fromLatin1(ascii.data(), static_cast<qsizetype>(ascii.size()));
+}
+
+} // namespace
+
+int SelectedItem(const QComboBox* box) {
+    return box->findText(box->currentText());
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Конвертор"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(SansFont(false));
+    setFixedSize(425, 225);
+    move(275, 166);
+
+    CreatePageControl();
+    CreateSegmentPage();
+    CreateLcdPage();
+    CreateHelpPage();
+
+    XPManifest1 = new QObject(this);
+    Add(XPManifest1, QStringLiteral("XPManifest1"));
+    Timer1 = new QTimer(this);
+    Add(Timer1, QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+
+    SetTabOrder();
+}
+
+void TForm1::Add(QObject* component, const QString& name) {
+    component->setObjectName(name);
+    m_components.append(component);
+}
+
+void TForm1::CreatePageControl() {
+    PageControl1 = new QTabWidget(this);
+    Add(PageControl1, QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(0, 0, 425, 225);
+    PageControl1->setFont(SansFont(true));
+}
+
+void TForm1::CreateSegmentPage() {
+    TabSheet1 = new QWidget;
+    Add(TabSheet1, QStringLiteral("TabSheet1"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("Семисегментный индикатор"));
+
+    Image1 = new BitmapPicture(TabSheet1);
+    Add(Image1, QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, kDigitWidth, kDigitHeight);
+    connect(Image1, &BitmapPicture::clicked, this, &TForm1::Image1Click);
+
+    Label1 = MakeLabel(QStringLiteral("a   b   c   d    e    f    g    ."), {132, 0, 272, 31},
+                       TabSheet1);
+    Add(Label1, QStringLiteral("Label1"));
+    Label1->setFont(SerifFont());
+    QPalette green = Label1->palette();
+    green.setColor(QPalette::WindowText, QColor(0, 128, 0));
+    Label1->setPalette(green);
+
+    RadioGroup1 = new RadioGroup(
+        QStringLiteral("Система исчисления"),
+        {QStringLiteral("Двоичная"), QStringLiteral("Десятичная"), QStringLiteral("Шестнад-чная")},
+        TabSheet1);
+    Add(RadioGroup1, QStringLiteral("RadioGroup1"));
+    RadioGroup1->nameItems();
+    RadioGroup1->setGeometry(144, 88, 141, 97);
+    RadioGroup1->setItemIndex(0);
+
+    for (int i = 0; i < 8; ++i) {
+        const BoxPlace& place = kBoxPlaces[i];
+        ComboBox[i] = MakeComboBox(kPortItems, place.item, TabSheet1);
+        Add(ComboBox[i], QStringLiteral("ComboBox%1").arg(i + 1));
+        ComboBox[i]->setGeometry(place.left, 40, place.width, 21);
+        ComboBox[i]->setToolTip(QStringLiteral("Номер порта"));
+    }
+
+    LabeledEdit1 = new LabeledEdit(QStringLiteral("Общ. катод"), {321, 88, 69, 13}, TabSheet1);
+    Add(LabeledEdit1, QStringLiteral("LabeledEdit1"));
+    LabeledEdit1->setNames(QStringLiteral("LabeledEdit1"));
+    LabeledEdit1->setGeometry(321, 104, 64, 21);
+
+    LabeledEdit2 = new LabeledEdit(QStringLiteral("Общ. анод"), {321, 144, 63, 13}, TabSheet1);
+    Add(LabeledEdit2, QStringLiteral("LabeledEdit2"));
+    LabeledEdit2->setNames(QStringLiteral("LabeledEdit2"));
+    LabeledEdit2->setGeometry(321, 160, 63, 21);
+}
+
+void TForm1::CreateLcdPage() {
+    TabSheet2 = new QWidget;
+    Add(TabSheet2, QStringLiteral("TabSheet2"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("ЖК (HD44780) индикатор"));
+
+    Label2 = MakeLabel(QStringLiteral("Символов"), {208, 8, 60, 13}, TabSheet2);
+    Add(Label2, QStringLiteral("Label2"));
+
+    Image2 = new BitmapPicture(TabSheet2);
+    Add(Image2, QStringLiteral("Image2"));
+    Image2->setGeometry(294, 38, kPickerWidth, kPickerHeight);
+    connect(Image2, &BitmapPicture::clicked, this, &TForm1::Image2Click);
+    DrawPickerPicture();
+
+    Label3 = MakeLabel(QStringLiteral("Дополнительные"), {299, 8, 103, 13}, TabSheet2);
+    Add(Label3, QStringLiteral("Label3"));
+    Label4 = MakeLabel(QStringLiteral("символы"), {324, 20, 54, 13}, TabSheet2);
+    Add(Label4, QStringLiteral("Label4"));
+
+    Memo1 = new QPlainTextEdit(TabSheet2);
+    Add(Memo1, QStringLiteral("Memo1"));
+    Memo1->setGeometry(4, 60, 277, 129);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setTabChangesFocus(true);
+
+    ComboBox9 = MakeComboBox({"8", "12", "16", "20", "24", "40"}, 0, TabSheet2);
+    Add(ComboBox9, QStringLiteral("ComboBox9"));
+    ComboBox9->setGeometry(200, 24, 81, 21);
+
+    Edit1 = new QLineEdit(TabSheet2);
+    Add(Edit1, QStringLiteral("Edit1"));
+    Edit1->setGeometry(329, 168, 44, 21);
+
+    LabeledEdit3 =
+        new LabeledEdit(QStringLiteral("Набор символов ЖКИ"), {4, 8, 133, 13}, TabSheet2);
+    Add(LabeledEdit3, QStringLiteral("LabeledEdit3"));
+    LabeledEdit3->setNames(QStringLiteral("LabeledEdit3"));
+    LabeledEdit3->setGeometry(4, 24, 181, 21);
+}
+
+void TForm1::CreateHelpPage() {
+    TabSheet3 = new QWidget;
+    Add(TabSheet3, QStringLiteral("TabSheet3"));
+    PageControl1->addTab(TabSheet3, QStringLiteral(" Справка  "));
+
+    RichEdit1 = new QTextEdit(TabSheet3);
+    Add(RichEdit1, QStringLiteral("RichEdit1"));
+    RichEdit1->setGeometry(55, 10, 302, 176);
+    RichEdit1->setAcceptRichText(false);
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    RichEdit1->setPlainText(kHelpLines.join(QLatin1Char('\n')));
+    RichEdit1->setEnabled(false);
+}
+
+void TForm1::SetTabOrder() {
+    for (QWidget* passive : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Label1),
+                             static_cast<QWidget*>(Image2), static_cast<QWidget*>(Label2),
+                             static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4)}) {
+        passive->setFocusPolicy(Qt::NoFocus);
+    }
+    QWidget* previous = RadioGroup1;
+    for (QComboBox* box : ComboBox) {
+        setTabOrder(previous, box);
+        previous = box;
+    }
+    setTabOrder(previous, LabeledEdit1);
+    setTabOrder(LabeledEdit1, LabeledEdit2);
+
+    setTabOrder(Memo1, ComboBox9);
+    setTabOrder(ComboBox9, Edit1);
+    setTabOrder(Edit1, LabeledEdit3);
+}
+
+bool TForm1::event(QEvent* event) {
+    // Only the first activation draws the digit; later ones must not repaint it unlit.
+    if (event->type() == QEvent::WindowActivate && !m_activated) {
+        m_activated = true;
+        FormCreate();
+    }
+    return QWidget::event(event);
+}
+
+void TForm1::FormCreate() {
+    LitColor = QColor(0, 180, 0);
+    for (int flag : kSegmentOrder) {
+        DrawSegment(flag);
+    }
+}
+
+void TForm1::DrawSegment(int flag) {
+    const SegmentRect& r = SegmentRects()[static_cast<std::size_t>(flag)];
+    const QRect area(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+    QPainter painter(&Image1->canvas());
+    painter.fillRect(area, Qt::black);
+    painter.fillRect(area.adjusted(1, 1, -1, -1), m_brushColor);
+    painter.end();
+    Image1->bitmapChanged();
+}
+
+void TForm1::Image1Click(QPoint position) {
+    const int flag = HitSegment(position.x(), position.y());
+    if (flag < 0) {
+        return;
+    }
+    Byte& lit = SegmentLit[static_cast<std::size_t>(flag)];
+    m_brushColor = lit == 0 ? LitColor : QColor(Qt::white);
+    DrawSegment(flag);
+    lit = lit == 0 ? 1 : 0;
+}
+
+void TForm1::Timer1Timer() {
+    if (PageControl1->currentIndex() == 0) {
+        RefreshSegmentPage();
+    }
+    if (PageControl1->currentIndex() == 1) {
+        RefreshLcdPage();
+    }
+}
+
+void TForm1::RefreshSegmentPage() {
+    BoxSelection selection;
+    for (std::size_t i = 0; i < selection.size(); ++i) {
+        const auto* box = qobject_cast<const QComboBox*>(m_components.value(5 + int(i)));
+        selection[i] = box != nullptr ? SelectedItem(box) : -1;
+    }
+    FormPortBits(SegmentLit, selection, PortBits);
+    PortValue = codeconv::PortValue(PortBits);
+
+    switch (RadioGroup1->itemIndex()) {
+    case 0:
+        LabeledEdit1->clear();
+        LabeledEdit2->clear();
+        LabeledEdit1->setText(ToQString(BinaryText(PortBits, false)));
+        LabeledEdit2->setText(ToQString(BinaryText(PortBits, true)));
+        break;
+    case 1:
+        SetTextIfDifferent(LabeledEdit1, ToQString(DecimalText(PortValue)));
+        SetTextIfDifferent(LabeledEdit2,
+                           ToQString(DecimalText(static_cast<Byte>(255 - PortValue))));
+        break;
+    case 2:
+        SetTextIfDifferent(LabeledEdit1, ToQString(HexText(PortValue)));
+        SetTextIfDifferent(LabeledEdit2, ToQString(HexText(static_cast<Byte>(255 - PortValue))));
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::RefreshLcdPage() {
+    LineLength = LineLengthForIndex(SelectedItem(ComboBox9), LineLength);
+    LabeledEdit3->setLengthLimit(LineLength);
+    Memo1->clear();
+    const QString text = LabeledEdit3->text();
+    if (text.isEmpty()) {
+        return;
+    }
+    LcdText = text;
+    const QList<uint> ucs4 = text.toUcs4();
+    const std::u32string codePoints(ucs4.begin(), ucs4.end());
+    const std::u32string memo = LcdMemoText(codePoints, LcdCodes);
+    Memo1->setPlainText(QString::fromUcs4(memo.data(), static_cast<qsizetype>(memo.size())));
+}
+
+void TForm1::DrawPickerPicture() {
+    QImage& canvas = Image2->canvas();
+    for (int y = 0; y < kPickerHeight; ++y) {
+        for (int x = 0; x < kPickerWidth; ++x) {
+            canvas.setPixel(x, y, IsInitialPickerPixelBlack(x, y) ? 0xFF000000 : 0xFFFFFFFF);
+        }
+    }
+    Image2->bitmapChanged();
+}
+
+void TForm1::Image2Click(QPoint position) {
+    if (const auto hit = HitCell(position.x(), position.y())) {
+        PickFrame = hit->frame;
+        PickedCode = hit->index;
+    }
+    PickedCode = ExtraSymbolCode(PickedCode);
+
+    // Every frame lies on grid lines, so redrawing the grid erases the previous one.
+    QImage& canvas = Image2->canvas();
+    for (int y = 0; y < kPickerHeight; ++y) {
+        for (int x = 0; x < kPickerWidth; ++x) {
+            if (IsFramePixel(PickFrame, x, y)) {
+                canvas.setPixel(x, y, qRgb(255, 0, 0));
+            } else if (IsGridPixel(x, y)) {
+                canvas.setPixel(x, y, qRgb(0, 0, 0));
+            }
+        }
+    }
+    Image2->bitmapChanged();
+    Edit1->setText(QStringLiteral(" 0x") + ToQString(HexDigits(PickedCode)));
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/ExtraSymbols.h"
+#include "core/LcdText.h"
+#include "core/SevenSegment.h"
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+class BitmapPicture;
+class LabeledEdit;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class RadioGroup;
+
+// The converter's one window: the seven-segment page, the LCD page and the help page.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // Handlers.
+    void FormCreate();
+    void Image1Click(QPoint position);
+    void Image2Click(QPoint position);
+    void Timer1Timer();
+
+    // Page steps run by the timer.
+    void RefreshSegmentPage();
+    void RefreshLcdPage();
+
+    // Every component in creation order; the port-number boxes are entries 5 to 12.
+    [[nodiscard]] QList<QObject*>& Components() { return m_components; }
+
+    // Program state, zero at start.
+    codeconv::SegmentFlags SegmentLit{};
+    QColor LitColor;
+    codeconv::PortBitArray PortBits{};
+    codeconv::Byte PortValue = 0;
+    codeconv::Byte LineLength = 0;
+    QString LcdText;
+    codeconv::LcdCodeArray LcdCodes{};
+    codeconv::PickFrame PickFrame;
+    codeconv::Byte PickedCode = 0;
+
+    // Controls, named as in the component list.
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    BitmapPicture* Image1;
+    QLabel* Label1;
+    RadioGroup* RadioGroup1;
+    QComboBox* ComboBox[8];
+    LabeledEdit* LabeledEdit1;
+    LabeledEdit* LabeledEdit2;
+    QWidget* TabSheet2;
+    QLabel* Label2;
+    BitmapPicture* Image2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QPlainTextEdit* Memo1;
+    QComboBox* ComboBox9;
+    QLineEdit* Edit1;
+    LabeledEdit* LabeledEdit3;
+    QWidget* TabSheet3;
+    QTextEdit* RichEdit1;
+    QObject* XPManifest1;
+    QTimer* Timer1;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void CreatePageControl();
+    void CreateSegmentPage();
+    void CreateLcdPage();
+    void CreateHelpPage();
+    void SetTabOrder();
+    void Add(QObject* component, const QString& name);
+    void DrawSegment(int flag);
+    void DrawPickerPicture();
+
+    QList<QObject*> m_components;
+    QColor m_brushColor = Qt::white;
+    bool m_activated = false;
+};
+
+// The selected item of an editable combo box: the item whose text equals the field's text.
+[[nodiscard]] int SelectedItem(const QComboBox* box);

@@ -1,0 +1,48 @@
+#include "BitmapPicture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+BitmapPicture::BitmapPicture(QWidget* parent) : QWidget(parent) {}
+
+QImage& BitmapPicture::canvas() {
+    if (m_bitmap.isNull()) {
+        m_bitmap = QImage(size(), QImage::Format_RGB32);
+        m_bitmap.fill(Qt::white);
+    }
+    return m_bitmap;
+}
+
+void BitmapPicture::paintEvent(QPaintEvent*) {
+    if (m_bitmap.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    // Whole-pixel scaling keeps the dot-matrix art sharp on high-density screens.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(QPoint(0, 0), m_bitmap.size()), m_bitmap);
+}
+
+void BitmapPicture::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+    }
+}
+
+void BitmapPicture::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        return;
+    }
+    m_pressed = false;
+    // A press released outside the picture is no click.
+    if (rect().contains(event->position().toPoint())) {
+        emit clicked(event->position().toPoint());
+    }
+}
+
+void BitmapPicture::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click is not a click.
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = false;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+// A picture that owns a bitmap of its own size, shows it unscaled at its top-left corner and
+// reports left-button clicks in its own coordinates. Until something is drawn it shows
+// nothing, so the parent's background shows through.
+class BitmapPicture : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BitmapPicture(QWidget* parent = nullptr);
+
+    // The drawing surface, created white at the widget's size on first use.
+    [[nodiscard]] QImage& canvas();
+    [[nodiscard]] const QImage& bitmap() const { return m_bitmap; }
+    // Call after drawing on the canvas.
+    void bitmapChanged() { update(); }
+
+signals:
+    void clicked(QPoint position);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QImage m_bitmap;
+    bool m_pressed = false;
+};

@@ -1,0 +1,79 @@
+#include "LimitedLineEdit.h"
+
+#include <QValidator>
+
+#include <algorithm>
+
+namespace {
+
+class LengthLimitValidator : public QValidator {
+public:
+    explicit LengthLimitValidator(LimitedLineEdit* edit) : QValidator(edit), m_edit(edit) {}
+
+    State validate(QString& input, int& pos) const override {
+        return m_edit->fitEdit(input, pos) ? Acceptable : Invalid;
+    }
+
+private:
+    LimitedLineEdit* m_edit;
+};
+
+// UTF-16 length of the first `codePoints` characters of `text`.
+qsizetype PrefixLength(QStringView text, int codePoints) {
+    qsizetype i = 0;
+    for (int n = 0; n < codePoints && i < text.size(); ++n) {
+        i += (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2
+                                                                                                : 1;
+    }
+    return i;
+}
+
+} // namespace
+
+int CodePointCount(QStringView text) {
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++count) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        }
+    }
+    return count;
+}
+
+LimitedLineEdit::LimitedLineEdit(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new LengthLimitValidator(this));
+    // The validator runs before these signals, so they still describe the text and selection
+    // that the next edit starts from.
+    connect(this, &QLineEdit::textChanged, this, &LimitedLineEdit::rememberState);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &LimitedLineEdit::rememberState);
+    connect(this, &QLineEdit::selectionChanged, this, &LimitedLineEdit::rememberState);
+}
+
+void LimitedLineEdit::rememberState() {
+    m_before = text();
+    m_editStart = hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+bool LimitedLineEdit::fitEdit(QString& text, int& cursor) const {
+    const int after = CodePointCount(text);
+    if (m_limit <= 0 || after <= m_limit || after <= CodePointCount(m_before)) {
+        return true;
+    }
+    // The new characters run from where the edit started to the cursor; everything after the
+    // cursor is the unchanged tail of the earlier text.
+    qsizetype start = std::clamp<qsizetype>(m_editStart, 0, cursor);
+    const QStringView tail = QStringView(text).mid(cursor);
+    if (!m_before.endsWith(tail) || !text.startsWith(QStringView(m_before).left(start))) {
+        start = 0;
+        while (start < cursor && start < m_before.size() && text[start] == m_before[start]) {
+            ++start;
+        }
+    }
+    const QStringView inserted = QStringView(text).mid(start, cursor - start);
+    const int base = after - CodePointCount(inserted);
+    const int room = std::max(0, m_limit - base);
+    const QString kept = inserted.left(PrefixLength(inserted, room)).toString();
+    text = text.left(start) + kept + tail.toString();
+    cursor = static_cast<int>(start + kept.size());
+    return true;
+}

@@ -1,0 +1,112 @@
+#include "ExtraSymbols.h"
+
+namespace codeconv {
+
+namespace {
+
+constexpr std::array<GlyphRows, kSymbolCount> kGlyphs{{
+    {0x17, 0x15, 0x15, 0x15, 0x17, 0x00, 0x00}, {0x17, 0x11, 0x17, 0x14, 0x17, 0x00, 0x00},
+    {0x17, 0x14, 0x17, 0x11, 0x17, 0x00, 0x00}, {0x01, 0x05, 0x09, 0x1F, 0x08, 0x04, 0x00},
+    {0x00, 0x00, 0x04, 0x09, 0x12, 0x09, 0x04}, {0x00, 0x00, 0x04, 0x12, 0x09, 0x12, 0x04},
+    {0x00, 0x00, 0x00, 0x00, 0x09, 0x12, 0x1B}, {0x1B, 0x09, 0x12, 0x00, 0x00, 0x00, 0x00},
+    {0x12, 0x1A, 0x16, 0x12, 0x07, 0x05, 0x07}, {0x03, 0x04, 0x04, 0x0E, 0x04, 0x04, 0x18},
+    {0x04, 0x0A, 0x08, 0x1E, 0x08, 0x08, 0x0F}, {0x00, 0x00, 0x00, 0x04, 0x04, 0x04, 0x04},
+    {0x00, 0x00, 0x0A, 0x0A, 0x0A, 0x00, 0x0E}, {0x00, 0x00, 0x0A, 0x0A, 0x0A, 0x00, 0x0A},
+    {0x14, 0x08, 0x15, 0x02, 0x04, 0x08, 0x10}, {0x0E, 0x04, 0x04, 0x04, 0x04, 0x0E, 0x00},
+    {0x1F, 0x0A, 0x0A, 0x0A, 0x0A, 0x1F, 0x00}, {0x04, 0x0E, 0x15, 0x04, 0x04, 0x04, 0x04},
+    {0x04, 0x04, 0x04, 0x04, 0x15, 0x0E, 0x04}, {0x10, 0x12, 0x16, 0x1F, 0x16, 0x12, 0x10},
+    {0x01, 0x09, 0x0D, 0x1F, 0x0D, 0x09, 0x01}, {0x10, 0x11, 0x15, 0x1F, 0x15, 0x11, 0x10},
+    {0x10, 0x1C, 0x11, 0x02, 0x04, 0x08, 0x10}, {0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+    {0x09, 0x16, 0x00, 0x00, 0x00, 0x00, 0x00}, {0x04, 0x0E, 0x0E, 0x0E, 0x1F, 0x04, 0x00},
+    {0x00, 0x0A, 0x00, 0x11, 0x00, 0x0A, 0x00}, {0x00, 0x0E, 0x11, 0x11, 0x11, 0x0E, 0x00},
+    {0x11, 0x1F, 0x11, 0x1F, 0x11, 0x1F, 0x11}, {0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F},
+}};
+
+bool InPicture(int x, int y) {
+    return x >= 0 && x < kPickerWidth && y >= 0 && y < kPickerHeight;
+}
+
+} // namespace
+
+std::optional<CellHit> HitCell(int x, int y) {
+    for (int c = 0; c < kPickerColumns; ++c) {
+        for (int r = 0; r < kPickerRows; ++r) {
+            const int left = kCellWidth * c;
+            const int top = kCellHeight * r;
+            if (left < x && x < left + kCellWidth && top < y && y < top + kCellHeight) {
+                const PickFrame frame{static_cast<Byte>(left), static_cast<Byte>(left + kCellWidth),
+                                      static_cast<Byte>(top), static_cast<Byte>(top + kCellHeight)};
+                return CellHit{static_cast<Byte>(kPickerColumns * r + c), frame};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+Byte ExtraSymbolCode(Byte index) {
+    struct Range {
+        Byte first;
+        Byte last;
+        Byte offset;
+    };
+    // Each run of symbols sits at a constant distance from its index in the generator.
+    static constexpr Range kRanges[] = {
+        {0, 3, 0x7B},   {4, 8, 0xC4},   {9, 10, 0xC5},  {11, 13, 0xC6},
+        {14, 22, 0xC8}, {23, 24, 0xD1}, {25, 27, 0xD4},
+    };
+    for (const Range& range : kRanges) {
+        if (index >= range.first && index <= range.last) {
+            return static_cast<Byte>(index + range.offset);
+        }
+    }
+    if (index == 28) {
+        return 0xF4;
+    }
+    if (index == 29) {
+        return 0xFF;
+    }
+    return index;
+}
+
+const std::array<GlyphRows, kSymbolCount>& ExtraSymbolGlyphs() {
+    return kGlyphs;
+}
+
+bool IsGridPixel(int x, int y) {
+    return InPicture(x, y) && (x % kCellWidth == 0 || y % kCellHeight == 0);
+}
+
+bool IsInitialPickerPixelBlack(int x, int y) {
+    if (!InPicture(x, y)) {
+        return false;
+    }
+    if (IsGridPixel(x, y)) {
+        return true;
+    }
+    const int c = x / kCellWidth;
+    const int r = y / kCellHeight;
+    // Dots are 2 x 2 squares on a 3-pixel pitch, starting 3 pixels into the cell.
+    const int dx = x - kCellWidth * c - 3;
+    const int dy = y - kCellHeight * r - 3;
+    if (dx < 0 || dy < 0 || dx % 3 == 2 || dy % 3 == 2) {
+        return false;
+    }
+    const int k = dx / 3;
+    const int m = dy / 3;
+    if (k > 4 || m > 6) {
+        return false;
+    }
+    const GlyphRows& glyph = kGlyphs[static_cast<std::size_t>(kPickerColumns * r + c)];
+    return ((glyph[static_cast<std::size_t>(m)] >> (4 - k)) & 1) != 0;
+}
+
+bool IsFramePixel(const PickFrame& f, int x, int y) {
+    if (f.left == f.right && f.top == f.bottom) {
+        return false;
+    }
+    const bool onVertical = (x == f.left || x == f.right) && y >= f.top && y <= f.bottom;
+    const bool onHorizontal = (y == f.top || y == f.bottom) && x >= f.left && x <= f.right;
+    return onVertical || onHorizontal;
+}
+
+} // namespace codeconv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Byte.h"
+
+#include <array>
+#include <optional>
+
+namespace codeconv {
+
+// The picture of extra symbols: a grid of 6 x 5 cells, each 19 x 25 pixels between lines.
+inline constexpr int kPickerWidth = 115;
+inline constexpr int kPickerHeight = 126;
+inline constexpr int kPickerColumns = 6;
+inline constexpr int kPickerRows = 5;
+inline constexpr int kCellWidth = 19;
+inline constexpr int kCellHeight = 25;
+inline constexpr int kSymbolCount = kPickerColumns * kPickerRows;
+
+// Pixel coordinates of the frame around the picked cell.
+struct PickFrame {
+    Byte left = 0;
+    Byte right = 0;
+    Byte top = 0;
+    Byte bottom = 0;
+};
+
+struct CellHit {
+    Byte index;
+    PickFrame frame;
+};
+
+// The cell whose interior holds (x, y); grid lines and points outside the grid hit none.
+[[nodiscard]] std::optional<CellHit> HitCell(int x, int y);
+
+// The character-generator code of symbol `index` (0..29); every other value maps to itself.
+[[nodiscard]] Byte ExtraSymbolCode(Byte index);
+
+// Seven dot rows per symbol; bit 4 is the leftmost of the five dot columns.
+using GlyphRows = std::array<Byte, 7>;
+[[nodiscard]] const std::array<GlyphRows, kSymbolCount>& ExtraSymbolGlyphs();
+
+[[nodiscard]] bool IsGridPixel(int x, int y);
+// Whether pixel (x, y) of the picture is black before any click.
+[[nodiscard]] bool IsInitialPickerPixelBlack(int x, int y);
+// Whether pixel (x, y) lies on the outline of `frame`, corners included. A frame of zero size
+// has no outline: its lines start and end on the same point.
+[[nodiscard]] bool IsFramePixel(const PickFrame& frame, int x, int y);
+
+} // namespace codeconv

@@ -1,0 +1,79 @@
+#include "SevenSegment.h"
+
+namespace codeconv {
+
+namespace {
+
+constexpr std::array<SegmentRect, 8> MakeRects() {
+    std::array<SegmentRect, 8> rects{};
+    for (int i = 0; i < 3; ++i) {
+        rects[static_cast<std::size_t>(i)] = {26, 12 + 80 * i, 81, 29 + 80 * i};
+    }
+    for (int c = 0; c < 2; ++c) {
+        for (int r = 0; r < 2; ++r) {
+            rects[static_cast<std::size_t>(3 + c + 2 * r)] = {4 + 82 * c, 28 + 80 * r, 21 + 82 * c,
+                                                              93 + 80 * r};
+        }
+    }
+    rects[7] = {108, 172, 125, 189};
+    return rects;
+}
+
+constexpr std::array<SegmentRect, 8> kRects = MakeRects();
+
+} // namespace
+
+const std::array<SegmentRect, 8>& SegmentRects() {
+    return kRects;
+}
+
+int HitSegment(int x, int y) {
+    for (int flag : kSegmentOrder) {
+        const SegmentRect& r = kRects[static_cast<std::size_t>(flag)];
+        if (r.x1 < x && x < r.x2 && r.y1 < y && y < r.y2) {
+            return flag;
+        }
+    }
+    return -1;
+}
+
+void FormPortBits(const SegmentFlags& lit, const BoxSelection& selection, PortBitArray& portBits) {
+    for (std::size_t i = 0; i < lit.size(); ++i) {
+        const int bit = selection[i];
+        if (bit >= 0 && bit <= 7) {
+            portBits[static_cast<std::size_t>(bit)] = lit[i];
+        }
+    }
+}
+
+Byte PortValue(const PortBitArray& portBits) {
+    unsigned value = 0;
+    for (std::size_t k = 0; k < portBits.size(); ++k) {
+        value += static_cast<unsigned>(portBits[k] & 1U) << k;
+    }
+    return static_cast<Byte>(value);
+}
+
+std::string BinaryText(const PortBitArray& portBits, bool inverted) {
+    std::string text;
+    for (std::size_t k = portBits.size(); k-- > 0;) {
+        const bool set = (portBits[k] != 0) != inverted;
+        text += set ? '1' : '0';
+    }
+    return text;
+}
+
+std::string DecimalText(Byte value) {
+    return std::to_string(value);
+}
+
+std::string HexDigits(Byte value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[value >> 4], kDigits[value & 0x0F]};
+}
+
+std::string HexText(Byte value) {
+    return "0x" + HexDigits(value);
+}
+
+} // namespace codeconv

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Byte.h"
+
+#include <array>
+#include <string>
+
+namespace codeconv {
+
+inline constexpr int kDigitWidth = 129;
+inline constexpr int kDigitHeight = 193;
+
+// Corners of a segment; it covers x1..x2-1, y1..y2-1 and is hit strictly inside the corners.
+struct SegmentRect {
+    int x1;
+    int y1;
+    int x2;
+    int y2;
+};
+
+// Segment flags: 0 top, 1 middle, 2 bottom, 3 upper-left, 4 upper-right, 5 lower-left,
+// 6 lower-right, 7 dot.
+using SegmentFlags = std::array<Byte, 8>;
+using PortBitArray = std::array<Byte, 8>;
+// Selected item of the port-number box of each flag; anything outside 0..7 means "none".
+using BoxSelection = std::array<int, 8>;
+
+[[nodiscard]] const std::array<SegmentRect, 8>& SegmentRects();
+
+// Drawing and hit-testing order: the horizontal bars, then the vertical bars column by
+// column, then the dot.
+inline constexpr std::array<int, 8> kSegmentOrder{0, 1, 2, 3, 5, 4, 6, 7};
+
+// The flag index of the segment whose hit region holds (x, y), or -1.
+[[nodiscard]] int HitSegment(int x, int y);
+
+// Writes the flag of each segment into the port bit its box selects; bits no box selects keep
+// their value, and for a bit selected twice the higher flag index wins.
+void FormPortBits(const SegmentFlags& lit, const BoxSelection& selection, PortBitArray& portBits);
+
+[[nodiscard]] Byte PortValue(const PortBitArray& portBits);
+
+// Eight digits, highest bit first; `inverted` gives the common-anode form.
+[[nodiscard]] std::string BinaryText(const PortBitArray& portBits, bool inverted);
+[[nodiscard]] std::string DecimalText(Byte value);
+// "0x" and two upper-case hexadecimal digits.
+[[nodiscard]] std::string HexText(Byte value);
+// Two upper-case hexadecimal digits.
+[[nodiscard]] std::string HexDigits(Byte value);
+
+} // namespace codeconv

@@ -1,0 +1,52 @@
+#include "core/ExtraSymbols.h"
+
+#include <gtest/gtest.h>
+
+using namespace codeconv;
+
+TEST(HitCell, StrictInteriorsOverTheWholePicture) {
+    for (int y = -2; y < kPickerHeight + 30; ++y) {
+        for (int x = -2; x < kPickerWidth + 30; ++x) {
+            const bool onLine = x % 19 == 0 || y % 25 == 0;
+            const bool inside = x > 0 && x < 114 && y > 0 && y < 125 && !onLine;
+            const auto hit = HitCell(x, y);
+            ASSERT_EQ(hit.has_value(), inside) << x << ", " << y;
+            if (!hit) {
+                continue;
+            }
+            const int c = x / 19;
+            const int r = y / 25;
+            ASSERT_EQ(hit->index, 6 * r + c);
+            ASSERT_EQ(hit->frame.left, 19 * c);
+            ASSERT_EQ(hit->frame.right, 19 * c + 19);
+            ASSERT_EQ(hit->frame.top, 25 * r);
+            ASSERT_EQ(hit->frame.bottom, 25 * r + 25);
+        }
+    }
+}
+
+TEST(ExtraSymbolCode, AllBytes) {
+    const int codes[kSymbolCount] = {
+        0x7B, 0x7C, 0x7D, 0x7E, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCE, 0xCF, 0xD1, 0xD2, 0xD3, 0xD6,
+        0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xE8, 0xE9, 0xED, 0xEE, 0xEF, 0xF4, 0xFF,
+    };
+    for (int i = 0; i < 256; ++i) {
+        const int expected = i < kSymbolCount ? codes[i] : i;
+        EXPECT_EQ(ExtraSymbolCode(static_cast<Byte>(i)), expected) << "index " << i;
+    }
+}
+
+TEST(FramePixels, OutlineOnTheCellsGridLinesAndNoneForTheEmptyFrame) {
+    const PickFrame frame{19, 38, 25, 50};
+    int count = 0;
+    for (int y = 0; y < kPickerHeight; ++y) {
+        for (int x = 0; x < kPickerWidth; ++x) {
+            if (IsFramePixel(frame, x, y)) {
+                ++count;
+                EXPECT_TRUE(IsGridPixel(x, y)) << x << ", " << y;
+            }
+            EXPECT_FALSE(IsFramePixel(PickFrame{}, x, y));
+        }
+    }
+    EXPECT_EQ(count, 2 * 20 + 2 * 24); // 20 x 26 outline, corners once
+}

@@ -1,0 +1,358 @@
+#include "FormFixture.h"
+
+#include "controls/BitmapPicture.h"
+#include "controls/LabeledEdit.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QStringEncoder>
+#include <QTabWidget>
+
+using namespace codeconv;
+
+namespace {
+
+// The thirty glyphs as dot rows, "#" a set dot.
+const char* const kGlyphDots[30] = {
+    "#.### #.#.# #.#.# #.#.# #.### ..... .....", "#.### #...# #.### #.#.. #.### ..... .....",
+    "#.### #.#.. #.### #...# #.### ..... .....", "....# ..#.# .#..# ##### .#... ..#.. .....",
+    "..... ..... ..#.. .#..# #..#. .#..# ..#..", "..... ..... ..#.. #..#. .#..# #..#. ..#..",
+    "..... ..... ..... ..... .#..# #..#. ##.##", "##.## .#..# #..#. ..... ..... ..... .....",
+    "#..#. ##.#. #.##. #..#. ..### ..#.# ..###", "...## ..#.. ..#.. .###. ..#.. ..#.. ##...",
+    "..#.. .#.#. .#... ####. .#... .#... .####", "..... ..... ..... ..#.. ..#.. ..#.. ..#..",
+    "..... ..... .#.#. .#.#. .#.#. ..... .###.", "..... ..... .#.#. .#.#. .#.#. ..... .#.#.",
+    "#.#.. .#... #.#.# ...#. ..#.. .#... #....", ".###. ..#.. ..#.. ..#.. ..#.. .###. .....",
+    "##### .#.#. .#.#. .#.#. .#.#. ##### .....", "..#.. .###. #.#.# ..#.. ..#.. ..#.. ..#..",
+    "..#.. ..#.. ..#.. ..#.. #.#.# .###. ..#..", "#.... #..#. #.##. ##### #.##. #..#. #....",
+    "....# .#..# .##.# ##### .##.# .#..# ....#", "#.... #...# #.#.# ##### #.#.# #...# #....",
+    "#.... ###.. #...# ...#. ..#.. .#... #....", ".#.#. ..... ..... ..... ..... ..... .....",
+    ".#..# #.##. ..... ..... ..... ..... .....", "..#.. .###. .###. .###. ##### ..#.. .....",
+    "..... .#.#. ..... #...# ..... .#.#. .....", "..... .###. #...# #...# #...# .###. .....",
+    "#...# ##### #...# ##### #...# ##### #...#", "##### ##### ##### ##### ##### ##### #####",
+};
+
+QRgb ExpectedInitialPixel(int x, int y) {
+    if (x % 19 == 0 || y % 25 == 0) {
+        return qRgb(0, 0, 0);
+    }
+    const int c = x / 19;
+    const int r = y / 25;
+    for (int m = 0; m < 7; ++m) {
+        for (int k = 0; k < 5; ++k) {
+            const int left = 19 * c + 3 + 3 * k;
+            const int top = 25 * r + 3 + 3 * m;
+            const bool inDot = x >= left && x < left + 2 && y >= top && y < top + 2;
+            if (inDot && kGlyphDots[6 * r + c][6 * m + k] == '#') {
+                return qRgb(0, 0, 0);
+            }
+        }
+    }
+    return qRgb(255, 255, 255);
+}
+
+// Compares the picture with its start state plus a red outline from (l, t) to (r, b).
+QString PictureDifference(const QImage& image, const QRect* frame) {
+    if (image.size() != QSize(115, 126)) {
+        return QStringLiteral("size");
+    }
+    for (int y = 0; y < 126; ++y) {
+        for (int x = 0; x < 115; ++x) {
+            QRgb expected = ExpectedInitialPixel(x, y);
+            if (frame) {
+                const QRect& f = *frame;
+                const bool vertical =
+                    (x == f.left() || x == f.right()) && y >= f.top() && y <= f.bottom();
+                const bool horizontal =
+                    (y == f.top() || y == f.bottom()) && x >= f.left() && x <= f.right();
+                if (vertical || horizontal) {
+                    expected = qRgb(255, 0, 0);
+                }
+            }
+            if ((image.pixel(x, y) & 0xFFFFFF) != (expected & 0xFFFFFF)) {
+                return QStringLiteral("pixel %1, %2").arg(x).arg(y);
+            }
+        }
+    }
+    return {};
+}
+
+QString Memo(const TForm1& form) {
+    return form.Memo1->toPlainText();
+}
+
+} // namespace
+
+class LcdPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void memoAfterTick_data();
+    void memoAfterTick();
+    void encodingAgreesWithQt();
+    void limitRefusesTyping_data();
+    void limitRefusesTyping();
+    void limitNeverShortensText();
+    void pasteIsCutToWhatFits();
+    void limitCountsCharactersNotUnits();
+    void noSelectedLineLengthKeepsLimit();
+    void longTextBeforeFirstTick();
+    void memoRebuiltAndKeptOnOtherPages();
+    void pictureAtStart();
+    void pickerClicks_data();
+    void pickerClicks();
+    void nextPickTurnsPreviousFrameBlack();
+    void gridLineClicks();
+
+private:
+    std::unique_ptr<TForm1> m_form;
+};
+
+void LcdPageTest::init() {
+    m_form = ShownForm();
+    m_form->PageControl1->setCurrentIndex(1);
+}
+
+void LcdPageTest::memoAfterTick_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("memo");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("Hi 42") << "Hi 42"
+                           << "0x48(H)  0x69(i)  0x20( )  0x34(4)  0x32(2)  ";
+    QTest::newRow("Привет") << QStringLiteral("Привет")
+                            << QStringLiteral(
+                                   "0xA8(П)  0x70(р)  0xB8(и)  0xB3(в)  0x65(е)  0xBF(т)  ");
+    QTest::newRow("latin and russian A")
+        << QStringLiteral("AА") << QStringLiteral("0x41(A)  0x41(А)  ");
+    QTest::newRow("Ёё") << QStringLiteral("Ёё") << QStringLiteral("0xA2(Ё)  0xB5(ё)  ");
+    QTest::newRow("numero") << QStringLiteral("№") << QStringLiteral("0xB9(№)  ");
+    QTest::newRow("not in the code page") << QStringLiteral("ß") << QStringLiteral("0x3F(ß)  ");
+    QTest::newRow("emoji") << QStringLiteral("😀") << QStringLiteral("0x3F(😀)  ");
+}
+
+void LcdPageTest::memoAfterTick() {
+    QFETCH(QString, text);
+    QFETCH(QString, memo);
+    m_form->Memo1->setPlainText(QStringLiteral("typed into the memo"));
+    TypeText(m_form->LabeledEdit3, text);
+    m_form->Timer1Timer();
+    QCOMPARE(Memo(*m_form), memo);
+    QVERIFY(!Memo(*m_form).contains(QLatin1Char('\n')));
+}
+
+void LcdPageTest::encodingAgreesWithQt() {
+    // The core's code page table against Qt's converter for every character of the BMP.
+    QStringEncoder encoder("windows-1251");
+    QVERIFY(encoder.isValid());
+    for (char32_t u = 1; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u < 0xE000) {
+            continue;
+        }
+        const QString s = QString::fromUcs4(&u, 1);
+        const QByteArray bytes = encoder.encode(s);
+        encoder.resetState();
+        const bool single = bytes.size() == 1 && !encoder.hasError();
+        if (!single) {
+            continue;
+        }
+        const auto qtByte = static_cast<Byte>(bytes[0]);
+        // Qt may substitute "?" itself; the core does so for unmappable characters.
+        if (qtByte == '?' && u != U'?') {
+            QCOMPARE(ToWindows1251(u), Byte('?'));
+            continue;
+        }
+        if (ToWindows1251(u) != qtByte) {
+            QFAIL(qPrintable(QStringLiteral("U+%1: Qt %2, core %3")
+                                 .arg(uint(u), 4, 16, QLatin1Char('0'))
+                                 .arg(qtByte, 2, 16)
+                                 .arg(ToWindows1251(u), 2, 16)));
+        }
+    }
+}
+
+void LcdPageTest::limitRefusesTyping_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("limit");
+    const int limits[] = {8, 12, 16, 20, 24, 40};
+    for (int i = 0; i < 6; ++i) {
+        QTest::addRow("item %d", i) << i << limits[i];
+    }
+}
+
+void LcdPageTest::limitRefusesTyping() {
+    QFETCH(int, item);
+    QFETCH(int, limit);
+    m_form->ComboBox9->setCurrentIndex(item);
+    m_form->Timer1Timer();
+    QCOMPARE(int(m_form->LineLength), limit);
+    TypeText(m_form->LabeledEdit3, QString(limit + 5, QLatin1Char('x')));
+    QCOMPARE(m_form->LabeledEdit3->text().size(), limit);
+}
+
+void LcdPageTest::limitNeverShortensText() {
+    m_form->ComboBox9->setCurrentIndex(5);
+    m_form->Timer1Timer();
+    const QString thirty = QStringLiteral("Привет мир, это тридцать симв!");
+    QCOMPARE(thirty.size(), 30);
+    TypeText(m_form->LabeledEdit3, thirty);
+    m_form->ComboBox9->setCurrentIndex(0);
+    m_form->Timer1Timer();
+    QCOMPARE(m_form->LabeledEdit3->text(), thirty);
+    QCOMPARE(Memo(*m_form).count(QStringLiteral("  ")), 30);
+
+    // Further typing is refused; deleting still works, and nothing grows back past 8.
+    TypeText(m_form->LabeledEdit3, QStringLiteral("x"));
+    QCOMPARE(m_form->LabeledEdit3->text(), thirty);
+    QTest::keyClick(m_form->LabeledEdit3, Qt::Key_Backspace);
+    QCOMPARE(m_form->LabeledEdit3->text(), thirty.left(29));
+    TypeText(m_form->LabeledEdit3, QStringLiteral("x"));
+    QCOMPARE(m_form->LabeledEdit3->text(), thirty.left(29));
+    m_form->LabeledEdit3->selectAll();
+    TypeText(m_form->LabeledEdit3, QStringLiteral("abcdefghijk"));
+    QCOMPARE(m_form->LabeledEdit3->text(), QStringLiteral("abcdefgh"));
+}
+
+void LcdPageTest::pasteIsCutToWhatFits() {
+    m_form->Timer1Timer(); // limit 8
+    TypeText(m_form->LabeledEdit3, QStringLiteral("abcd"));
+    m_form->LabeledEdit3->setCursorPosition(2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("ПРИВЕТ"));
+    QTest::keySequence(m_form->LabeledEdit3, QKeySequence::Paste);
+    QCOMPARE(m_form->LabeledEdit3->text(), QStringLiteral("abПРИВcd"));
+    QCOMPARE(m_form->LabeledEdit3->cursorPosition(), 6);
+
+    // A paste over a selection replaces it and is cut to the room left.
+    m_form->LabeledEdit3->setSelection(0, 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("0123456789"));
+    QTest::keySequence(m_form->LabeledEdit3, QKeySequence::Paste);
+    QCOMPARE(m_form->LabeledEdit3->text(), QStringLiteral("01ПРИВcd"));
+}
+
+void LcdPageTest::limitCountsCharactersNotUnits() {
+    m_form->Timer1Timer(); // limit 8
+    const QString emoji = QStringLiteral("😀");
+    TypeText(m_form->LabeledEdit3, QStringLiteral("abcdefg"));
+    QGuiApplication::clipboard()->setText(emoji + emoji);
+    QTest::keySequence(m_form->LabeledEdit3, QKeySequence::Paste);
+    // One emoji fits, whole: never half of a surrogate pair.
+    QCOMPARE(m_form->LabeledEdit3->text(), QStringLiteral("abcdefg") + emoji);
+    m_form->Timer1Timer();
+    QCOMPARE(Memo(*m_form).count(QStringLiteral("  ")), 8);
+    QVERIFY(Memo(*m_form).endsWith(QStringLiteral("0x3F(😀)  ")));
+}
+
+void LcdPageTest::noSelectedLineLengthKeepsLimit() {
+    m_form->ComboBox9->setCurrentIndex(2);
+    m_form->Timer1Timer();
+    QComboBox* box = m_form->ComboBox9;
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("33"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QCOMPARE(SelectedItem(box), -1);
+    QCOMPARE(box->count(), 6);
+    m_form->Timer1Timer();
+    QCOMPARE(int(m_form->LineLength), 16);
+    QCOMPARE(m_form->LabeledEdit3->lengthLimit(), 16);
+}
+
+void LcdPageTest::longTextBeforeFirstTick() {
+    // No limit before the first refresh; only the first 40 characters are coded.
+    const QString text = QString(39, QLatin1Char('a')) + QStringLiteral("ЯЖZZ");
+    TypeText(m_form->LabeledEdit3, text);
+    QCOMPARE(m_form->LabeledEdit3->text(), text);
+    m_form->ComboBox9->setCurrentIndex(5);
+    m_form->Timer1Timer();
+    QCOMPARE(m_form->LabeledEdit3->text(), text);
+    QCOMPARE(Memo(*m_form).count(QStringLiteral("  ")), 40);
+    QVERIFY(Memo(*m_form).endsWith(QStringLiteral("0x61(a)  0xB1(Я)  ")));
+}
+
+void LcdPageTest::memoRebuiltAndKeptOnOtherPages() {
+    TypeText(m_form->LabeledEdit3, QStringLiteral("Ёж"));
+    m_form->Timer1Timer();
+    const QString memo = Memo(*m_form);
+    QCOMPARE(memo, QStringLiteral("0xA2(Ё)  0xB6(ж)  "));
+
+    m_form->PageControl1->setCurrentIndex(2);
+    m_form->LabeledEdit3->clear();
+    m_form->Timer1Timer();
+    QCOMPARE(Memo(*m_form), memo);
+    m_form->PageControl1->setCurrentIndex(0);
+    m_form->Timer1Timer();
+    QCOMPARE(Memo(*m_form), memo);
+
+    m_form->PageControl1->setCurrentIndex(1);
+    m_form->Timer1Timer();
+    QCOMPARE(Memo(*m_form), QString());
+}
+
+void LcdPageTest::pictureAtStart() {
+    QCOMPARE(PictureDifference(m_form->Image2->bitmap(), nullptr), QString());
+    QVERIFY(m_form->Edit1->text().isEmpty());
+}
+
+void LcdPageTest::pickerClicks_data() {
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QString>("text");
+    auto cell = [](int index) {
+        const int c = index % 6;
+        const int r = index / 6;
+        return QRect(QPoint(19 * c, 25 * r), QPoint(19 * c + 19, 25 * r + 25));
+    };
+    QTest::newRow("top-left") << QPoint(5, 5) << cell(0) << " 0x7B";
+    QTest::newRow("bottom-right") << QPoint(100, 110) << cell(29) << " 0xFF";
+    QTest::newRow("index 28") << QPoint(80, 110) << cell(28) << " 0xF4";
+    QTest::newRow("index 8") << QPoint(40, 30) << cell(8) << " 0xCC";
+    QTest::newRow("index 9") << QPoint(60, 30) << cell(9) << " 0xCE";
+    QTest::newRow("index 11") << QPoint(113, 49) << cell(11) << " 0xD1";
+    QTest::newRow("index 14") << QPoint(39, 51) << cell(14) << " 0xD6";
+    QTest::newRow("index 22") << QPoint(77, 76) << cell(22) << " 0xDE";
+    QTest::newRow("index 23") << QPoint(100, 99) << cell(23) << " 0xE8";
+    QTest::newRow("index 25") << QPoint(20, 101) << cell(25) << " 0xED";
+}
+
+void LcdPageTest::pickerClicks() {
+    QFETCH(QPoint, point);
+    QFETCH(QRect, frame);
+    QFETCH(QString, text);
+    Click(m_form->Image2, point);
+    QCOMPARE(m_form->Edit1->text(), text);
+    QCOMPARE(PictureDifference(m_form->Image2->bitmap(), &frame), QString());
+    // The same cell again changes nothing.
+    Click(m_form->Image2, point);
+    QCOMPARE(m_form->Edit1->text(), text);
+    QCOMPARE(PictureDifference(m_form->Image2->bitmap(), &frame), QString());
+}
+
+void LcdPageTest::nextPickTurnsPreviousFrameBlack() {
+    Click(m_form->Image2, {5, 5});
+    Click(m_form->Image2, {30, 40});
+    const QRect second(QPoint(19, 25), QPoint(38, 50));
+    QCOMPARE(PictureDifference(m_form->Image2->bitmap(), &second), QString());
+    QCOMPARE(m_form->Edit1->text(), QStringLiteral(" 0xCB"));
+}
+
+void LcdPageTest::gridLineClicks() {
+    // Before any hit: the code of index 0 and no red pixel.
+    Click(m_form->Image2, {19, 10});
+    QCOMPARE(m_form->Edit1->text(), QStringLiteral(" 0x7B"));
+    QCOMPARE(PictureDifference(m_form->Image2->bitmap(), nullptr), QString());
+    Click(m_form->Image2, {50, 25});
+    QCOMPARE(m_form->Edit1->text(), QStringLiteral(" 0x7B"));
+    QCOMPARE(PictureDifference(m_form->Image2->bitmap(), nullptr), QString());
+
+    // After a hit, grid-line clicks repeat the selection.
+    Click(m_form->Image2, {100, 110});
+    const QRect frame(QPoint(95, 100), QPoint(114, 125));
+    for (QPoint line : {QPoint(19, 10), QPoint(50, 25), QPoint(114, 60), QPoint(0, 0)}) {
+        Click(m_form->Image2, line);
+        QCOMPARE(m_form->Edit1->text(), QStringLiteral(" 0xFF"));
+        QCOMPARE(PictureDifference(m_form->Image2->bitmap(), &frame), QString());
+    }
+}
+
+QTEST_MAIN(LcdPageTest)
+#include "LcdPageTest.moc"
