@@ -4,10 +4,18 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(dt_options INTERFACE -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
 endif()
 
-if(DT_SANITIZE)
+if(DT_SANITIZE OR DT_BUILD_FUZZERS)
     set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_compile_options(dt_options INTERFACE ${_san})
     target_link_options(dt_options INTERFACE ${_san})
+endif()
+
+if(DT_BUILD_FUZZERS)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "The fuzzers need clang (libFuzzer)")
+    endif()
+    # Coverage for the cores; the fuzz targets add the libFuzzer driver themselves.
+    target_compile_options(dt_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 # Adds a QtTest window test that runs without a display.
@@ -16,4 +24,52 @@ function(dt_add_qt_test name)
     target_link_libraries(${name} PRIVATE Qt6::Test)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96")
+endfunction()
+
+# Adds a libFuzzer target and a bounded run of it as a test. Seeds live in seeds/<name>/ beside
+# the source; new inputs go to the build tree so the repository stays as it is.
+set(DT_FUZZ_RUNS 20000 CACHE STRING "Runs of each fuzzer in the test suite")
+function(dt_add_fuzzer name source)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${ARGN})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
+    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
+    file(MAKE_DIRECTORY ${corpus})
+    add_test(NAME ${name}
+             COMMAND ${name} -runs=${DT_FUZZ_RUNS} -max_len=4096 -print_final_stats=1
+                     ${corpus} ${seeds})
+endfunction()
+
+# Installs a program's desktop entry, AppStream metainfo and hicolor icons, and checks the
+# entry and the metainfo with the desktop's own validators.
+#   dt_install_desktop_files(<app-id> <desktop> <metainfo> <size> <png> [<size> <png>...])
+function(dt_install_desktop_files id desktop metainfo)
+    include(GNUInstallDirs)
+    install(FILES ${desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    get_filename_component(desktop_name ${desktop} NAME)
+    get_filename_component(metainfo_name ${metainfo} NAME)
+    set(files ${CMAKE_INSTALL_DATADIR}/applications/${desktop_name}
+              ${CMAKE_INSTALL_DATADIR}/metainfo/${metainfo_name})
+    set(icons ${ARGN})
+    while(icons)
+        list(POP_FRONT icons size png)
+        set(dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+        install(FILES ${png} DESTINATION ${dir} RENAME ${id}.png)
+        list(APPEND files ${dir}/${id}.png)
+    endwhile()
+    dt_expect_installed(${files})
+    if(DT_BUILD_TESTS)
+        find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
+        find_program(APPSTREAMCLI appstreamcli REQUIRED)
+        add_test(NAME ${id}.desktop.validate COMMAND ${DESKTOP_FILE_VALIDATE} ${desktop})
+        add_test(NAME ${id}.metainfo.validate
+                 COMMAND ${APPSTREAMCLI} validate --no-net --pedantic ${metainfo})
+    endif()
+endfunction()
+
+# Files that an install must produce, checked by the install_tree test.
+function(dt_expect_installed)
+    set_property(GLOBAL APPEND PROPERTY DT_INSTALLED_FILES ${ARGN})
 endfunction()

@@ -31,6 +31,14 @@ constexpr BoxPlace kBoxPlaces[8] = {
     {167, 32, 1}, {272, 32, 4}, {202, 32, 2}, {377, 33, 7},
 };
 
+// The usual letter of the segment of each flag, as Label1 shows them over the boxes.
+const char* const kSegmentNames[8] = {"a", "g", "d", "f", "b", "e", "c", "."};
+
+QString SegmentName(int flag)
+{
+    return flag == 7 ? QStringLiteral("Точка") : QStringLiteral("Сегмент %1").arg(kSegmentNames[flag]);
+}
+
 const QStringList kHelpLines{
     QStringLiteral("                Семисегментный индикатор."),
     QStringLiteral("1) Задайте номер порта для каждого сегмента."),
@@ -122,6 +130,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Timer1->start();
 
     SetTabOrder();
+    SetAccessibleNames();
 }
 
 void TForm1::Add(QObject* component, const QString& name) {
@@ -256,6 +265,51 @@ void TForm1::SetTabOrder() {
     setTabOrder(Memo1, ComboBox9);
     setTabOrder(ComboBox9, Edit1);
     setTabOrder(Edit1, LabeledEdit3);
+}
+
+static void NameComboBox(QComboBox* box, const QString& name)
+{
+    box->setAccessibleName(name);
+    box->setAccessibleDescription(name);
+}
+
+void TForm1::SetAccessibleNames()
+{
+    Image1->setAccessibleName(QStringLiteral("Семисегментный индикатор"));
+    Image1->setAccessibleRegions([this] {
+        QList<AccessibleRegion> regions;
+        for (int flag : {0, 4, 6, 2, 5, 3, 1, 7}) { // a to g, then the dot
+            const SegmentRect& r = SegmentRects()[static_cast<std::size_t>(flag)];
+            regions.append({SegmentName(flag), QRect(QPoint(r.x1, r.y1), QPoint(r.x2 - 1, r.y2 - 1)),
+                            true, SegmentLit[static_cast<std::size_t>(flag)] != 0});
+        }
+        return regions;
+    });
+    // On Linux a combo box reports its text as its name, so the label also goes into the
+    // description, which every platform passes on.
+    for (int i = 0; i < 8; ++i) {
+        NameComboBox(ComboBox[i], QStringLiteral("Бит порта: ") + SegmentName(i));
+    }
+    RadioGroup1->setAccessibleName(RadioGroup1->title());
+    for (LabeledEdit* edit : {LabeledEdit1, LabeledEdit2, LabeledEdit3}) {
+        edit->setAccessibleName(edit->editLabel()->text());
+    }
+    NameComboBox(ComboBox9, Label2->text());
+    Label2->setBuddy(ComboBox9);
+    Memo1->setAccessibleName(QStringLiteral("Коды: ") + LabeledEdit3->editLabel()->text());
+    Image2->setAccessibleName(Label3->text() + QLatin1Char(' ') + Label4->text());
+    Image2->setAccessibleRegions([] {
+        QList<AccessibleRegion> regions;
+        for (int index = 0; index < kSymbolCount; ++index) {
+            const int left = kCellWidth * (index % kPickerColumns) + 1;
+            const int top = kCellHeight * (index / kPickerColumns) + 1;
+            const Byte code = ExtraSymbolCode(static_cast<Byte>(index));
+            regions.append({QStringLiteral("Символ 0x") + ToQString(HexDigits(code)),
+                            QRect(left, top, kCellWidth - 1, kCellHeight - 1)});
+        }
+        return regions;
+    });
+    Edit1->setAccessibleName(QStringLiteral("Код: ") + Image2->accessibleName());
 }
 
 bool TForm1::event(QEvent* event) {

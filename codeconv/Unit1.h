@@ -82,6 +82,7 @@ private:
     void CreateLcdPage();
     void CreateHelpPage();
     void SetTabOrder();
+    void SetAccessibleNames();
     void Add(QObject* component, const QString& name);
     void DrawSegment(int flag);
     void DrawPickerPicture();

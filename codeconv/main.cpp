@@ -7,6 +7,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("codeconv"));
     QApplication::setApplicationDisplayName(QStringLiteral("Конвертор"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.codeconv"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/codeconv/codeconv.png")));
 
     TForm1 Form1;

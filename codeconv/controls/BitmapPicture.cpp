@@ -1,9 +1,32 @@
 #include "BitmapPicture.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
-BitmapPicture::BitmapPicture(QWidget* parent) : QWidget(parent) {}
+BitmapPicture::BitmapPicture(QWidget* parent) : QWidget(parent)
+{
+    InstallPictureAccessibility();
+}
+
+void BitmapPicture::bitmapChanged()
+{
+    update();
+    if (m_regions) {
+        QAccessibleEvent event(this, QAccessible::StateChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void BitmapPicture::setAccessibleRegions(AccessibleRegionProvider provider)
+{
+    m_regions = std::move(provider);
+}
+
+QList<AccessibleRegion> BitmapPicture::accessibleRegions() const
+{
+    return m_regions ? m_regions() : QList<AccessibleRegion>{};
+}
 
 QImage& BitmapPicture::canvas() {
     if (m_bitmap.isNull()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PictureAccessibility.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
@@ -17,7 +19,11 @@ public:
     [[nodiscard]] QImage& canvas();
     [[nodiscard]] const QImage& bitmap() const { return m_bitmap; }
     // Call after drawing on the canvas.
-    void bitmapChanged() { update(); }
+    void bitmapChanged();
+
+    // The areas that assistive technology is told about, as children of the picture.
+    void setAccessibleRegions(AccessibleRegionProvider provider);
+    [[nodiscard]] QList<AccessibleRegion> accessibleRegions() const;
 
 signals:
     void clicked(QPoint position);
@@ -31,4 +37,5 @@ protected:
 private:
     QImage m_bitmap;
     bool m_pressed = false;
+    AccessibleRegionProvider m_regions;
 };

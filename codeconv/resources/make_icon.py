@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the converter's 48 x 48 icon and writes it as PNG (window icon) and ICO (Windows)."""
+"""Draws the converter's 48 x 48 icon and writes it as PNG (window icon and desktop icon), a
+double-size PNG, and ICO (Windows)."""
 import struct
 import zlib
 from pathlib import Path
@@ -34,14 +35,14 @@ def rows():
     return [[pixel(x, y) for x in range(SIZE)] for y in range(SIZE)]
 
 
-def png(image):
+def png(image, size=SIZE):
     raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in image)
 
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
@@ -70,3 +71,6 @@ if __name__ == "__main__":
     image = rows()
     (here / "codeconv.png").write_bytes(png(image))
     (here / "codeconv.ico").write_bytes(ico(image))
+    # A double-size rendering for high-density screens, scaled by whole pixels to stay sharp.
+    doubled = [[p for p in row for _ in (0, 1)] for row in image for _ in (0, 1)]
+    (here / "codeconv-96.png").write_bytes(png(doubled, 2 * SIZE))

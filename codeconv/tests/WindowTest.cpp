@@ -4,11 +4,14 @@
 #include "controls/LabeledEdit.h"
 #include "controls/RadioGroup.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+
+#include <algorithm>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -100,6 +103,8 @@ private slots:
     void typedOutputIsReplacedAtNextTick();
     void helpPageLeavesOutputs();
     void timerRunsWhileMinimised();
+    void accessibleNames();
+    void accessibleSegmentsAndSymbols();
 };
 
 void WindowTest::window() {
@@ -497,6 +502,63 @@ void WindowTest::timerRunsWhileMinimised() {
     QVERIFY(form.Timer1->isActive());
     // The real timer fills the outputs without any help from the test.
     QTRY_COMPARE_WITH_TIMEOUT(form.LabeledEdit1->text(), QStringLiteral("00000000"), 2000);
+}
+
+void WindowTest::accessibleNames()
+{
+    TForm1 form;
+    const QList<QPair<QWidget*, QString>> expected{
+        {form.LabeledEdit1, QStringLiteral("Общ. катод")},
+        {form.LabeledEdit2, QStringLiteral("Общ. анод")},
+        {form.LabeledEdit3, QStringLiteral("Набор символов ЖКИ")},
+        {form.RadioGroup1, QStringLiteral("Система исчисления")},
+        {form.Memo1, QStringLiteral("Коды: Набор символов ЖКИ")},
+        {form.Edit1, QStringLiteral("Код: Дополнительные символы")},
+    };
+    for (const auto& [widget, name] : expected) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+    }
+    // Combo boxes name their value, so their label travels as the description.
+    const QList<QPair<QComboBox*, QString>> boxes{
+        {form.ComboBox9, QStringLiteral("Символов")},
+        {form.ComboBox[0], QStringLiteral("Бит порта: Сегмент a")},
+        {form.ComboBox[4], QStringLiteral("Бит порта: Сегмент b")},
+        {form.ComboBox[7], QStringLiteral("Бит порта: Точка")},
+    };
+    for (const auto& [box, name] : boxes) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Description), name);
+    }
+    // The label of the line-length box is tied to it for screen readers.
+    QAccessibleInterface* lengthBox = QAccessible::queryAccessibleInterface(form.ComboBox9);
+    const auto labels = lengthBox->relations(QAccessible::Label);
+    QVERIFY(std::any_of(labels.begin(), labels.end(), [&](const auto& relation) {
+        return relation.first->object() == form.Label2;
+    }));
+}
+
+void WindowTest::accessibleSegmentsAndSymbols()
+{
+    auto form = ShownForm();
+    QAccessibleInterface* digit = QAccessible::queryAccessibleInterface(form->Image1);
+    QCOMPARE(digit->childCount(), 8);
+    QCOMPARE(digit->child(0)->text(QAccessible::Name), QStringLiteral("Сегмент a"));
+    QCOMPARE(digit->child(1)->text(QAccessible::Name), QStringLiteral("Сегмент b"));
+    QCOMPARE(digit->child(7)->text(QAccessible::Name), QStringLiteral("Точка"));
+    QVERIFY(!digit->child(1)->state().checked);
+    Click(form->Image1, {95, 40}); // b, the upper-right bar
+    QVERIFY(digit->child(1)->state().checked);
+    // The child under a point is the segment drawn there.
+    const QPoint dot = form->Image1->mapToGlobal(QPoint(110, 175));
+    QCOMPARE(digit->childAt(dot.x(), dot.y()), digit->child(7));
+
+    QAccessibleInterface* symbols = QAccessible::queryAccessibleInterface(form->Image2);
+    QCOMPARE(symbols->childCount(), 30);
+    QCOMPARE(symbols->child(0)->text(QAccessible::Name), QStringLiteral("Символ 0x7B"));
+    QCOMPARE(symbols->child(29)->text(QAccessible::Name), QStringLiteral("Символ 0xFF"));
 }
 
 QTEST_MAIN(WindowTest)

@@ -1,0 +1,26 @@
+# Installs the build into a fresh prefix and checks that every expected file is there and that
+# the desktop entries and metainfo still validate where they were installed.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "install failed: ${result}")
+endif()
+foreach(file IN LISTS EXPECTED)
+    if(NOT EXISTS ${PREFIX}/${file})
+        message(FATAL_ERROR "missing from the install: ${file}")
+    endif()
+    if(file MATCHES "\\.desktop$")
+        execute_process(COMMAND desktop-file-validate ${PREFIX}/${file} RESULT_VARIABLE result)
+    elseif(file MATCHES "\\.metainfo\\.xml$")
+        execute_process(COMMAND appstreamcli validate --no-net ${PREFIX}/${file}
+                        RESULT_VARIABLE result OUTPUT_QUIET)
+    else()
+        set(result 0)
+    endif()
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "installed ${file} does not validate")
+    endif()
+endforeach()
+list(LENGTH EXPECTED count)
+message(STATUS "install into ${PREFIX}: all ${count} expected files present")
