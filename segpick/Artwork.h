@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+
+namespace segpick {
+
+inline constexpr int kPictureSize = 106;
+
+// The decorative picture: a slanted seven-segment "2." on a transparent ground.
+[[nodiscard]] QImage drawDecorativePicture();
+
+} // namespace segpick

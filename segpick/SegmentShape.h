@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace segpick {
+
+// A filled rectangle with a 1-pixel black outline that reports every mouse
+// press, the second press of a double click included.
+class SegmentShape final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SegmentShape(QWidget* parent = nullptr);
+
+    void setFill(const QColor& fill);
+    [[nodiscard]] QColor fill() const { return fill_; }
+
+signals:
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QColor fill_ = Qt::black;
+};
+
+} // namespace segpick

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "SegmentCode.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+
+namespace segpick {
+
+class PictureBox;
+class SegmentShape;
+
+// The one window of the program. The program state lives here, so each
+// window starts from scratch.
+class TForm1 final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(std::string settingsPath = defaultSettingsPath(), QWidget* parent = nullptr);
+
+    // The running program file's path with the extension ".sav".
+    [[nodiscard]] static std::string defaultSettingsPath();
+
+    [[nodiscard]] std::uint8_t segmentCode() const { return SegmentCode; }
+    [[nodiscard]] const Masks& segmentMasks() const { return SegmentMask; }
+    [[nodiscard]] std::uint8_t editedSegment() const { return EditedSegment; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createShapes();
+    void createSett();
+    void createOthers();
+
+    void FormCreate();
+    void FormClose();
+    void LoadSettings();
+    void SaveSettings();
+    void ShowCode();
+    [[nodiscard]] int MaskToBit(int index) const;
+
+    void SAMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position);
+    void SBMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position);
+    void SCMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position);
+    void SDMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position);
+    void SEMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position);
+    void SFMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position);
+    void SGMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position);
+    void SHMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position);
+    void segmentMouseDown(int index, Qt::MouseButton button);
+
+    void SettClick();
+    void setSettIndex(int index);
+    void CheckBox9Click();
+    void Image1Click();
+
+    std::string settingsPath_;
+    std::uint8_t SegmentCode = 0;
+    Masks SegmentMask = kInitialMasks;
+    std::uint8_t EditedSegment = 0;
+
+    std::array<SegmentShape*, kSegmentCount> shapes_{}; // SA..SH
+    QLabel* Label1 = nullptr;
+    PictureBox* Image1 = nullptr;
+    QCheckBox* CheckBox9 = nullptr;
+    QGroupBox* Sett = nullptr;
+    QButtonGroup* settItems_ = nullptr;
+};
+
+} // namespace segpick
