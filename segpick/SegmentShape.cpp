@@ -1,19 +1,55 @@
 #include "SegmentShape.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace segpick {
+namespace {
+
+// Tells a screen reader the segment's name and whether it is lit.
+class ShapeAccessible final : public QAccessibleWidget {
+public:
+    explicit ShapeAccessible(SegmentShape* shape) : QAccessibleWidget(shape, QAccessible::CheckBox) {}
+
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = static_cast<const SegmentShape*>(widget())->lit();
+        return state;
+    }
+};
+
+QAccessibleInterface* shapeAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("segpick::SegmentShape") && object->isWidgetType()) {
+        return new ShapeAccessible(static_cast<SegmentShape*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
 
 SegmentShape::SegmentShape(QWidget* parent) : QWidget(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(shapeAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void SegmentShape::setFill(const QColor& fill) {
     if (fill != fill_) {
+        const bool wasLit = lit();
         fill_ = fill;
         update();
+        if (lit() != wasLit) {
+            QAccessible::State changed;
+            changed.checked = true;
+            QAccessibleStateChangeEvent event(this, changed);
+            QAccessible::updateAccessibility(&event);
+        }
     }
 }
 

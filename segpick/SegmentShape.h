@@ -15,6 +15,8 @@ public:
 
     void setFill(const QColor& fill);
     [[nodiscard]] QColor fill() const { return fill_; }
+    // Dark segments are black; any other fill means lit.
+    [[nodiscard]] bool lit() const { return fill_ != Qt::black; }
 
 signals:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);

@@ -92,6 +92,7 @@ void TForm1::createShapes() {
         auto* shape = new SegmentShape(this);
         shape->setObjectName(QLatin1String(kShapes[i].name));
         shape->setGeometry(kShapes[i].geometry);
+        shape->setAccessibleName(QStringLiteral("Сегмент %1").arg(QChar(u'A' + static_cast<char16_t>(i))));
         connect(shape, &SegmentShape::mouseDown, this, handlers[i]);
         shapes_[i] = shape;
     }
@@ -109,6 +110,7 @@ void TForm1::createOthers() {
     Image1->setGeometry(215, 205, kPictureSize, kPictureSize);
     Image1->setImage(drawDecorativePicture());
     Image1->setToolTip(QStringLiteral("https://example.org/segpick"));
+    Image1->setAccessibleName(Image1->toolTip());
     connect(Image1, &PictureBox::clicked, this, &TForm1::Image1Click);
 
     CheckBox9 = new QCheckBox(QStringLiteral("Invert"), this);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program icon (32 x 32, 16 colours) and writes segpick.ico (4 bits
-per pixel, for the Windows resource) and segpick.png (the window icon).
+per pixel, for the Windows resource), segpick.png (the window icon) and
+segpick-64.png (the same pixels doubled, for the desktop).
 
 Run from this folder: python3 make_icon.py. Needs only the standard library.
 """
@@ -78,7 +79,9 @@ def write_ico(px, path):
         f.write(icondir + entry + image)
 
 
-def write_png(px, path):
+def write_png(px, path, scale=1):
+    size = SIZE * scale
+    px = [[c for c in row for _ in range(scale)] for row in px for _ in range(scale)]
     raw = bytearray()
     for row in px:
         raw.append(0)  # no filter
@@ -89,7 +92,7 @@ def write_png(px, path):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
-    ihdr = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    ihdr = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr)
                 + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
@@ -99,3 +102,5 @@ if __name__ == "__main__":
     pixels = draw()
     write_ico(pixels, "segpick.ico")
     write_png(pixels, "segpick.png")
+    # Whole-pixel enlargement for desktops that want a bigger icon.
+    write_png(pixels, "segpick-64.png", scale=2)

@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
@@ -82,6 +83,7 @@ private slots:
     void helpMessage();
     void pictureIsTransparentWithAHint();
     void icon();
+    void accessibleNames();
     void loadsSettingsAtCreation();
     void unreadableSettingsKeepTheDefaults();
     void closeSavesTheSettings_data();
@@ -506,6 +508,28 @@ void WindowTest::icon() {
     QCOMPARE(int(uchar(ico[8])), 16);
     QCOMPARE(int(uchar(ico[12])), 4);      // bits per pixel in the directory
     QCOMPARE(int(uchar(ico[22 + 14])), 4); // and in the bitmap header
+}
+
+void WindowTest::accessibleNames() {
+    const auto form = start();
+    for (int i = 0; i < 8; ++i) {
+        QAccessibleInterface* shape =
+            QAccessible::queryAccessibleInterface(form->findChild<QWidget*>(kShapeNames[i]));
+        QCOMPARE(shape->text(QAccessible::Name), QString("Сегмент %1").arg(QChar('A' + i)));
+        QVERIFY(shape->state().checkable);
+        QVERIFY(!shape->state().checked);
+    }
+    press(*form, "SC", Qt::LeftButton);
+    auto* sc = QAccessible::queryAccessibleInterface(form->findChild<QWidget*>("SC"));
+    QVERIFY(sc->state().checked);
+    // The code is read from the label, the settings by their captions.
+    const QList<QPair<QString, QString>> named{
+        {"Label1", "1. ,   0x01"}, {"CheckBox9", "Invert"}, {"Sett", "Settings"}, {"Q5", "Q5"}};
+    for (const auto& [object, name] : named) {
+        auto* iface = QAccessible::queryAccessibleInterface(form->findChild<QWidget*>(object));
+        QVERIFY2(iface, qPrintable(object));
+        QCOMPARE(iface->text(QAccessible::Name), name);
+    }
 }
 
 void WindowTest::loadsSettingsAtCreation() {
