@@ -8,8 +8,12 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -93,6 +97,38 @@ void SetTextIfDifferent(QLineEdit* edit, const QString& text) {
     // Leaving an equal text alone keeps the user's selection in the field.
     if (edit->text() != text) {
         edit->setText(text);
+    }
+}
+
+// The state that clearing and writing a field leaves behind. A field already in it would
+// only be repainted by a rewrite, at every tick.
+bool IsFreshlyWritten(const QLineEdit* edit, const QString& text) {
+    return edit->text() == text && !edit->hasSelectedText() &&
+           edit->cursorPosition() == text.size() && !edit->isModified() &&
+           !edit->isUndoAvailable() && !edit->isRedoAvailable();
+}
+
+void RewriteText(QLineEdit* edit, const QString& text) {
+    if (!IsFreshlyWritten(edit, text)) {
+        edit->clear();
+        edit->setText(text);
+    }
+}
+
+bool IsFreshlyWritten(const QPlainTextEdit* memo, const QString& text) {
+    const QTextDocument* document = memo->document();
+    const QTextCursor cursor = memo->textCursor();
+    return !cursor.hasSelection() && cursor.position() == 0 &&
+           memo->verticalScrollBar()->value() == 0 && !document->isModified() &&
+           !document->isUndoAvailable() && !document->isRedoAvailable() &&
+           memo->toPlainText() == text;
+}
+
+// Rebuilding the memo relays out its whole text, the dearest part of a tick.
+void RewriteText(QPlainTextEdit* memo, const QString& text) {
+    if (!IsFreshlyWritten(memo, text)) {
+        memo->clear();
+        memo->setPlainText(text);
     }
 }
 
@@ -369,10 +405,8 @@ void TForm1::RefreshSegmentPage() {
 
     switch (RadioGroup1->itemIndex()) {
     case 0:
-        LabeledEdit1->clear();
-        LabeledEdit2->clear();
-        LabeledEdit1->setText(ToQString(BinaryText(PortBits, false)));
-        LabeledEdit2->setText(ToQString(BinaryText(PortBits, true)));
+        RewriteText(LabeledEdit1, ToQString(BinaryText(PortBits, false)));
+        RewriteText(LabeledEdit2, ToQString(BinaryText(PortBits, true)));
         break;
     case 1:
         SetTextIfDifferent(LabeledEdit1, ToQString(DecimalText(PortValue)));
@@ -391,16 +425,16 @@ void TForm1::RefreshSegmentPage() {
 void TForm1::RefreshLcdPage() {
     LineLength = LineLengthForIndex(SelectedItem(ComboBox9), LineLength);
     LabeledEdit3->setLengthLimit(LineLength);
-    Memo1->clear();
     const QString text = LabeledEdit3->text();
     if (text.isEmpty()) {
+        RewriteText(Memo1, QString());
         return;
     }
     LcdText = text;
     const QList<uint> ucs4 = text.toUcs4();
     const std::u32string codePoints(ucs4.begin(), ucs4.end());
     const std::u32string memo = LcdMemoText(codePoints, LcdCodes);
-    Memo1->setPlainText(QString::fromUcs4(memo.data(), static_cast<qsizetype>(memo.size())));
+    RewriteText(Memo1, QString::fromUcs4(memo.data(), static_cast<qsizetype>(memo.size())));
 }
 
 void TForm1::DrawPickerPicture() {

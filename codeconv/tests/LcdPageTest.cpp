@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QStringEncoder>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace codeconv;
 
@@ -100,6 +102,7 @@ private slots:
     void noSelectedLineLengthKeepsLimit();
     void longTextBeforeFirstTick();
     void memoRebuiltAndKeptOnOtherPages();
+    void memoEditsUndoneAtNextTick();
     void pictureAtStart();
     void pickerClicks_data();
     void pickerClicks();
@@ -286,6 +289,35 @@ void LcdPageTest::memoRebuiltAndKeptOnOtherPages() {
     m_form->PageControl1->setCurrentIndex(1);
     m_form->Timer1Timer();
     QCOMPARE(Memo(*m_form), QString());
+}
+
+// Whatever the user does in the memo is gone at the next tick, as if it were rebuilt; an
+// untouched memo with the same text is left as it is instead of being laid out again.
+void LcdPageTest::memoEditsUndoneAtNextTick() {
+    TypeText(m_form->LabeledEdit3, QStringLiteral("Жук"));
+    m_form->Timer1Timer();
+    const QString memo = Memo(*m_form);
+    const int revision = m_form->Memo1->document()->revision();
+    m_form->Timer1Timer();
+    QCOMPARE(m_form->Memo1->document()->revision(), revision);
+
+    QTextCursor cursor = m_form->Memo1->textCursor();
+    cursor.setPosition(3);
+    m_form->Memo1->setTextCursor(cursor);
+    m_form->Timer1Timer();
+    QCOMPARE(m_form->Memo1->textCursor().position(), 0);
+
+    m_form->Memo1->selectAll();
+    m_form->Timer1Timer();
+    QVERIFY(!m_form->Memo1->textCursor().hasSelection());
+
+    m_form->Memo1->setFocus();
+    TypeText(m_form->Memo1, QStringLiteral("x"));
+    QVERIFY(Memo(*m_form) != memo);
+    m_form->Timer1Timer();
+    QCOMPARE(Memo(*m_form), memo);
+    QCOMPARE(m_form->Memo1->textCursor().position(), 0);
+    QVERIFY(!m_form->Memo1->document()->isUndoAvailable());
 }
 
 void LcdPageTest::pictureAtStart() {

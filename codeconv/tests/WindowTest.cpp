@@ -463,6 +463,15 @@ void WindowTest::binaryRewritesEveryTick() {
     form->Timer1Timer();
     QVERIFY(!form->LabeledEdit1->hasSelectedText());
     QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("00000000"));
+    // A moved cursor, or an edit undone by hand, is put back as a rewrite leaves it.
+    form->LabeledEdit1->setCursorPosition(2);
+    form->Timer1Timer();
+    QCOMPARE(form->LabeledEdit1->cursorPosition(), 8);
+    QTest::keyClick(form->LabeledEdit1, Qt::Key_Backspace);
+    QTest::keyClicks(form->LabeledEdit1, QStringLiteral("0"));
+    form->Timer1Timer();
+    QVERIFY(!form->LabeledEdit1->isUndoAvailable());
+    QVERIFY(!form->LabeledEdit1->isModified());
 }
 
 void WindowTest::typedOutputIsReplacedAtNextTick() {
