@@ -9,8 +9,7 @@
 
 // Runs the benchmarks inside a QApplication on the offscreen platform unless told otherwise.
 #define DT_BENCHMARK_QT_MAIN()                                                                     \
-    int main(int argc, char** argv)                                                                \
-    {                                                                                              \
+    int main(int argc, char** argv) {                                                              \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {                                      \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
         }                                                                                          \
@@ -28,8 +27,7 @@ public:
     [[nodiscard]] bool painted() const { return m_painted; }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             m_painted = true;
         }
@@ -41,8 +39,7 @@ private:
 };
 
 // Creates, shows and paints a window; reports the seconds to its first painted frame.
-template <typename Window> double SecondsToFirstPaint()
-{
+template <typename Window> double SecondsToFirstPaint() {
     QElapsedTimer clock;
     clock.start();
     Window window;
@@ -54,8 +51,7 @@ template <typename Window> double SecondsToFirstPaint()
     return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
 }
 
-template <typename Window> void StartupBenchmark(benchmark::State& state)
-{
+template <typename Window> void StartupBenchmark(benchmark::State& state) {
     for (auto _ : state) {
         state.SetIterationTime(SecondsToFirstPaint<Window>());
     }

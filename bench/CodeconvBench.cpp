@@ -10,8 +10,7 @@
 
 namespace {
 
-void BM_RefreshSegmentPage(benchmark::State& state)
-{
+void BM_RefreshSegmentPage(benchmark::State& state) {
     TForm1 form;
     form.Timer1->stop();
     form.RadioGroup1->setItemIndex(static_cast<int>(state.range(0)));
@@ -22,8 +21,7 @@ void BM_RefreshSegmentPage(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshSegmentPage)->ArgName("system")->DenseRange(0, 2);
 
-void BM_RefreshLcdPage40(benchmark::State& state)
-{
+void BM_RefreshLcdPage40(benchmark::State& state) {
     TForm1 form;
     form.Timer1->stop();
     form.PageControl1->setCurrentIndex(1);
@@ -35,8 +33,11 @@ void BM_RefreshLcdPage40(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshLcdPage40);
 
-BENCHMARK(StartupBenchmark<TForm1>)->Name("BM_CodeconvStartupToFirstPaint")->UseManualTime()
-    ->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(StartupBenchmark<TForm1>)
+    ->Name("BM_CodeconvStartupToFirstPaint")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace
 

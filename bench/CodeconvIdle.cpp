@@ -17,8 +17,7 @@
 
 namespace {
 
-double CpuSeconds()
-{
+double CpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) {
@@ -28,8 +27,7 @@ double CpuSeconds()
 }
 
 // Runs the event loop, sleeping between events, as the program does when left alone.
-void Idle(int milliseconds)
-{
+void Idle(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
@@ -37,8 +35,7 @@ void Idle(int milliseconds)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
     TForm1 form;

@@ -9,8 +9,7 @@ namespace {
 
 const segpick::Settings kSettings{segpick::kInitialMasks, true};
 
-void BM_SettingsParse(benchmark::State& state)
-{
+void BM_SettingsParse(benchmark::State& state) {
     const std::string text = segpick::formatSettings(kSettings);
     for (auto _ : state) {
         benchmark::DoNotOptimize(segpick::parseSettings(text));
@@ -18,8 +17,7 @@ void BM_SettingsParse(benchmark::State& state)
 }
 BENCHMARK(BM_SettingsParse);
 
-void BM_SettingsLoadFile(benchmark::State& state)
-{
+void BM_SettingsLoadFile(benchmark::State& state) {
     QTemporaryDir folder;
     const std::string path = folder.filePath(QStringLiteral("segpick.sav")).toStdString();
     if (!segpick::saveSettingsFile(path, kSettings)) {
@@ -33,8 +31,7 @@ void BM_SettingsLoadFile(benchmark::State& state)
 BENCHMARK(BM_SettingsLoadFile);
 
 // Includes the fsync that makes the replacement durable, which dominates.
-void BM_SettingsSaveFile(benchmark::State& state)
-{
+void BM_SettingsSaveFile(benchmark::State& state) {
     QTemporaryDir folder;
     const std::string path = folder.filePath(QStringLiteral("segpick.sav")).toStdString();
     for (auto _ : state) {
@@ -43,8 +40,11 @@ void BM_SettingsSaveFile(benchmark::State& state)
 }
 BENCHMARK(BM_SettingsSaveFile)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(StartupBenchmark<segpick::TForm1>)->Name("BM_SegpickStartupToFirstPaint")
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(StartupBenchmark<segpick::TForm1>)
+    ->Name("BM_SegpickStartupToFirstPaint")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace
 

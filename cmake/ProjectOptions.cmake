@@ -27,7 +27,8 @@ function(dt_add_qt_test name)
 endfunction()
 
 # Adds a libFuzzer target and a bounded run of it as a test. Seeds live in seeds/<name>/ beside
-# the source; new inputs go to the build tree so the repository stays as it is.
+# the source; new inputs go to the build tree so the repository stays as it is, and an input
+# that fails is kept in findings/ there.
 set(DT_FUZZ_RUNS 20000 CACHE STRING "Runs of each fuzzer in the test suite")
 function(dt_add_fuzzer name source)
     add_executable(${name} ${source})
@@ -35,10 +36,11 @@ function(dt_add_fuzzer name source)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
-    file(MAKE_DIRECTORY ${corpus})
+    set(findings ${CMAKE_BINARY_DIR}/findings)
+    file(MAKE_DIRECTORY ${corpus} ${findings})
     add_test(NAME ${name}
              COMMAND ${name} -runs=${DT_FUZZ_RUNS} -max_len=4096 -print_final_stats=1
-                     ${corpus} ${seeds})
+                     -artifact_prefix=${findings}/${name}- ${corpus} ${seeds})
 endfunction()
 
 # Installs a program's desktop entry, AppStream metainfo and hicolor icons, and checks the

@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -38,9 +38,9 @@ constexpr BoxPlace kBoxPlaces[8] = {
 // The usual letter of the segment of each flag, as Label1 shows them over the boxes.
 const char* const kSegmentNames[8] = {"a", "g", "d", "f", "b", "e", "c", "."};
 
-QString SegmentName(int flag)
-{
-    return flag == 7 ? QStringLiteral("Точка") : QStringLiteral("Сегмент %1").arg(kSegmentNames[flag]);
+QString SegmentName(int flag) {
+    return flag == 7 ? QStringLiteral("Точка")
+                     : QStringLiteral("Сегмент %1").arg(kSegmentNames[flag]);
 }
 
 const QStringList kHelpLines{
@@ -303,21 +303,20 @@ void TForm1::SetTabOrder() {
     setTabOrder(Edit1, LabeledEdit3);
 }
 
-static void NameComboBox(QComboBox* box, const QString& name)
-{
+static void NameComboBox(QComboBox* box, const QString& name) {
     box->setAccessibleName(name);
     box->setAccessibleDescription(name);
 }
 
-void TForm1::SetAccessibleNames()
-{
+void TForm1::SetAccessibleNames() {
     Image1->setAccessibleName(QStringLiteral("Семисегментный индикатор"));
     Image1->setAccessibleRegions([this] {
         QList<AccessibleRegion> regions;
         for (int flag : {0, 4, 6, 2, 5, 3, 1, 7}) { // a to g, then the dot
             const SegmentRect& r = SegmentRects()[static_cast<std::size_t>(flag)];
-            regions.append({SegmentName(flag), QRect(QPoint(r.x1, r.y1), QPoint(r.x2 - 1, r.y2 - 1)),
-                            true, SegmentLit[static_cast<std::size_t>(flag)] != 0});
+            regions.append({SegmentName(flag),
+                            QRect(QPoint(r.x1, r.y1), QPoint(r.x2 - 1, r.y2 - 1)), true,
+                            SegmentLit[static_cast<std::size_t>(flag)] != 0});
         }
         return regions;
     });

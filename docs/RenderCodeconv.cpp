@@ -14,22 +14,19 @@
 
 namespace {
 
-void Click(QWidget* widget, QPoint position)
-{
+void Click(QWidget* widget, QPoint position) {
     QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {},
                       widget->mapTo(widget->window(), position));
 }
 
-void Type(QWidget* widget, const QString& text)
-{
+void Type(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &press);
     }
 }
 
-bool Save(TForm1& form, int page, const QString& path)
-{
+bool Save(TForm1& form, int page, const QString& path) {
     form.PageControl1->setCurrentIndex(page);
     form.Timer1Timer();
     QApplication::processEvents();
@@ -38,8 +35,7 @@ bool Save(TForm1& form, int page, const QString& path)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc != 2) {
         qCritical("usage: %s <output folder>", argv[0]);

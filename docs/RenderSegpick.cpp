@@ -5,8 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc != 2) {
         qCritical("usage: %s <output folder>", argv[0]);
@@ -14,8 +13,8 @@ int main(int argc, char* argv[])
     }
     // A settings file of its own, so the picture never depends on an earlier run.
     QTemporaryDir settings;
-    segpick::TForm1 form(QFile::encodeName(settings.filePath(QStringLiteral("segpick.sav")))
-                             .toStdString());
+    segpick::TForm1 form(
+        QFile::encodeName(settings.filePath(QStringLiteral("segpick.sav"))).toStdString());
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         qCritical("the window was not shown");

@@ -10,7 +10,8 @@ namespace {
 // Tells a screen reader the segment's name and whether it is lit.
 class ShapeAccessible final : public QAccessibleWidget {
 public:
-    explicit ShapeAccessible(SegmentShape* shape) : QAccessibleWidget(shape, QAccessible::CheckBox) {}
+    explicit ShapeAccessible(SegmentShape* shape)
+        : QAccessibleWidget(shape, QAccessible::CheckBox) {}
 
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();

@@ -92,7 +92,8 @@ void TForm1::createShapes() {
         auto* shape = new SegmentShape(this);
         shape->setObjectName(QLatin1String(kShapes[i].name));
         shape->setGeometry(kShapes[i].geometry);
-        shape->setAccessibleName(QStringLiteral("Сегмент %1").arg(QChar(u'A' + static_cast<char16_t>(i))));
+        shape->setAccessibleName(
+            QStringLiteral("Сегмент %1").arg(QChar(u'A' + static_cast<char16_t>(i))));
         connect(shape, &SegmentShape::mouseDown, this, handlers[i]);
         shapes_[i] = shape;
     }

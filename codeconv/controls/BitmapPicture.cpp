@@ -4,13 +4,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-BitmapPicture::BitmapPicture(QWidget* parent) : QWidget(parent)
-{
+BitmapPicture::BitmapPicture(QWidget* parent) : QWidget(parent) {
     InstallPictureAccessibility();
 }
 
-void BitmapPicture::bitmapChanged()
-{
+void BitmapPicture::bitmapChanged() {
     update();
     if (m_regions) {
         QAccessibleEvent event(this, QAccessible::StateChanged);
@@ -18,13 +16,11 @@ void BitmapPicture::bitmapChanged()
     }
 }
 
-void BitmapPicture::setAccessibleRegions(AccessibleRegionProvider provider)
-{
+void BitmapPicture::setAccessibleRegions(AccessibleRegionProvider provider) {
     m_regions = std::move(provider);
 }
 
-QList<AccessibleRegion> BitmapPicture::accessibleRegions() const
-{
+QList<AccessibleRegion> BitmapPicture::accessibleRegions() const {
     return m_regions ? m_regions() : QList<AccessibleRegion>{};
 }
 

@@ -10,9 +10,7 @@ namespace {
 class RegionAccessible : public QAccessibleInterface {
 public:
     RegionAccessible(QAccessibleInterface* picture, BitmapPicture* widget, int index)
-        : m_picture(picture), m_widget(widget), m_index(index)
-    {
-    }
+        : m_picture(picture), m_widget(widget), m_index(index) {}
 
     bool isValid() const override { return m_widget && m_index < regions().size(); }
     QObject* object() const override { return nullptr; }
@@ -24,13 +22,11 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     void setText(QAccessible::Text, const QString&) override {}
 
-    QString text(QAccessible::Text t) const override
-    {
+    QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name && isValid() ? region().name : QString();
     }
 
-    QRect rect() const override
-    {
+    QRect rect() const override {
         if (!isValid()) {
             return {};
         }
@@ -38,13 +34,11 @@ public:
         return QRect(m_widget->mapToGlobal(r.topLeft()), r.size());
     }
 
-    QAccessible::Role role() const override
-    {
+    QAccessible::Role role() const override {
         return isValid() && region().checkable ? QAccessible::CheckBox : QAccessible::Button;
     }
 
-    QAccessible::State state() const override
-    {
+    QAccessible::State state() const override {
         QAccessible::State s;
         if (isValid()) {
             s.checkable = region().checkable;
@@ -65,31 +59,26 @@ private:
 class PictureAccessible : public QAccessibleWidget {
 public:
     explicit PictureAccessible(BitmapPicture* picture)
-        : QAccessibleWidget(picture, QAccessible::Graphic)
-    {
-    }
+        : QAccessibleWidget(picture, QAccessible::Graphic) {}
 
-    int childCount() const override
-    {
+    int childCount() const override {
         return static_cast<int>(picture()->accessibleRegions().size());
     }
 
-    QAccessibleInterface* child(int index) const override
-    {
+    QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount()) {
             return nullptr;
         }
         auto it = m_children.find(index);
         if (it == m_children.end()) {
-            auto* region = new RegionAccessible(const_cast<PictureAccessible*>(this), picture(),
-                                                index);
+            auto* region =
+                new RegionAccessible(const_cast<PictureAccessible*>(this), picture(), index);
             it = m_children.insert(index, QAccessible::registerAccessibleInterface(region));
         }
         return QAccessible::accessibleInterface(*it);
     }
 
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
+    int indexOfChild(const QAccessibleInterface* child) const override {
         for (auto it = m_children.cbegin(); it != m_children.cend(); ++it) {
             if (QAccessible::accessibleInterface(*it) == child) {
                 return it.key();
@@ -98,8 +87,7 @@ public:
         return -1;
     }
 
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
+    QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint local = picture()->mapFromGlobal(QPoint(x, y));
         const QList<AccessibleRegion> regions = picture()->accessibleRegions();
         for (int i = 0; i < regions.size(); ++i) {
@@ -110,8 +98,7 @@ public:
         return nullptr;
     }
 
-    ~PictureAccessible() override
-    {
+    ~PictureAccessible() override {
         for (QAccessible::Id id : std::as_const(m_children)) {
             QAccessible::deleteAccessibleInterface(id);
         }
@@ -123,8 +110,7 @@ private:
     mutable QHash<int, QAccessible::Id> m_children;
 };
 
-QAccessibleInterface* PictureFactory(const QString&, QObject* object)
-{
+QAccessibleInterface* PictureFactory(const QString&, QObject* object) {
     if (auto* picture = qobject_cast<BitmapPicture*>(object)) {
         return new PictureAccessible(picture);
     }
@@ -133,8 +119,7 @@ QAccessibleInterface* PictureFactory(const QString&, QObject* object)
 
 } // namespace
 
-void InstallPictureAccessibility()
-{
+void InstallPictureAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(PictureFactory);
         return true;

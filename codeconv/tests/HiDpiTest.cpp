@@ -19,8 +19,7 @@ private slots:
 namespace {
 
 // Every pixel of the bitmap must come out as a solid 2 x 2 block.
-QString SharpnessDifference(BitmapPicture* picture)
-{
+QString SharpnessDifference(BitmapPicture* picture) {
     const QImage bitmap = picture->bitmap();
     const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (shown.size() != bitmap.size() * 2) {
@@ -41,16 +40,14 @@ QString SharpnessDifference(BitmapPicture* picture)
 
 } // namespace
 
-void HiDpiTest::scaledWindow()
-{
+void HiDpiTest::scaledWindow() {
     auto form = ShownForm();
     QCOMPARE(form->devicePixelRatio(), 2.0);
     QCOMPARE(form->size(), QSize(425, 225)); // logical size: the window scales as a whole
     QCOMPARE(form->Image1->size(), QSize(129, 193));
 }
 
-void HiDpiTest::picturesScaleByWholePixels()
-{
+void HiDpiTest::picturesScaleByWholePixels() {
     auto form = ShownForm();
     Click(form->Image1, {50, 20});
     QCOMPARE(SharpnessDifference(form->Image1), QString());
@@ -59,13 +56,12 @@ void HiDpiTest::picturesScaleByWholePixels()
     QCOMPARE(SharpnessDifference(form->Image2), QString());
 }
 
-void HiDpiTest::clicksLandUnderThePointer()
-{
+void HiDpiTest::clicksLandUnderThePointer() {
     auto form = ShownForm();
     // Edges of the hit regions, where a rounding error would show first.
-    Click(form->Image1, {80, 28});  // bottom-right pixel of the top bar: a hit
-    Click(form->Image1, {27, 93});  // first hitting pixel of the middle bar
-    Click(form->Image1, {26, 172}); // left column of the bottom bar: no hit
+    Click(form->Image1, {80, 28});   // bottom-right pixel of the top bar: a hit
+    Click(form->Image1, {27, 93});   // first hitting pixel of the middle bar
+    Click(form->Image1, {26, 172});  // left column of the bottom bar: no hit
     Click(form->Image1, {109, 173}); // first hitting pixel of the dot
     QCOMPARE(form->SegmentLit, (codeconv::SegmentFlags{1, 1, 0, 0, 0, 0, 0, 1}));
 

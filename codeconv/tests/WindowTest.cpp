@@ -11,9 +11,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include <algorithm>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 
 using namespace codeconv;
 
@@ -513,8 +513,7 @@ void WindowTest::timerRunsWhileMinimised() {
     QTRY_COMPARE_WITH_TIMEOUT(form.LabeledEdit1->text(), QStringLiteral("00000000"), 2000);
 }
 
-void WindowTest::accessibleNames()
-{
+void WindowTest::accessibleNames() {
     TForm1 form;
     const QList<QPair<QWidget*, QString>> expected{
         {form.LabeledEdit1, QStringLiteral("Общ. катод")},
@@ -549,8 +548,7 @@ void WindowTest::accessibleNames()
     }));
 }
 
-void WindowTest::accessibleSegmentsAndSymbols()
-{
+void WindowTest::accessibleSegmentsAndSymbols() {
     auto form = ShownForm();
     QAccessibleInterface* digit = QAccessible::queryAccessibleInterface(form->Image1);
     QCOMPARE(digit->childCount(), 8);

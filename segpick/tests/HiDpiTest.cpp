@@ -33,8 +33,8 @@ void HiDpiTest::init() {
 }
 
 std::unique_ptr<TForm1> HiDpiTest::start() {
-    auto form = std::make_unique<TForm1>(
-        QFile::encodeName(folder_->filePath("segpick.sav")).toStdString());
+    auto form =
+        std::make_unique<TForm1>(QFile::encodeName(folder_->filePath("segpick.sav")).toStdString());
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get())) {
         qWarning("window not exposed");
