@@ -121,7 +121,7 @@ bool IsFreshlyWritten(const QPlainTextEdit* memo, const QString& text) {
     return !cursor.hasSelection() && cursor.position() == 0 &&
            memo->verticalScrollBar()->value() == 0 && !document->isModified() &&
            !document->isUndoAvailable() && !document->isRedoAvailable() &&
-           memo->toPlainText() == text;
+           document->toRawText() == text; // toPlainText() would turn U+00A0 into a space
 }
 
 // Rebuilding the memo relays out its whole text, the dearest part of a tick.

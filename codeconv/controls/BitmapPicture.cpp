@@ -11,7 +11,10 @@ BitmapPicture::BitmapPicture(QWidget* parent) : QWidget(parent) {
 void BitmapPicture::bitmapChanged() {
     update();
     if (m_regions) {
-        QAccessibleEvent event(this, QAccessible::StateChanged);
+        // A lit segment is a checked region.
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
         QAccessible::updateAccessibility(&event);
     }
 }

@@ -1,5 +1,6 @@
 #include "LimitedLineEdit.h"
 
+#include <QRegularExpression>
 #include <QValidator>
 
 #include <algorithm>
@@ -56,7 +57,8 @@ void LimitedLineEdit::rememberState() {
 
 bool LimitedLineEdit::fitEdit(QString& text, int& cursor) const {
     const int after = CodePointCount(text);
-    if (m_limit <= 0 || after <= m_limit || after <= CodePointCount(m_before)) {
+    const bool overLimit = m_limit > 0 && after > m_limit && after > CodePointCount(m_before);
+    if (!overLimit && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
         return true;
     }
     // The new characters run from where the edit started to the cursor; everything after the
@@ -71,8 +73,14 @@ bool LimitedLineEdit::fitEdit(QString& text, int& cursor) const {
     }
     const QStringView inserted = QStringView(text).mid(start, cursor - start);
     const int base = after - CodePointCount(inserted);
-    const int room = std::max(0, m_limit - base);
-    const QString kept = inserted.left(PrefixLength(inserted, room)).toString();
+    // A one-line box takes a pasted text up to its first line break, as native ones do.
+    QStringView line = inserted;
+    if (const qsizetype lineEnd = line.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+        lineEnd >= 0) {
+        line = line.left(lineEnd);
+    }
+    const int room = overLimit ? std::max(0, m_limit - base) : CodePointCount(line);
+    const QString kept = line.left(PrefixLength(line, room)).toString();
     text = text.left(start) + kept + tail.toString();
     cursor = static_cast<int>(start + kept.size());
     return true;

@@ -12,6 +12,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <array>
+
 using namespace codeconv;
 
 namespace {
@@ -98,6 +100,8 @@ private slots:
     void limitRefusesTyping();
     void limitNeverShortensText();
     void pasteIsCutToWhatFits();
+    void pasteStopsAtLineBreak_data();
+    void pasteStopsAtLineBreak();
     void limitCountsCharactersNotUnits();
     void noSelectedLineLengthKeepsLimit();
     void longTextBeforeFirstTick();
@@ -146,32 +150,35 @@ void LcdPageTest::memoAfterTick() {
 }
 
 void LcdPageTest::encodingAgreesWithQt() {
-    // The core's code page table against Qt's converter for every character of the BMP.
-    QStringEncoder encoder("windows-1251");
-    QVERIFY(encoder.isValid());
+    // The core's code page table against Qt's converter for every character of the BMP. A
+    // fresh encoder per character, since an encoder's error flag stays set once raised.
+    std::array<bool, 256> reached{};
     for (char32_t u = 1; u < 0x10000; ++u) {
         if (u >= 0xD800 && u < 0xE000) {
             continue;
         }
-        const QString s = QString::fromUcs4(&u, 1);
-        const QByteArray bytes = encoder.encode(s);
-        encoder.resetState();
-        const bool single = bytes.size() == 1 && !encoder.hasError();
-        if (!single) {
-            continue;
-        }
-        const auto qtByte = static_cast<Byte>(bytes[0]);
-        // Qt may substitute "?" itself; the core does so for unmappable characters.
-        if (qtByte == '?' && u != U'?') {
-            QCOMPARE(ToWindows1251(u), Byte('?'));
-            continue;
-        }
-        if (ToWindows1251(u) != qtByte) {
+        QStringEncoder encoder("windows-1251");
+        QVERIFY(encoder.isValid());
+        const QByteArray bytes = encoder.encode(QString::fromUcs4(&u, 1));
+        const bool mapped =
+            bytes.size() == 1 && !encoder.hasError() && (bytes[0] != '?' || u == U'?') && u != 0x98;
+        // U+0098 is a control code that Qt round-trips through the unassigned byte 0x98; the
+        // core treats it as having no Windows-1251 form, like every other unassigned one.
+        const Byte expected = mapped ? static_cast<Byte>(bytes[0]) : Byte('?');
+        if (ToWindows1251(u) != expected) {
             QFAIL(qPrintable(QStringLiteral("U+%1: Qt %2, core %3")
                                  .arg(uint(u), 4, 16, QLatin1Char('0'))
-                                 .arg(qtByte, 2, 16)
+                                 .arg(expected, 2, 16)
                                  .arg(ToWindows1251(u), 2, 16)));
         }
+        if (mapped) {
+            reached[expected] = true;
+        }
+    }
+    // Every byte but the unassigned 0x98 (and 0, which is not typed) has a character.
+    for (int byte = 1; byte < 256; ++byte) {
+        QVERIFY2(reached[static_cast<std::size_t>(byte)] == (byte != 0x98),
+                 qPrintable(QString::number(byte, 16)));
     }
 }
 
@@ -231,6 +238,36 @@ void LcdPageTest::pasteIsCutToWhatFits() {
     QGuiApplication::clipboard()->setText(QStringLiteral("0123456789"));
     QTest::keySequence(m_form->LabeledEdit3, QKeySequence::Paste);
     QCOMPARE(m_form->LabeledEdit3->text(), QStringLiteral("01ПРИВcd"));
+}
+
+// A one-line box keeps a pasted text up to its first line break, with or without a limit.
+void LcdPageTest::pasteStopsAtLineBreak_data() {
+    QTest::addColumn<int>("lengthIndex");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("LF, fits") << 5 << "Да\nНет"
+                              << "abДаcd";
+    QTest::newRow("CR LF, fits") << 5 << "Да\r\nНет"
+                                 << "abДаcd";
+    QTest::newRow("CR, cut by the limit too") << 0 << "ДаДаДа\rНет"
+                                              << "abДаДаcd";
+    QTest::newRow("break first") << 5 << "\nНет"
+                                 << "abcd";
+}
+
+void LcdPageTest::pasteStopsAtLineBreak() {
+    QFETCH(int, lengthIndex);
+    QFETCH(QString, pasted);
+    QFETCH(QString, text);
+    m_form->ComboBox9->setCurrentIndex(lengthIndex);
+    m_form->Timer1Timer();
+    TypeText(m_form->LabeledEdit3, QStringLiteral("abcd"));
+    m_form->LabeledEdit3->setCursorPosition(2);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(m_form->LabeledEdit3, QKeySequence::Paste);
+    QCOMPARE(m_form->LabeledEdit3->text(), text);
+    m_form->Timer1Timer();
+    QVERIFY(!Memo(*m_form).contains(QStringLiteral("0x0A")));
 }
 
 void LcdPageTest::limitCountsCharactersNotUnits() {
