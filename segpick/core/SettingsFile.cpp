@@ -40,6 +40,21 @@ public:
 
     void advance() { ++pos_; }
 
+    // Passes over bytes up to the next CR (left unread) or the end of the data, a buffer at a
+    // time, so a huge line costs no more than a copy.
+    void skipToCr() {
+        while (peek() != kEnd) {
+            const std::uint8_t* begin = buffer_.data() + pos_;
+            const std::uint8_t* end = buffer_.data() + len_;
+            const std::uint8_t* stop =
+                std::find_if(begin, end, [](std::uint8_t c) { return c == '\r' || c == kCtrlZ; });
+            pos_ += static_cast<std::size_t>(stop - begin);
+            if (stop != end) {
+                return; // peek() now sees the CR, or byte 26 ends the data
+            }
+        }
+    }
+
 private:
     [[nodiscard]] bool refill() {
         pos_ = 0;
@@ -147,13 +162,11 @@ private:
 // Up to and including the next CR, and an LF right after it; a lone LF does
 // not end a line.
 void skipLine(Reader& in) {
-    for (int c = in.peek(); c != kEnd; c = in.peek()) {
+    in.skipToCr();
+    if (in.peek() == '\r') {
         in.advance();
-        if (c == '\r') {
-            if (in.peek() == '\n') {
-                in.advance();
-            }
-            return;
+        if (in.peek() == '\n') {
+            in.advance();
         }
     }
 }
