@@ -33,6 +33,7 @@ set(DT_FUZZ_RUNS 20000 CACHE STRING "Runs of each fuzzer in the test suite")
 function(dt_add_fuzzer name source)
     add_executable(${name} ${source})
     target_link_libraries(${name} PRIVATE ${ARGN})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
@@ -43,22 +44,25 @@ function(dt_add_fuzzer name source)
                      -artifact_prefix=${findings}/${name}- ${corpus} ${seeds})
 endfunction()
 
-# Installs a program's desktop entry, AppStream metainfo and hicolor icons, and checks the
-# entry and the metainfo with the desktop's own validators.
-#   dt_install_desktop_files(<app-id> <desktop> <metainfo> <size> <png> [<size> <png>...])
-function(dt_install_desktop_files id desktop metainfo)
+# Installs a program with its desktop entry, AppStream metainfo and hicolor icons, and checks
+# the entry and the metainfo with the desktop's own validators. The entry and the metainfo are
+# resources/<app-id>.desktop and resources/<app-id>.metainfo.xml beside the program's sources.
+#   dt_install_program(<target> <app-id> <size> <png> [<size> <png>...])
+function(dt_install_program target id)
     include(GNUInstallDirs)
+    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    set(desktop ${CMAKE_CURRENT_SOURCE_DIR}/resources/${id}.desktop)
+    set(metainfo ${CMAKE_CURRENT_SOURCE_DIR}/resources/${id}.metainfo.xml)
     install(FILES ${desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-    get_filename_component(desktop_name ${desktop} NAME)
-    get_filename_component(metainfo_name ${metainfo} NAME)
-    set(files ${CMAKE_INSTALL_DATADIR}/applications/${desktop_name}
-              ${CMAKE_INSTALL_DATADIR}/metainfo/${metainfo_name})
+    set(files ${CMAKE_INSTALL_BINDIR}/${target}
+              ${CMAKE_INSTALL_DATADIR}/applications/${id}.desktop
+              ${CMAKE_INSTALL_DATADIR}/metainfo/${id}.metainfo.xml)
     set(icons ${ARGN})
     while(icons)
         list(POP_FRONT icons size png)
         set(dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-        install(FILES ${png} DESTINATION ${dir} RENAME ${id}.png)
+        install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/${png} DESTINATION ${dir} RENAME ${id}.png)
         list(APPEND files ${dir}/${id}.png)
     endwhile()
     dt_expect_installed(${files})

@@ -1,5 +1,5 @@
 // Clicks anywhere, far outside the pictures included, on the digit and the symbol picker.
-#include "Check.h"
+#include "FuzzCheck.h"
 #include "core/ExtraSymbols.h"
 #include "core/SevenSegment.h"
 

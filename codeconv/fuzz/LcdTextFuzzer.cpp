@@ -1,5 +1,5 @@
 // The memo text and the stored codes for any run of code points the window can pass.
-#include "Check.h"
+#include "FuzzCheck.h"
 #include "core/LcdText.h"
 
 #include <cstddef>

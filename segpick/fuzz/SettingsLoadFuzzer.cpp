@@ -1,6 +1,6 @@
 // The loader on any bytes a settings file may hold: the result must not depend on how the
 // bytes arrive, and nothing after the first byte 26 may matter.
-#include "Check.h"
+#include "FuzzCheck.h"
 #include "SettingsFile.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Settings built from the input: the saved text must have the exact layout earlier versions
 // wrote, and loading it, or any hand-edited spelling of the same values, must give them back.
-#include "Check.h"
+#include "FuzzCheck.h"
 #include "SettingsFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
