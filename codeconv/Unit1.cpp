@@ -4,18 +4,22 @@
 #include "controls/LabeledEdit.h"
 #include "controls/RadioGroup.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTranslator>
 
 using namespace codeconv;
 
@@ -115,18 +119,11 @@ void RewriteText(QLineEdit* edit, const QString& text) {
     }
 }
 
-bool IsFreshlyWritten(const QPlainTextEdit* memo, const QString& text) {
-    const QTextDocument* document = memo->document();
-    const QTextCursor cursor = memo->textCursor();
-    return !cursor.hasSelection() && cursor.position() == 0 &&
-           memo->verticalScrollBar()->value() == 0 && !document->isModified() &&
-           !document->isUndoAvailable() && !document->isRedoAvailable() &&
-           document->toRawText() == text; // toPlainText() would turn U+00A0 into a space
-}
-
-// Rebuilding the memo relays out its whole text, the dearest part of a tick.
+// A memo that already holds the text keeps the user's selection, cursor and scroll
+// position, so its entries can be selected and copied; anything typed differs and goes.
 void RewriteText(QPlainTextEdit* memo, const QString& text) {
-    if (!IsFreshlyWritten(memo, text)) {
+    // toPlainText() would turn U+00A0 into a space.
+    if (memo->document()->toRawText() != text) {
         memo->clear();
         memo->setPlainText(text);
     }
@@ -136,10 +133,40 @@ QString ToQString(const std::string& ascii) {
     return QString::fromLatin1(ascii.data(), static_cast<qsizetype>(ascii.size()));
 }
 
+void CopyText(const std::string& ascii) {
+    QGuiApplication::clipboard()->setText(ToQString(ascii));
+}
+
+// Menu texts of the glyphs, in the core's order.
+const QStringList kGlyphNames{
+    "0", "1", "2", "3", "4", "5", "6", "7", "8",
+    "9", "A", "b", "C", "d", "E", "F", "-", QStringLiteral("Пусто"),
+};
+
+const QString kCopyCathodeTable = QStringLiteral("Копировать таблицу 0–F (общ. катод)");
+const QString kCopyAnodeTable = QStringLiteral("Копировать таблицу 0–F (общ. анод)");
+
+QAction* AddAction(QMenu* menu, const QString& text, const QString& name) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    return action;
+}
+
 } // namespace
 
 int SelectedItem(const QComboBox* box) {
     return box->findText(box->currentText());
+}
+
+QTranslator* InstallQtTranslations(const QLocale& locale) {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -167,6 +194,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
     SetTabOrder();
     SetAccessibleNames();
+    CreateContextMenus();
 }
 
 void TForm1::Add(QObject* component, const QString& name) {
@@ -393,14 +421,18 @@ void TForm1::Timer1Timer() {
     }
 }
 
-void TForm1::RefreshSegmentPage() {
+BoxSelection TForm1::SelectedBits() const {
     BoxSelection selection;
     for (std::size_t i = 0; i < selection.size(); ++i) {
         const auto* box = qobject_cast<const QComboBox*>(m_components.value(5 + int(i)));
         selection[i] = box != nullptr ? SelectedItem(box) : -1;
     }
-    FormPortBits(SegmentLit, selection, PortBits);
-    PortValue = codeconv::PortValue(PortBits);
+    return selection;
+}
+
+void TForm1::RefreshSegmentPage() {
+    FormPortBits(SegmentLit, SelectedBits(), PortBits);
+    PortValue = PortByte(PortBits);
 
     switch (RadioGroup1->itemIndex()) {
     case 0:
@@ -426,12 +458,14 @@ void TForm1::RefreshLcdPage() {
     LabeledEdit3->setLengthLimit(LineLength);
     const QString text = LabeledEdit3->text();
     if (text.isEmpty()) {
+        m_listedCodes = 0;
         RewriteText(Memo1, QString());
         return;
     }
     LcdText = text;
     const QList<uint> ucs4 = text.toUcs4();
     const std::u32string codePoints(ucs4.begin(), ucs4.end());
+    m_listedCodes = std::min(codePoints.size(), kMaxLcdChars);
     const std::u32string memo = LcdMemoText(codePoints, LcdCodes);
     RewriteText(Memo1, QString::fromUcs4(memo.data(), static_cast<qsizetype>(memo.size())));
 }
@@ -466,4 +500,103 @@ void TForm1::Image2Click(QPoint position) {
     }
     Image2->bitmapChanged();
     Edit1->setText(QStringLiteral(" 0x") + ToQString(HexDigits(PickedCode)));
+    m_symbolPicked = true;
+}
+
+void TForm1::CreateContextMenus() {
+    CreateImage1Menu();
+    for (QWidget* edit : {static_cast<QWidget*>(LabeledEdit1), static_cast<QWidget*>(LabeledEdit2),
+                          static_cast<QWidget*>(Memo1), static_cast<QWidget*>(Edit1)}) {
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    }
+    connect(LabeledEdit1, &QWidget::customContextMenuRequested, this, [this](QPoint position) {
+        QMenu* menu = LabeledEdit1->createStandardContextMenu();
+        menu->addSeparator();
+        connect(AddAction(menu, kCopyCathodeTable, QStringLiteral("CopyCathodeTable")),
+                &QAction::triggered, this, [this] { CopyDigitTable(false); });
+        ShowEditMenu(LabeledEdit1, menu, position);
+    });
+    connect(LabeledEdit2, &QWidget::customContextMenuRequested, this, [this](QPoint position) {
+        QMenu* menu = LabeledEdit2->createStandardContextMenu();
+        menu->addSeparator();
+        connect(AddAction(menu, kCopyAnodeTable, QStringLiteral("CopyAnodeTable")),
+                &QAction::triggered, this, [this] { CopyDigitTable(true); });
+        ShowEditMenu(LabeledEdit2, menu, position);
+    });
+    connect(Memo1, &QWidget::customContextMenuRequested, this, [this](QPoint position) {
+        QMenu* menu = Memo1->createStandardContextMenu(position);
+        menu->addSeparator();
+        connect(AddAction(menu, QStringLiteral("Копировать как строку C"),
+                          QStringLiteral("CopyCString")),
+                &QAction::triggered, this, [this] { CopyLcdCodes(false); });
+        connect(AddAction(menu, QStringLiteral("Копировать как массив C"),
+                          QStringLiteral("CopyCArray")),
+                &QAction::triggered, this, [this] { CopyLcdCodes(true); });
+        ShowEditMenu(Memo1, menu, position);
+    });
+    connect(Edit1, &QWidget::customContextMenuRequested, this, [this](QPoint position) {
+        QMenu* menu = Edit1->createStandardContextMenu();
+        menu->addSeparator();
+        QAction* copy =
+            AddAction(menu, QStringLiteral("Копировать код"), QStringLiteral("CopyPickedCode"));
+        copy->setEnabled(m_symbolPicked);
+        connect(copy, &QAction::triggered, this, &TForm1::CopyPickedCode);
+        ShowEditMenu(Edit1, menu, position);
+    });
+}
+
+void TForm1::CreateImage1Menu() {
+    Image1Menu = new QMenu(this);
+    Image1Menu->setObjectName(QStringLiteral("Image1Menu"));
+    QMenu* glyphs = Image1Menu->addMenu(QStringLiteral("Показать символ"));
+    glyphs->setObjectName(QStringLiteral("GlyphMenu"));
+    for (std::size_t glyph = 0; glyph < kGlyphCount; ++glyph) {
+        connect(AddAction(glyphs, kGlyphNames[static_cast<qsizetype>(glyph)],
+                          QStringLiteral("ShowGlyph%1").arg(glyph)),
+                &QAction::triggered, this, [this, glyph] { ShowGlyph(glyph); });
+    }
+    Image1Menu->addSeparator();
+    connect(AddAction(Image1Menu, kCopyCathodeTable, QStringLiteral("CopyCathodeTable")),
+            &QAction::triggered, this, [this] { CopyDigitTable(false); });
+    connect(AddAction(Image1Menu, kCopyAnodeTable, QStringLiteral("CopyAnodeTable")),
+            &QAction::triggered, this, [this] { CopyDigitTable(true); });
+
+    // A right press opens the menu and is never a click of the digit.
+    Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Image1, &QWidget::customContextMenuRequested, this,
+            [this](QPoint position) { Image1Menu->popup(Image1->mapToGlobal(position)); });
+}
+
+// The edit's own menu with the export items, shown without blocking and gone once closed.
+void TForm1::ShowEditMenu(QWidget* edit, QMenu* menu, QPoint position) {
+    menu->setObjectName(edit->objectName() + QStringLiteral("Menu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(edit->mapToGlobal(position));
+}
+
+void TForm1::ShowGlyph(std::size_t glyph) {
+    const SegmentFlags flags = GlyphFlags(glyph);
+    // Repaint as clicks on the segments that change would; the dot keeps its state.
+    for (int flag : kSegmentOrder) {
+        const auto i = static_cast<std::size_t>(flag);
+        if (flag != 7 && SegmentLit[i] != flags[i]) {
+            m_brushColor = flags[i] != 0 ? LitColor : QColor(Qt::white);
+            DrawSegment(flag);
+            SegmentLit[i] = flags[i];
+        }
+    }
+}
+
+void TForm1::CopyDigitTable(bool anode) {
+    const BoxSelection selection = SelectedBits();
+    CopyText(CArrayText(anode ? AnodeDigitTable(selection) : CathodeDigitTable(selection)));
+}
+
+void TForm1::CopyLcdCodes(bool asArray) {
+    const std::span<const Byte> codes(LcdCodes.data(), m_listedCodes);
+    CopyText(asArray ? CArrayText(codes) : CStringText(codes));
+}
+
+void TForm1::CopyPickedCode() {
+    CopyText(HexText(PickedCode));
 }

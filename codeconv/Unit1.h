@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DigitTable.h"
 #include "core/ExtraSymbols.h"
 #include "core/LcdText.h"
 #include "core/SevenSegment.h"
@@ -13,10 +14,13 @@ class LabeledEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QLocale;
+class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
 class QTextEdit;
 class QTimer;
+class QTranslator;
 class RadioGroup;
 
 // The converter's one window: the seven-segment page, the LCD page and the help page.
@@ -35,6 +39,12 @@ public:
     // Page steps run by the timer.
     void RefreshSegmentPage();
     void RefreshLcdPage();
+
+    // Firmware export, run from the context menus.
+    void ShowGlyph(std::size_t glyph);
+    void CopyDigitTable(bool anode);
+    void CopyLcdCodes(bool asArray);
+    void CopyPickedCode();
 
     // Every component in creation order; the port-number boxes are entries 5 to 12.
     [[nodiscard]] QList<QObject*>& Components() { return m_components; }
@@ -72,6 +82,8 @@ public:
     QTextEdit* RichEdit1;
     QObject* XPManifest1;
     QTimer* Timer1;
+    // The digit's context menu; not a component.
+    QMenu* Image1Menu;
 
 protected:
     bool event(QEvent* event) override;
@@ -83,6 +95,10 @@ private:
     void CreateHelpPage();
     void SetTabOrder();
     void SetAccessibleNames();
+    void CreateContextMenus();
+    void CreateImage1Menu();
+    void ShowEditMenu(QWidget* edit, QMenu* menu, QPoint position);
+    [[nodiscard]] codeconv::BoxSelection SelectedBits() const;
     void Add(QObject* component, const QString& name);
     void DrawSegment(int flag);
     void DrawPickerPicture();
@@ -90,7 +106,13 @@ private:
     QList<QObject*> m_components;
     QColor m_brushColor = Qt::white;
     bool m_activated = false;
+    // Entries the memo lists since the last LCD-page tick.
+    std::size_t m_listedCodes = 0;
+    bool m_symbolPicked = false;
 };
 
 // The selected item of an editable combo box: the item whose text equals the field's text.
 [[nodiscard]] int SelectedItem(const QComboBox* box);
+
+// Loads Qt's own texts (the standard edit menus) for the locale; nullptr when there are none.
+QTranslator* InstallQtTranslations(const QLocale& locale);

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("codeconv"));
     QApplication::setApplicationDisplayName(QStringLiteral("Конвертор"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.codeconv"));
+    InstallQtTranslations(QLocale::system());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/codeconv/codeconv.png")));
 
     TForm1 Form1;

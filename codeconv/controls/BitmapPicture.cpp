@@ -27,6 +27,13 @@ QList<AccessibleRegion> BitmapPicture::accessibleRegions() const {
     return m_regions ? m_regions() : QList<AccessibleRegion>{};
 }
 
+void BitmapPicture::clickRegion(qsizetype index) {
+    const QList<AccessibleRegion> regions = accessibleRegions();
+    if (index >= 0 && index < regions.size()) {
+        emit clicked(regions[index].rect.center());
+    }
+}
+
 QImage& BitmapPicture::canvas() {
     if (m_bitmap.isNull()) {
         m_bitmap = QImage(size(), QImage::Format_RGB32);

@@ -24,6 +24,8 @@ public:
     // The areas that assistive technology is told about, as children of the picture.
     void setAccessibleRegions(AccessibleRegionProvider provider);
     [[nodiscard]] QList<AccessibleRegion> accessibleRegions() const;
+    // Clicks the middle of a region, for assistive technology.
+    void clickRegion(qsizetype index);
 
 signals:
     void clicked(QPoint position);

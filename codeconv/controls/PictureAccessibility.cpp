@@ -7,7 +7,8 @@
 
 namespace {
 
-class RegionAccessible : public QAccessibleInterface {
+// A region that a screen reader can press as the mouse clicks it.
+class RegionAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     RegionAccessible(QAccessibleInterface* picture, BitmapPicture* widget, int index)
         : m_picture(picture), m_widget(widget), m_index(index) {}
@@ -21,6 +22,23 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     void setText(QAccessible::Text, const QString&) override {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        return isValid() ? QStringList{pressAction()} : QStringList{};
+    }
+
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction() && isValid()) {
+            m_widget->clickRegion(m_index);
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name && isValid() ? region().name : QString();

@@ -46,7 +46,7 @@ void FormPortBits(const SegmentFlags& lit, const BoxSelection& selection, PortBi
     }
 }
 
-Byte PortValue(const PortBitArray& portBits) {
+Byte PortByte(const PortBitArray& portBits) {
     unsigned value = 0;
     for (std::size_t k = 0; k < portBits.size(); ++k) {
         value += static_cast<unsigned>(portBits[k] & 1U) << k;

@@ -38,7 +38,7 @@ inline constexpr std::array<int, 8> kSegmentOrder{0, 1, 2, 3, 5, 4, 6, 7};
 // their value, and for a bit selected twice the higher flag index wins.
 void FormPortBits(const SegmentFlags& lit, const BoxSelection& selection, PortBitArray& portBits);
 
-[[nodiscard]] Byte PortValue(const PortBitArray& portBits);
+[[nodiscard]] Byte PortByte(const PortBitArray& portBits);
 
 // Eight digits, highest bit first; `inverted` gives the common-anode form.
 [[nodiscard]] std::string BinaryText(const PortBitArray& portBits, bool inverted);

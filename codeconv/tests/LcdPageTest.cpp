@@ -106,7 +106,7 @@ private slots:
     void noSelectedLineLengthKeepsLimit();
     void longTextBeforeFirstTick();
     void memoRebuiltAndKeptOnOtherPages();
-    void memoEditsUndoneAtNextTick();
+    void memoKeepsSelectionButNotEdits();
     void pictureAtStart();
     void pickerClicks_data();
     void pickerClicks();
@@ -328,9 +328,9 @@ void LcdPageTest::memoRebuiltAndKeptOnOtherPages() {
     QCOMPARE(Memo(*m_form), QString());
 }
 
-// Whatever the user does in the memo is gone at the next tick, as if it were rebuilt; an
-// untouched memo with the same text is left as it is instead of being laid out again.
-void LcdPageTest::memoEditsUndoneAtNextTick() {
+// Unchanged entries keep the user's selection, cursor and scroll position, so they can be
+// selected and copied; whatever the user types into the memo is gone at the next tick.
+void LcdPageTest::memoKeepsSelectionButNotEdits() {
     TypeText(m_form->LabeledEdit3, QStringLiteral("Жук"));
     m_form->Timer1Timer();
     const QString memo = Memo(*m_form);
@@ -342,19 +342,33 @@ void LcdPageTest::memoEditsUndoneAtNextTick() {
     cursor.setPosition(3);
     m_form->Memo1->setTextCursor(cursor);
     m_form->Timer1Timer();
-    QCOMPARE(m_form->Memo1->textCursor().position(), 0);
-
-    m_form->Memo1->selectAll();
-    m_form->Timer1Timer();
-    QVERIFY(!m_form->Memo1->textCursor().hasSelection());
+    QCOMPARE(m_form->Memo1->textCursor().position(), 3);
 
     m_form->Memo1->setFocus();
+    QTest::keyClick(m_form->Memo1, Qt::Key_A, Qt::ControlModifier);
+    for (int tick = 0; tick < 3; ++tick) {
+        m_form->Timer1Timer();
+    }
+    QCOMPARE(m_form->Memo1->textCursor().selectedText(), memo);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(m_form->Memo1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), memo);
+
+    cursor.setPosition(9);
+    m_form->Memo1->setTextCursor(cursor);
     TypeText(m_form->Memo1, QStringLiteral("x"));
     QVERIFY(Memo(*m_form) != memo);
     m_form->Timer1Timer();
     QCOMPARE(Memo(*m_form), memo);
     QCOMPARE(m_form->Memo1->textCursor().position(), 0);
     QVERIFY(!m_form->Memo1->document()->isUndoAvailable());
+
+    // New entries replace the old ones, selection and all.
+    m_form->Memo1->selectAll();
+    TypeText(m_form->LabeledEdit3, QStringLiteral("а"));
+    m_form->Timer1Timer();
+    QCOMPARE(Memo(*m_form), memo + QStringLiteral("0x61(а)  "));
+    QVERIFY(!m_form->Memo1->textCursor().hasSelection());
 }
 
 void LcdPageTest::pictureAtStart() {

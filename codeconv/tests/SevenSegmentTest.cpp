@@ -84,7 +84,7 @@ TEST_P(PortBitsTest, FormsThePortByte) {
     const PortCase& c = GetParam();
     PortBitArray bits = c.before;
     FormPortBits(c.lit, c.boxes, bits);
-    EXPECT_EQ(PortValue(bits), c.value);
+    EXPECT_EQ(PortByte(bits), c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,7 +134,7 @@ TEST(PortFormats, CathodeAndAnodeInEachSystem) {
         {{1, 1, 1, 1, 1, 1, 1, 1}, "11111111", "00000000", "255", "0", "0xFF", "0x00"},
     };
     for (const Case& c : cases) {
-        const Byte value = PortValue(c.bits);
+        const Byte value = PortByte(c.bits);
         EXPECT_EQ(BinaryText(c.bits, false), c.binary);
         EXPECT_EQ(BinaryText(c.bits, true), c.binaryInverted);
         EXPECT_EQ(DecimalText(value), c.decimal);

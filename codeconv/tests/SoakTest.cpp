@@ -3,15 +3,18 @@
 // code. A failure names the seed and the action, so SOAK_SEED and SOAK_EVENTS replay it.
 
 #include "FormFixture.h"
+#include "GlyphTable.h"
 
 #include "controls/BitmapPicture.h"
 #include "controls/LabeledEdit.h"
 #include "controls/RadioGroup.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -242,6 +245,7 @@ public:
         LcdPaste,
         LcdKeys,
         StrayTyping,
+        DigitPreset,
     };
 
     explicit ConverterSoak(quint32 seed) : m_random(seed) {}
@@ -311,7 +315,7 @@ public:
             "picker click", "picker drag",        "click anywhere", "page",
             "tick",         "number system",      "port box pick",  "port box type",
             "line length",  "LCD typing",         "LCD paste",      "LCD keys",
-            "stray typing"};
+            "stray typing", "digit preset"};
         QStringList parts;
         for (std::size_t i = 0; i < m_counts.size(); ++i) {
             parts << QStringLiteral("%1 x%2").arg(kNames[i]).arg(m_counts[i]);
@@ -344,7 +348,7 @@ private:
             {Event::PortBoxPick, 4},   {Event::PortBoxType, 4},
             {Event::LineLength, 4},    {Event::LcdType, 9},
             {Event::LcdPaste, 5},      {Event::LcdKeys, 7},
-            {Event::StrayTyping, 2},
+            {Event::StrayTyping, 2},   {Event::DigitPreset, 3},
         };
         int total = 0;
         for (const Weighted& w : kWeights) {
@@ -499,8 +503,16 @@ private:
                 const QPoint q(uniform(0, 128), uniform(0, 192));
                 QTest::mouseClick(window(), Qt::RightButton, {}, InWindow(m_form->Image1, q));
             }
+            // The picture holds the pointer from the left press on, so a right press then
+            // opens its menu, which takes the release.
+            const bool menuOpened =
+                chord && m_model.page == 0 && QRect(QPoint(0, 0), kDigitSize).contains(press);
+            if (menuOpened && QApplication::activePopupWidget() != m_form->Image1Menu) {
+                return QStringLiteral("a right press on the digit opened no menu");
+            }
             QTest::mouseRelease(window(), Qt::LeftButton, {}, InWindow(m_form->Image1, release));
-            if (InDigit(press) && InDigit(release)) { // the click is where the button came up
+            // The click is where the button came up.
+            if (!menuOpened && InDigit(press) && InDigit(release)) {
                 digitClicked(release);
             }
             followTab(InWindow(m_form->Image1, press), Qt::LeftButton);
@@ -521,6 +533,8 @@ private:
             followTab(InWindow(m_form->Image1, p), button);
             return checkDigitCentres();
         }
+        case Event::DigitPreset:
+            return digitPreset();
         case Event::PickerClick: {
             const QPoint p = pickerPoint(false);
             const bool twice = chance(20);
@@ -588,6 +602,30 @@ private:
             return strayTyping();
         }
         return QStringLiteral("unknown event");
+    }
+
+    // A glyph chosen from the digit's menu lights its segments and leaves the dot alone.
+    QString digitPreset() {
+        if (m_model.page != 0) {
+            return {};
+        }
+        const QPoint p(uniform(0, kDigitSize.width() - 1), uniform(0, kDigitSize.height() - 1));
+        const std::size_t glyph = static_cast<std::size_t>(uniform(0, 17));
+        note(QStringLiteral("preset %1 from the menu at %2")
+                 .arg(QString::fromUtf8(kGlyphLetters[glyph].name), Describe(p)));
+        QTest::mouseClick(window(), Qt::RightButton, {}, InWindow(m_form->Image1, p));
+        if (QApplication::activePopupWidget() != m_form->Image1Menu) {
+            return QStringLiteral("no menu on a right press on the digit");
+        }
+        auto* item =
+            m_form->Image1Menu->findChild<QAction*>(QStringLiteral("ShowGlyph%1").arg(glyph));
+        if (item == nullptr) {
+            return QStringLiteral("no menu item for glyph %1").arg(glyph);
+        }
+        item->trigger();
+        const std::array<bool, 8> segments = GlyphSegments(glyph);
+        std::copy(segments.begin(), segments.begin() + 7, m_model.lit.begin());
+        return checkDigitCentres();
     }
 
     QString clickAnywhere() {
