@@ -16,9 +16,26 @@ public:
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.checkable = true;
-        state.checked = static_cast<const SegmentShape*>(widget())->lit();
+        state.checked = shape()->lit();
         return state;
     }
+
+    // Press toggles the segment as a left press does; the menu action opens its bit
+    // assignment as a right press does.
+    [[nodiscard]] QStringList actionNames() const override {
+        return {pressAction(), showMenuAction()};
+    }
+
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction()) {
+            shape()->press(Qt::LeftButton);
+        } else if (actionName == showMenuAction()) {
+            shape()->press(Qt::RightButton);
+        }
+    }
+
+private:
+    [[nodiscard]] SegmentShape* shape() const { return static_cast<SegmentShape*>(widget()); }
 };
 
 QAccessibleInterface* shapeAccessibleFactory(const QString& className, QObject* object) {
@@ -52,6 +69,10 @@ void SegmentShape::setFill(const QColor& fill) {
             QAccessible::updateAccessibility(&event);
         }
     }
+}
+
+void SegmentShape::press(Qt::MouseButton button) {
+    emit mouseDown(button, Qt::NoModifier, rect().center());
 }
 
 void SegmentShape::paintEvent(QPaintEvent* /*event*/) {

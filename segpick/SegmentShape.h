@@ -17,6 +17,8 @@ public:
     [[nodiscard]] QColor fill() const { return fill_; }
     // Dark segments are black; any other fill means lit.
     [[nodiscard]] bool lit() const { return fill_ != Qt::black; }
+    // A press in the middle of the shape, for assistive technology.
+    void press(Qt::MouseButton button);
 
 signals:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);

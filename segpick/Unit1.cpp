@@ -5,16 +5,22 @@
 #include "SegmentShape.h"
 #include "SettingsFile.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTranslator>
 
 #include <utility>
 
@@ -55,6 +61,22 @@ QFont windowFont(bool bold) {
     return font;
 }
 
+// Menu texts of the digit presets, in the core's order.
+const QStringList kGlyphNames{
+    "0", "1", "2", "3", "4", "5", "6", "7", "8",
+    "9", "A", "b", "C", "d", "E", "F", "-", QStringLiteral("Пусто"),
+};
+
+QAction* addMenuItem(QMenu* menu, const QString& text, const QString& name) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    return action;
+}
+
+void copyText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
 std::string programFilePath() {
     return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 }
@@ -75,7 +97,19 @@ TForm1::TForm1(std::string settingsPath, QWidget* parent)
     createShapes();
     createOthers();
     createSett();
+    createLabel1Menu();
     FormCreate();
+}
+
+QTranslator* installQtTranslations(const QLocale& locale) {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
 }
 
 std::string TForm1::defaultSettingsPath() {
@@ -146,6 +180,56 @@ void TForm1::createSett() {
         }
     });
     Sett->hide();
+}
+
+void TForm1::createLabel1Menu() {
+    Label1Menu = new QMenu(this);
+    Label1Menu->setObjectName(QStringLiteral("Label1Menu"));
+    QAction* copyHex = addMenuItem(Label1Menu, QStringLiteral("Copy hexadecimal"),
+                                   QStringLiteral("CopyHexadecimal"));
+    copyHex->setShortcut(QKeySequence::Copy);
+    // Nothing else in the window copies, so Ctrl+C works wherever the focus is.
+    copyHex->setShortcutContext(Qt::WindowShortcut);
+    addAction(copyHex);
+    connect(copyHex, &QAction::triggered, this, &TForm1::CopyHexadecimal);
+    connect(addMenuItem(Label1Menu, QStringLiteral("Copy decimal"), QStringLiteral("CopyDecimal")),
+            &QAction::triggered, this, &TForm1::CopyDecimal);
+    connect(addMenuItem(Label1Menu, QStringLiteral("Copy digit table 0–F"),
+                        QStringLiteral("CopyDigitTable")),
+            &QAction::triggered, this, &TForm1::CopyDigitTable);
+    Label1Menu->addSeparator();
+    QMenu* digits = Label1Menu->addMenu(QStringLiteral("Show digit"));
+    digits->setObjectName(QStringLiteral("DigitMenu"));
+    for (std::size_t glyph = 0; glyph < kGlyphCount; ++glyph) {
+        connect(addMenuItem(digits, kGlyphNames[static_cast<qsizetype>(glyph)],
+                            QStringLiteral("ShowDigit%1").arg(glyph)),
+                &QAction::triggered, this, [this, glyph] { ShowDigit(glyph); });
+    }
+
+    Label1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Label1, &QWidget::customContextMenuRequested, this,
+            [this](QPoint position) { Label1Menu->popup(Label1->mapToGlobal(position)); });
+}
+
+std::uint8_t TForm1::shownCode() const {
+    return CheckBox9->isChecked() ? static_cast<std::uint8_t>(255 - SegmentCode) : SegmentCode;
+}
+
+void TForm1::CopyHexadecimal() {
+    copyText(QString::fromStdString(hexText(shownCode())));
+}
+
+void TForm1::CopyDecimal() {
+    copyText(QString::number(shownCode()));
+}
+
+void TForm1::CopyDigitTable() {
+    copyText(QString::fromStdString(cArrayText(digitTable(SegmentMask, CheckBox9->isChecked()))));
+}
+
+void TForm1::ShowDigit(std::size_t glyph) {
+    SegmentCode = glyphCode(SegmentMask, glyph);
+    ShowCode();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

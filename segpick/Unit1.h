@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DigitTable.h"
 #include "SegmentCode.h"
 
 #include <QWidget>
@@ -12,6 +13,9 @@ class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QMenu;
+class QLocale;
+class QTranslator;
 
 namespace segpick {
 
@@ -33,6 +37,12 @@ public:
     [[nodiscard]] const Masks& segmentMasks() const { return SegmentMask; }
     [[nodiscard]] std::uint8_t editedSegment() const { return EditedSegment; }
 
+    // The code text's menu: copies for the firmware and the digit presets.
+    void CopyHexadecimal();
+    void CopyDecimal();
+    void CopyDigitTable();
+    void ShowDigit(std::size_t glyph);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -40,6 +50,8 @@ private:
     void createShapes();
     void createSett();
     void createOthers();
+    void createLabel1Menu();
+    [[nodiscard]] std::uint8_t shownCode() const;
 
     void FormCreate();
     void FormClose();
@@ -74,6 +86,10 @@ private:
     QCheckBox* CheckBox9 = nullptr;
     QGroupBox* Sett = nullptr;
     QButtonGroup* settItems_ = nullptr;
+    QMenu* Label1Menu = nullptr;
 };
+
+// Loads Qt's own texts (the message box's buttons) for the locale; nullptr when there are none.
+QTranslator* installQtTranslations(const QLocale& locale);
 
 } // namespace segpick

@@ -2,9 +2,12 @@
 // against a model of its rules, and restarts over a settings file that keeps being damaged.
 // A failure names the seed and the action, so SOAK_SEED and SOAK_EVENTS replay it.
 
+#include "GlyphTable.h"
 #include "SegmentShape.h"
 #include "Unit1.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -14,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
+#include <QMenu>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QStyleOptionButton>
@@ -185,14 +189,23 @@ public:
             invertToggle();
         } else if (roll < 86) {
             invertOtherButton();
-        } else {
+        } else if (roll < 96) {
             offClick();
+        } else {
+            digitPreset();
+        }
+        // A right press on the code text opens its menu; the user dismisses it.
+        while (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
         }
         return check();
     }
 
     // The state the window shows and keeps, against the model.
     [[nodiscard]] QString check() const {
+        if (m_missingMenu) {
+            return QStringLiteral("no preset in a menu on the code text");
+        }
         if (m_form.segmentCode() != m_model.code) {
             return QStringLiteral("code %1, expected %2")
                 .arg(m_form.segmentCode())
@@ -395,12 +408,35 @@ private:
         mouse(button, twice, {}, p);
     }
 
+    // A preset from the code text's menu sets the code to the glyph's masks alone.
+    void digitPreset() {
+        const auto glyph = static_cast<std::size_t>(m_random.bounded(18));
+        const QPoint p(uniform(0, m_label->width() - 1), uniform(0, m_label->height() - 1));
+        note(QStringLiteral("preset %1 from the menu at (%2,%3)")
+                 .arg(QString::fromUtf8(segpick::kLetteredGlyphs[glyph].name))
+                 .arg(p.x())
+                 .arg(p.y()));
+        mouse(Qt::RightButton, false, {}, m_label->mapTo(&m_form, p));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        auto* item = menu != nullptr
+                         ? menu->findChild<QAction*>(QStringLiteral("ShowDigit%1").arg(glyph))
+                         : nullptr;
+        if (item == nullptr) {
+            m_missingMenu = true;
+            return;
+        }
+        item->trigger();
+        m_model.code = segpick::LetteredCode(m_model.masks, glyph);
+        m_model.showCode();
+    }
+
     TForm1& m_form;
     QRandomGenerator& m_random;
     Model m_model;
     std::array<SegmentShape*, 8> m_shapes{};
     std::array<QRadioButton*, 8> m_items{};
     QLabel* m_label = nullptr;
+    bool m_missingMenu = false;
     QCheckBox* m_invert = nullptr;
     QGroupBox* m_sett = nullptr;
     QButtonGroup* m_settItems = nullptr;

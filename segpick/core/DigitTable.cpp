@@ -1,0 +1,77 @@
+#include "DigitTable.h"
+
+#include <cstdio>
+
+namespace segpick {
+namespace {
+
+constexpr std::uint8_t A = 1U << 0;
+constexpr std::uint8_t B = 1U << 1;
+constexpr std::uint8_t C = 1U << 2;
+constexpr std::uint8_t D = 1U << 3;
+constexpr std::uint8_t E = 1U << 4;
+constexpr std::uint8_t F = 1U << 5;
+constexpr std::uint8_t G = 1U << 6;
+
+constexpr std::array<std::uint8_t, kGlyphCount> kGlyphs{
+    A | B | C | D | E | F,     // 0
+    B | C,                     // 1
+    A | B | D | E | G,         // 2
+    A | B | C | D | G,         // 3
+    B | C | F | G,             // 4
+    A | C | D | F | G,         // 5
+    A | C | D | E | F | G,     // 6
+    A | B | C,                 // 7
+    A | B | C | D | E | F | G, // 8
+    A | B | C | D | F | G,     // 9
+    A | B | C | E | F | G,     // A
+    C | D | E | F | G,         // b
+    A | D | E | F,             // C
+    B | C | D | E | G,         // d
+    A | D | E | F | G,         // E
+    A | E | F | G,             // F
+    G,                         // -
+    0,                         // blank
+};
+
+} // namespace
+
+std::uint8_t glyphSegments(std::size_t glyph) {
+    return glyph < kGlyphs.size() ? kGlyphs[glyph] : std::uint8_t{0};
+}
+
+std::uint8_t glyphCode(const Masks& masks, std::size_t glyph) {
+    const std::uint8_t segments = glyphSegments(glyph);
+    unsigned code = 0;
+    for (std::size_t segment = 0; segment < 7; ++segment) {
+        if ((segments >> segment) & 1U) {
+            code |= masks[segment];
+        }
+    }
+    return static_cast<std::uint8_t>(code);
+}
+
+DigitTable digitTable(const Masks& masks, bool invert) {
+    DigitTable table{};
+    for (std::size_t glyph = 0; glyph < table.size(); ++glyph) {
+        const std::uint8_t code = glyphCode(masks, glyph);
+        table[glyph] = invert ? static_cast<std::uint8_t>(~code) : code;
+    }
+    return table;
+}
+
+std::string hexText(std::uint8_t code) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", code);
+    return text;
+}
+
+std::string cArrayText(std::span<const std::uint8_t> codes) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + hexText(codes[i]);
+    }
+    return text + "}";
+}
+
+} // namespace segpick

@@ -1,0 +1,237 @@
+#include "GlyphTable.h"
+#include "Unit1.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+using namespace segpick;
+
+namespace {
+
+const char* const kShapeNames[8] = {"SA", "SB", "SC", "SD", "SE", "SF", "SG", "SH"};
+
+QStringList Texts(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    }
+    return texts;
+}
+
+} // namespace
+
+class ContextMenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void codeMenu();
+    void copyItems_data();
+    void copyItems();
+    void ctrlCCopiesTheHexadecimalCode();
+    void presets_data();
+    void presets();
+    void menusLeaveSettingsAlone();
+    void screenReaderActions();
+    void qtTextsInRussian();
+
+private:
+    void pressShape(int shape, Qt::MouseButton button);
+    QMenu* openMenu();
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<TForm1> form_;
+};
+
+void ContextMenuTest::init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    form_ =
+        std::make_unique<TForm1>(QFile::encodeName(folder_->filePath("segpick.sav")).toStdString());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QGuiApplication::clipboard()->clear();
+}
+
+void ContextMenuTest::cleanup() {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
+    form_.reset();
+    folder_.reset();
+}
+
+void ContextMenuTest::pressShape(int shape, Qt::MouseButton button) {
+    auto* target = form_->findChild<QWidget*>(kShapeNames[shape]);
+    QTest::mouseClick(form_->windowHandle(), button, {},
+                      target->mapTo(form_.get(), target->rect().center()));
+}
+
+QMenu* ContextMenuTest::openMenu() {
+    auto* label = form_->findChild<QLabel*>("Label1");
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
+                      label->mapTo(form_.get(), QPoint(20, 10)));
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+void ContextMenuTest::codeMenu() {
+    QMenu* menu = openMenu();
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->objectName(), QString("Label1Menu"));
+    QCOMPARE(Texts(menu), (QStringList{"Copy hexadecimal", "Copy decimal",
+                                       QStringLiteral("Copy digit table 0–F"), "|", "Show digit"}));
+    QCOMPARE(menu->actions().first()->shortcut(), QKeySequence(QKeySequence::Copy));
+    QStringList presets;
+    for (const LetteredGlyph& glyph : kLetteredGlyphs) {
+        presets << QString::fromUtf8(glyph.name);
+    }
+    QCOMPARE(Texts(menu->actions().last()->menu()), presets);
+    QCOMPARE(menu->activeAction(), nullptr);
+    QTest::keyClick(menu, Qt::Key_Up);
+    QCOMPARE(menu->activeAction(), menu->actions().last());
+}
+
+void ContextMenuTest::copyItems_data() {
+    QTest::addColumn<bool>("invert");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("clipboard");
+    // A, B, D, E and G pressed: 16 + 64 + 8 + 2 + 128.
+    QTest::newRow("hexadecimal") << false << "CopyHexadecimal"
+                                 << "0xDA";
+    QTest::newRow("decimal") << false << "CopyDecimal"
+                             << "218";
+    QTest::newRow("hexadecimal, inverted") << true << "CopyHexadecimal"
+                                           << "0x25";
+    QTest::newRow("decimal, inverted") << true << "CopyDecimal"
+                                       << "37";
+    QTest::newRow("digit table")
+        << false << "CopyDigitTable"
+        << "{0x7B, 0x41, 0xDA, 0xD9, 0xE1, 0xB9, 0xBB, 0x51, 0xFB, 0xF9, 0xF3, 0xAB, 0x3A, 0xCB, "
+           "0xBA, 0xB2}";
+    QTest::newRow("digit table, inverted")
+        << true << "CopyDigitTable"
+        << "{0x84, 0xBE, 0x25, 0x26, 0x1E, 0x46, 0x44, 0xAE, 0x04, 0x06, 0x0C, 0x54, 0xC5, 0x34, "
+           "0x45, 0x4D}";
+}
+
+// Each item copies what the label shows, or the table the display would show.
+void ContextMenuTest::copyItems() {
+    QFETCH(bool, invert);
+    QFETCH(QString, item);
+    QFETCH(QString, clipboard);
+    for (int shape : {0, 1, 3, 4, 6}) {
+        pressShape(shape, Qt::LeftButton);
+    }
+    form_->findChild<QCheckBox*>("CheckBox9")->setChecked(invert);
+    QMenu* menu = openMenu();
+    QVERIFY(menu != nullptr);
+    auto* action = menu->findChild<QAction*>(item);
+    QVERIFY(action != nullptr);
+    action->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+}
+
+void ContextMenuTest::ctrlCCopiesTheHexadecimalCode() {
+    pressShape(2, Qt::LeftButton);
+    auto* invert = form_->findChild<QCheckBox*>("CheckBox9");
+    invert->setFocus();
+    QTest::keyClick(form_.get(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("0x01"));
+    QVERIFY(!invert->isChecked());
+}
+
+void ContextMenuTest::presets_data() {
+    QTest::addColumn<int>("glyph");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("0") << 0 << "123. ,   0x7B";
+    QTest::newRow("7") << 7 << "81. ,   0x51";
+    QTest::newRow("E") << 14 << "186. ,   0xBA";
+    QTest::newRow("-") << 16 << "128. ,   0x80";
+    QTest::newRow("blank") << 17 << "0. ,   0x00";
+}
+
+// A preset replaces the code: the dot and every other lit segment go out.
+void ContextMenuTest::presets() {
+    QFETCH(int, glyph);
+    QFETCH(QString, label);
+    pressShape(7, Qt::LeftButton); // the dot
+    pressShape(1, Qt::LeftButton);
+    QMenu* menu = openMenu();
+    QVERIFY(menu != nullptr);
+    menu->findChild<QAction*>(QString("ShowDigit%1").arg(glyph))->trigger();
+    QCOMPARE(form_->findChild<QLabel*>("Label1")->text(), label);
+    const QString letters =
+        QString::fromUtf8(kLetteredGlyphs[static_cast<std::size_t>(glyph)].segments);
+    for (int shape = 0; shape < 8; ++shape) {
+        auto* interface =
+            QAccessible::queryAccessibleInterface(form_->findChild<QWidget*>(kShapeNames[shape]));
+        QCOMPARE(interface->state().checked, letters.contains(QChar('A' + shape)));
+    }
+}
+
+// The menus change neither the masks nor the bit list, and what is saved stays as it was.
+void ContextMenuTest::menusLeaveSettingsAlone() {
+    pressShape(2, Qt::RightButton);
+    QVERIFY(!form_->findChild<QGroupBox*>("Sett")->isHidden());
+    QMenu* menu = openMenu();
+    for (QAction* action : menu->findChildren<QAction*>()) {
+        if (!action->menu() && !action->isSeparator()) {
+            action->trigger();
+        }
+    }
+    QCOMPARE(form_->segmentMasks(), kInitialMasks);
+    QCOMPARE(form_->editedSegment(), 2);
+    QVERIFY(!form_->findChild<QGroupBox*>("Sett")->isHidden());
+    form_->close();
+    QFile saved(folder_->filePath("segpick.sav"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("  16  64   1   8   2  32 128   4\r\nFALSE\r\n"));
+}
+
+void ContextMenuTest::screenReaderActions() {
+    auto* sd = QAccessible::queryAccessibleInterface(form_->findChild<QWidget*>("SD"));
+    QAccessibleActionInterface* actions = sd->actionInterface();
+    QVERIFY(actions != nullptr);
+    QCOMPARE(actions->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(),
+                                                  QAccessibleActionInterface::showMenuAction()}));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(form_->segmentCode(), 8);
+    QVERIFY(sd->state().checked);
+
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    QVERIFY(!form_->findChild<QGroupBox*>("Sett")->isHidden());
+    QCOMPARE(form_->editedSegment(), 3);
+    QCOMPARE(form_->findChild<QButtonGroup*>("SettItems")->checkedId(), 3); // mask 8 is bit 3
+    QCOMPARE(form_->segmentCode(), 8);
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(form_->segmentCode(), 0);
+    QVERIFY(form_->findChild<QGroupBox*>("Sett")->isHidden());
+}
+
+void ContextMenuTest::qtTextsInRussian() {
+    QTranslator* translator = installQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
+    QVERIFY2(translator != nullptr, "Qt's Russian translations are not installed");
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    QVERIFY2(cancel.contains(QRegularExpression(QStringLiteral("^[А-Яа-я]+$"))),
+             qPrintable(cancel));
+}
+
+QTEST_MAIN(ContextMenuTest)
+#include "ContextMenuTest.moc"
