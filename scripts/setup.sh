@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
     qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core
-    desktop-file-utils appstream
+    desktop-file-utils appstream libglib2.0-bin
 )
 
 missing=()
