@@ -1,5 +1,6 @@
 # Installs the build into a fresh prefix and checks that every expected file is there and that
-# the desktop entries and metainfo still validate where they were installed.
+# the desktop entries and metainfo still validate where they were installed, then launches each
+# desktop entry and checks that the program's window appears.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -34,3 +35,24 @@ foreach(file IN LISTS EXPECTED)
 endforeach()
 list(LENGTH EXPECTED count)
 message(STATUS "install into ${PREFIX}: all ${count} expected files present")
+
+# Launch each entry as a desktop menu does. With the prefix off PATH, only an Exec line that
+# names the installed program by its full path can start it.
+string(REPLACE ":" ";" path "$ENV{PATH}")
+list(FIND path "${PREFIX}/bin" on_path)
+if(NOT on_path EQUAL -1)
+    message(FATAL_ERROR "${PREFIX}/bin must not be on PATH for this check")
+endif()
+if(NOT LAUNCHERS)
+    message(FATAL_ERROR "no desktop entries to launch")
+endif()
+foreach(launcher IN LISTS LAUNCHERS)
+    string(REPLACE ">" ";" launcher "${launcher}")
+    list(GET launcher 0 entry)
+    list(GET launcher 1 program)
+    execute_process(COMMAND ${CHECK_WINDOW} --entry ${PREFIX}/${entry} ${PREFIX}/${program}
+                    RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${entry} does not start ${program} from ${PREFIX}")
+    endif()
+endforeach()

@@ -54,6 +54,11 @@ function(dt_install_program target id)
     set(desktop ${CMAKE_CURRENT_SOURCE_DIR}/resources/${id}.desktop)
     set(metainfo ${CMAKE_CURRENT_SOURCE_DIR}/resources/${id}.metainfo.xml)
     install(FILES ${desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # The prefix is known only at install time (`cmake --install --prefix`, CPack).
+    install(CODE "set(DT_ENTRY [[${CMAKE_INSTALL_DATADIR}/applications/${id}.desktop]])
+        set(DT_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
+        set(DT_PROGRAM [[$<TARGET_FILE_NAME:${target}>]])
+        include([[${PROJECT_SOURCE_DIR}/cmake/DesktopEntryExec.cmake]])")
     install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     set(files ${CMAKE_INSTALL_BINDIR}/${target}
               ${CMAKE_INSTALL_DATADIR}/applications/${id}.desktop
@@ -66,6 +71,8 @@ function(dt_install_program target id)
         list(APPEND files ${dir}/${id}.png)
     endwhile()
     dt_expect_installed(${files})
+    set_property(GLOBAL APPEND PROPERTY DT_LAUNCHERS
+        "${CMAKE_INSTALL_DATADIR}/applications/${id}.desktop>${CMAKE_INSTALL_BINDIR}/${target}")
     if(DT_BUILD_TESTS)
         find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
         find_program(APPSTREAMCLI appstreamcli REQUIRED)
@@ -75,7 +82,8 @@ function(dt_install_program target id)
     endif()
 endfunction()
 
-# Files that an install must produce, checked by the install_tree test.
+# Files that an install must produce, checked by the install_tree test, which also launches each
+# desktop entry of DT_LAUNCHERS (<entry>><program>) and checks that it starts that program.
 function(dt_expect_installed)
     set_property(GLOBAL APPEND PROPERTY DT_INSTALLED_FILES ${ARGN})
 endfunction()

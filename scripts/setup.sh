@@ -6,8 +6,9 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
     qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core
-    desktop-file-utils appstream
+    desktop-file-utils appstream libglib2.0-bin
     qt6-translations-l10n
+    dpkg-dev file lintian
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the default build, the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded run of each fuzzer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of each fuzzer, and the
+# Debian package, built and checked.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -14,3 +15,7 @@ for preset in default asan fuzz; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+
+echo "=== package ==="
+"$root/scripts/package.sh"
+"$root/scripts/check-package.sh"

@@ -1,0 +1,42 @@
+# The Debian package of both programs, made by `cpack --preset package` (scripts/package.sh).
+# Its files are the programs' own install rules; run-time dependencies come from the binaries.
+include(GNUInstallDirs)
+
+option(DT_INSTALL_DEBIAN_DOCS "Install the copyright and changelog files a Debian package carries" OFF)
+if(DT_INSTALL_DEBIAN_DOCS)
+    set(doc ${CMAKE_INSTALL_DATADIR}/doc/${PROJECT_NAME})
+    # Debian wants the changelog compressed at the highest level and without a time stamp.
+    add_custom_command(OUTPUT changelog.gz
+        COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > changelog.gz
+        DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+        VERBATIM)
+    add_custom_target(debian_changelog ALL DEPENDS changelog.gz)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+            DESTINATION ${doc})
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Display tools developers")
+set(CPACK_PACKAGE_CONTACT "Display tools developers <displaytools@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "code tools for seven-segment displays and character LCDs")
+set(CPACK_PACKAGE_DESCRIPTION "\
+Two small desktop tools for people who write firmware for microcontrollers
+that drive display modules.
+
+codeconv gives the port byte of a seven-segment digit for common-cathode and
+common-anode displays, and the character codes of Russian or Latin text for an
+HD44780-compatible character LCD with a Cyrillic character generator.
+
+segpick composes the code of a seven-segment digit from clicks on its
+segments, with a bit per segment that the user chooses and that it keeps
+between runs.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://example.org/displaytools)
+include(CPack)
