@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core
     desktop-file-utils appstream
+    g++-mingw-w64-x86-64
 )
 
 missing=()

@@ -1,15 +1,11 @@
 #include "SettingsFile.h"
 
-#include "AtomicFile.h"
+#include "FileSystem.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace segpick {
 namespace {
@@ -186,33 +182,35 @@ private:
     std::string_view rest_;
 };
 
-class FileSource final : public ByteSource {
+// Ends the data after `limit` bytes of another source.
+class LimitedSource final : public ByteSource {
 public:
-    explicit FileSource(int fd) : fd_(fd) {}
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
-    ~FileSource() override { ::close(fd_); }
+    LimitedSource(ByteSource& source, std::size_t limit) : source_(source), left_(limit) {}
 
     [[nodiscard]] std::size_t read(std::uint8_t* buffer, std::size_t capacity) override {
-        for (;;) {
-            const ssize_t got = ::read(fd_, buffer, capacity);
-            if (got >= 0) {
-                return static_cast<std::size_t>(got);
-            }
-            if (errno != EINTR) {
-                return 0; // a read error ends the data like the end of the file
-            }
+        if (left_ == 0) {
+            return 0;
         }
+        const std::size_t got = source_.read(buffer, std::min(capacity, left_));
+        left_ -= got;
+        return got;
     }
 
 private:
-    int fd_;
+    ByteSource& source_;
+    std::size_t left_;
 };
+
+#if defined(_WIN32)
+constexpr const char* kFolderSeparators = "/\\";
+#else
+constexpr const char* kFolderSeparators = "/";
+#endif
 
 } // namespace
 
 std::string settingsPathFor(std::string_view programPath) {
-    const auto slash = programPath.find_last_of('/');
+    const auto slash = programPath.find_last_of(kFolderSeparators);
     const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
     const auto dot = programPath.find_last_of('.');
     const bool hasExtension = dot != std::string_view::npos && dot >= nameStart;
@@ -252,16 +250,11 @@ Settings parseSettings(std::string_view text) {
 }
 
 std::optional<Settings> loadSettingsFile(const std::string& path) {
-    // O_NONBLOCK keeps a FIFO at the path from hanging the start.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    const auto file = openRegularFile(path);
+    if (!file) {
         return std::nullopt;
     }
-    FileSource source(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt; // a folder or a device is no settings file
-    }
+    LimitedSource source(*file, kSettingsDataLimit);
     return parseSettings(source);
 }
 

@@ -596,19 +596,21 @@ Prepared SoakTest::prepare(QRandomGenerator& random, const QString& folder, cons
                            const QString& bigFile) {
     Remove(path);
     Remove(folder + QStringLiteral("/target.sav"));
+    Remove(folder + QStringLiteral("/missing.sav")); // a save through a dangling link made it
     const int roll = random.bounded(100);
     QByteArray bytes;
     // The first start always meets it; a second may come later, more would only cost time.
     if (m_bigStarts == 0 || (roll >= 68 && roll < 72 && m_bigStarts < 2)) {
         ++m_bigStarts;
-        // Fifty megabytes of digits on the mask line, the flag after them: read to the end.
+        // Fifty megabytes of digits on the mask line, the flag after them: only the first MiB
+        // is read, so the flag is never reached.
         if (::link(QFile::encodeName(bigFile).constData(), QFile::encodeName(path).constData()) !=
             0) {
             QFile::copy(bigFile, path);
         }
         Model model;
         model.masks = {};
-        model.invert = true;
+        model.invert = false;
         return {QStringLiteral("50 MB of digits"), model};
     }
     if (roll < 8) {
