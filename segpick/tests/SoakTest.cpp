@@ -760,7 +760,6 @@ void SoakTest::damagedSettingsFiles() {
         const bool fifoAtPath = IsFifo(path);
         const bool linkAtPath = atClose.isSymLink();
         const QString linkTarget = linkAtPath ? atClose.symLinkTarget() : QString();
-        const bool linkTargetExists = linkAtPath && QFileInfo::exists(linkTarget);
         const bool writable =
             !atClose.exists() || ::access(QFile::encodeName(path).constData(), W_OK) == 0;
         const QByteArray bytesAtClose =
@@ -789,8 +788,9 @@ void SoakTest::damagedSettingsFiles() {
                               .arg(QString::fromLatin1(saved.left(80).toPercentEncoding(" ")),
                                    QString::fromLatin1(soak.model().file().toPercentEncoding(" "))))
                          .constData());
-            // A link to a file keeps pointing at it; the file behind it is what gets replaced.
-            if (linkTargetExists) {
+            // A link keeps pointing where it did, at a file or at none yet; the file behind it
+            // is what gets replaced or made.
+            if (linkAtPath) {
                 QVERIFY2(after.isSymLink() && after.symLinkTarget() == linkTarget,
                          fail(QStringLiteral("the link was replaced")).constData());
             }
@@ -800,7 +800,7 @@ void SoakTest::damagedSettingsFiles() {
         if (!expected.contains(QStringLiteral("segpick.sav")) && writable) {
             expected << QStringLiteral("segpick.sav");
         }
-        // A dangling link may come back as a file of its own or as the file it names.
+        // A dangling link comes back with the file it names.
         if (linkAtPath && after.isSymLink() &&
             !entriesAtClose.contains(QFileInfo(after.symLinkTarget()).fileName())) {
             expected << QFileInfo(after.symLinkTarget()).fileName();
