@@ -51,6 +51,21 @@ public:
         }
     }
 
+    // Passes over blanks (bytes 0 to 32 but 26) a buffer at a time, so a file of zeros or
+    // spaces costs no more than a copy.
+    void skipBlanks() {
+        while (peek() != kEnd) {
+            const std::uint8_t* begin = buffer_.data() + pos_;
+            const std::uint8_t* end = buffer_.data() + len_;
+            const std::uint8_t* stop =
+                std::find_if(begin, end, [](std::uint8_t c) { return c > 32 || c == kCtrlZ; });
+            pos_ += static_cast<std::size_t>(stop - begin);
+            if (stop != end) {
+                return; // peek() now sees the token, or byte 26 ends the data
+            }
+        }
+    }
+
 private:
     [[nodiscard]] bool refill() {
         pos_ = 0;
@@ -65,10 +80,6 @@ private:
     std::size_t len_ = 0;
     bool ended_ = false;
 };
-
-[[nodiscard]] bool isBlank(int c) {
-    return c >= 0 && c <= 32;
-}
 
 [[nodiscard]] int hexValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -137,9 +148,7 @@ private:
 }
 
 [[nodiscard]] std::uint8_t readMask(Reader& in) {
-    while (isBlank(in.peek())) {
-        in.advance();
-    }
+    in.skipBlanks();
     if (in.peek() == kEnd) {
         return 0;
     }
