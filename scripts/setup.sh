@@ -9,6 +9,7 @@ packages=(
     desktop-file-utils appstream libglib2.0-bin
     qt6-translations-l10n
     dpkg-dev file lintian
+    g++-mingw-w64-x86-64
 )
 
 missing=()

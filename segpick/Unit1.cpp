@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Artwork.h"
+#include "FileSystem.h"
 #include "PictureBox.h"
 #include "SegmentShape.h"
 #include "SettingsFile.h"
@@ -83,10 +84,10 @@ std::string programFilePath() {
 
 } // namespace
 
-TForm1::TForm1(std::string settingsPath, QWidget* parent)
+TForm1::TForm1(SettingsLocation settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      settingsPath_(std::move(settingsPath)) {
+      settings_(std::move(settings)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Сегментер"));
     setWindowIcon(QIcon(QStringLiteral(":/segpick/segpick.png")));
@@ -112,8 +113,13 @@ QTranslator* installQtTranslations(const QLocale& locale) {
     return translator;
 }
 
-std::string TForm1::defaultSettingsPath() {
-    return settingsPathFor(programFilePath());
+TForm1::TForm1(std::string settingsPath, QWidget* parent)
+    : TForm1(SettingsLocation{std::move(settingsPath), false}, parent) {}
+
+SettingsLocation TForm1::defaultSettingsLocation() {
+    // The path comes from the system as bytes: no text decoding may lose it.
+    static const SettingsLocation location = probeSettingsLocation(runningProgramPath());
+    return location;
 }
 
 void TForm1::createShapes() {
@@ -248,7 +254,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::LoadSettings() {
-    const auto stored = loadSettingsFile(settingsPath_);
+    const auto stored = loadSettings(settings_);
     if (!stored) {
         return;
     }
@@ -260,7 +266,7 @@ void TForm1::LoadSettings() {
 
 // A failed save is silent: the earlier file then stays as it was.
 void TForm1::SaveSettings() {
-    (void)saveSettingsFile(settingsPath_, {SegmentMask, CheckBox9->isChecked()});
+    (void)saveSettings(settings_, {SegmentMask, CheckBox9->isChecked()});
 }
 
 void TForm1::ShowCode() {

@@ -2,6 +2,7 @@
 
 #include "DigitTable.h"
 #include "SegmentCode.h"
+#include "SettingsLocation.h"
 
 #include <QWidget>
 
@@ -28,10 +29,14 @@ class TForm1 final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(std::string settingsPath = defaultSettingsPath(), QWidget* parent = nullptr);
+    explicit TForm1(SettingsLocation settings = defaultSettingsLocation(),
+                    QWidget* parent = nullptr);
+    // Settings in a file whose folder exists; an empty path loads and saves nothing.
+    explicit TForm1(std::string settingsPath, QWidget* parent = nullptr);
 
-    // The running program file's path with the extension ".sav".
-    [[nodiscard]] static std::string defaultSettingsPath();
+    // Where this run keeps its settings: beside the program file where it can, otherwise in
+    // the user's configuration folder. Found out once, on the first call.
+    [[nodiscard]] static SettingsLocation defaultSettingsLocation();
 
     [[nodiscard]] std::uint8_t segmentCode() const { return SegmentCode; }
     [[nodiscard]] const Masks& segmentMasks() const { return SegmentMask; }
@@ -75,7 +80,7 @@ private:
     void CheckBox9Click();
     void Image1Click();
 
-    std::string settingsPath_;
+    SettingsLocation settings_;
     std::uint8_t SegmentCode = 0;
     Masks SegmentMask = kInitialMasks;
     std::uint8_t EditedSegment = 0;

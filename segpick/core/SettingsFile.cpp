@@ -1,15 +1,11 @@
 #include "SettingsFile.h"
 
-#include "AtomicFile.h"
+#include "FileSystem.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace segpick {
 namespace {
@@ -55,6 +51,21 @@ public:
         }
     }
 
+    // Passes over blanks (bytes 0 to 32 but 26) a buffer at a time, so a file of zeros or
+    // spaces costs no more than a copy.
+    void skipBlanks() {
+        while (peek() != kEnd) {
+            const std::uint8_t* begin = buffer_.data() + pos_;
+            const std::uint8_t* end = buffer_.data() + len_;
+            const std::uint8_t* stop =
+                std::find_if(begin, end, [](std::uint8_t c) { return c > 32 || c == kCtrlZ; });
+            pos_ += static_cast<std::size_t>(stop - begin);
+            if (stop != end) {
+                return; // peek() now sees the token, or byte 26 ends the data
+            }
+        }
+    }
+
 private:
     [[nodiscard]] bool refill() {
         pos_ = 0;
@@ -69,10 +80,6 @@ private:
     std::size_t len_ = 0;
     bool ended_ = false;
 };
-
-[[nodiscard]] bool isBlank(int c) {
-    return c >= 0 && c <= 32;
-}
 
 [[nodiscard]] int hexValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -141,9 +148,7 @@ private:
 }
 
 [[nodiscard]] std::uint8_t readMask(Reader& in) {
-    while (isBlank(in.peek())) {
-        in.advance();
-    }
+    in.skipBlanks();
     if (in.peek() == kEnd) {
         return 0;
     }
@@ -186,33 +191,35 @@ private:
     std::string_view rest_;
 };
 
-class FileSource final : public ByteSource {
+// Ends the data after `limit` bytes of another source.
+class LimitedSource final : public ByteSource {
 public:
-    explicit FileSource(int fd) : fd_(fd) {}
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
-    ~FileSource() override { ::close(fd_); }
+    LimitedSource(ByteSource& source, std::size_t limit) : source_(source), left_(limit) {}
 
     [[nodiscard]] std::size_t read(std::uint8_t* buffer, std::size_t capacity) override {
-        for (;;) {
-            const ssize_t got = ::read(fd_, buffer, capacity);
-            if (got >= 0) {
-                return static_cast<std::size_t>(got);
-            }
-            if (errno != EINTR) {
-                return 0; // a read error ends the data like the end of the file
-            }
+        if (left_ == 0) {
+            return 0;
         }
+        const std::size_t got = source_.read(buffer, std::min(capacity, left_));
+        left_ -= got;
+        return got;
     }
 
 private:
-    int fd_;
+    ByteSource& source_;
+    std::size_t left_;
 };
+
+#if defined(_WIN32)
+constexpr const char* kFolderSeparators = "/\\";
+#else
+constexpr const char* kFolderSeparators = "/";
+#endif
 
 } // namespace
 
 std::string settingsPathFor(std::string_view programPath) {
-    const auto slash = programPath.find_last_of('/');
+    const auto slash = programPath.find_last_of(kFolderSeparators);
     const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
     const auto dot = programPath.find_last_of('.');
     const bool hasExtension = dot != std::string_view::npos && dot >= nameStart;
@@ -252,16 +259,11 @@ Settings parseSettings(std::string_view text) {
 }
 
 std::optional<Settings> loadSettingsFile(const std::string& path) {
-    // O_NONBLOCK keeps a FIFO at the path from hanging the start.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    const auto file = openRegularFile(path);
+    if (!file) {
         return std::nullopt;
     }
-    FileSource source(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt; // a folder or a device is no settings file
-    }
+    LimitedSource source(*file, kSettingsDataLimit);
     return parseSettings(source);
 }
 

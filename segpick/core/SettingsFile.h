@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ByteSource.h"
 #include "SegmentCode.h"
 
 #include <cstddef>
@@ -19,25 +20,22 @@ struct Settings {
 };
 
 // The program file's path with its extension (from the last "." of the file
-// name) replaced by ".sav", or ".sav" appended when the name has none.
+// name) replaced by ".sav", or ".sav" appended when the name has none. On
+// Windows a backslash separates folders too.
 [[nodiscard]] std::string settingsPathFor(std::string_view programPath);
 
 // The file's exact text: eight masks "%4u" on line 1, "TRUE"/"FALSE" on
 // line 2, each line ended by CR LF.
 [[nodiscard]] std::string formatSettings(const Settings& settings);
 
-// A pull source of bytes, so the parser never needs the whole file at once.
-class ByteSource {
-public:
-    virtual ~ByteSource() = default;
-    // Fills up to `capacity` bytes; 0 means the end of the data.
-    [[nodiscard]] virtual std::size_t read(std::uint8_t* buffer, std::size_t capacity) = 0;
-};
-
 // Reads the settings the lenient way the program always has: missing or
 // malformed numbers give 0, only the flag line's first character counts.
 [[nodiscard]] Settings parseSettings(ByteSource& source);
 [[nodiscard]] Settings parseSettings(std::string_view text);
+
+// A file's first MiB is all of its data: the real file is 41 bytes, and a huge one must not
+// hold up the start.
+inline constexpr std::size_t kSettingsDataLimit = 1 << 20;
 
 // std::nullopt when the path cannot be opened for reading as a file.
 [[nodiscard]] std::optional<Settings> loadSettingsFile(const std::string& path);

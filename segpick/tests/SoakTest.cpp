@@ -632,19 +632,21 @@ Prepared SoakTest::prepare(QRandomGenerator& random, const QString& folder, cons
                            const QString& bigFile) {
     Remove(path);
     Remove(folder + QStringLiteral("/target.sav"));
+    Remove(folder + QStringLiteral("/missing.sav")); // a save through a dangling link made it
     const int roll = random.bounded(100);
     QByteArray bytes;
     // The first start always meets it; a second may come later, more would only cost time.
     if (m_bigStarts == 0 || (roll >= 68 && roll < 72 && m_bigStarts < 2)) {
         ++m_bigStarts;
-        // Fifty megabytes of digits on the mask line, the flag after them: read to the end.
+        // Fifty megabytes of digits on the mask line, the flag after them: only the first MiB
+        // is read, so the flag is never reached.
         if (::link(QFile::encodeName(bigFile).constData(), QFile::encodeName(path).constData()) !=
             0) {
             QFile::copy(bigFile, path);
         }
         Model model;
         model.masks = {};
-        model.invert = true;
+        model.invert = false;
         return {QStringLiteral("50 MB of digits"), model};
     }
     if (roll < 8) {
@@ -794,7 +796,6 @@ void SoakTest::damagedSettingsFiles() {
         const bool fifoAtPath = IsFifo(path);
         const bool linkAtPath = atClose.isSymLink();
         const QString linkTarget = linkAtPath ? atClose.symLinkTarget() : QString();
-        const bool linkTargetExists = linkAtPath && QFileInfo::exists(linkTarget);
         const bool writable =
             !atClose.exists() || ::access(QFile::encodeName(path).constData(), W_OK) == 0;
         const QByteArray bytesAtClose =
@@ -823,8 +824,9 @@ void SoakTest::damagedSettingsFiles() {
                               .arg(QString::fromLatin1(saved.left(80).toPercentEncoding(" ")),
                                    QString::fromLatin1(soak.model().file().toPercentEncoding(" "))))
                          .constData());
-            // A link to a file keeps pointing at it; the file behind it is what gets replaced.
-            if (linkTargetExists) {
+            // A link keeps pointing where it did, at a file or at none yet; the file behind it
+            // is what gets replaced or made.
+            if (linkAtPath) {
                 QVERIFY2(after.isSymLink() && after.symLinkTarget() == linkTarget,
                          fail(QStringLiteral("the link was replaced")).constData());
             }
@@ -834,7 +836,7 @@ void SoakTest::damagedSettingsFiles() {
         if (!expected.contains(QStringLiteral("segpick.sav")) && writable) {
             expected << QStringLiteral("segpick.sav");
         }
-        // A dangling link may come back as a file of its own or as the file it names.
+        // A dangling link comes back with the file it names.
         if (linkAtPath && after.isSymLink() &&
             !entriesAtClose.contains(QFileInfo(after.symLinkTarget()).fileName())) {
             expected << QFileInfo(after.symLinkTarget()).fileName();

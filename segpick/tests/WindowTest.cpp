@@ -89,6 +89,8 @@ private slots:
     void closeSavesTheSettings_data();
     void closeSavesTheSettings();
     void settingsSurviveARestart();
+    void configFolderIsMadeOnTheFirstSave();
+    void noLocationLoadsAndSavesNothing();
 
 private:
     std::unique_ptr<TForm1> start();
@@ -597,6 +599,37 @@ void WindowTest::settingsSurviveARestart() {
     QCOMPARE(again->findChild<QLabel*>("Label1")->text(), QString("255. ,   0xFF"));
     press(*again, "SG", Qt::LeftButton);
     QCOMPARE(litShapes(*again), QString("EG"));
+}
+
+void WindowTest::configFolderIsMadeOnTheFirstSave() {
+    const QString path = folder_->filePath("config/segpick/segpick.sav");
+    const segpick::SettingsLocation location{QFile::encodeName(path).toStdString(), true};
+    {
+        TForm1 form(location);
+        form.findChild<QCheckBox*>("CheckBox9")->click();
+        QVERIFY(form.close());
+    }
+    QCOMPARE(readAll(path), QByteArray("  16  64   1   8   2  32 128   4\r\nTRUE\r\n"));
+    TForm1 again(location);
+    QVERIFY(again.findChild<QCheckBox*>("CheckBox9")->isChecked());
+}
+
+// Where the program file cannot be found: never a settings file in the current folder.
+void WindowTest::noLocationLoadsAndSavesNothing() {
+    const QString saved = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    writeAll(".sav", "   1   1   1   1   1   1   1   1\r\nTRUE\r\n");
+    {
+        TForm1 form{segpick::SettingsLocation{}};
+        QCOMPARE(form.segmentMasks(), kInitial);
+        QVERIFY(!form.findChild<QCheckBox*>("CheckBox9")->isChecked());
+        form.findChild<QCheckBox*>("CheckBox9")->click();
+        QVERIFY(form.close());
+    }
+    QVERIFY(QDir::setCurrent(saved));
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{".sav"});
+    QCOMPARE(readAll(folder_->filePath(".sav")),
+             QByteArray("   1   1   1   1   1   1   1   1\r\nTRUE\r\n"));
 }
 
 QTEST_MAIN(WindowTest)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "SettingsFile.h"
+
+#include <optional>
+#include <string>
+
+namespace segpick {
+
+// Where this run keeps its settings. An empty path means nowhere: nothing is loaded or saved.
+struct SettingsLocation {
+    std::string path;
+    bool makeFolder = false; // the folder and any missing parents are made on the first save
+
+    friend bool operator==(const SettingsLocation&, const SettingsLocation&) = default;
+};
+
+// What the choice of the location depends on, found out once at the start.
+struct LocationFacts {
+    std::string programPath;               // the running program file; empty when unknown
+    bool programFolderWritable = false;    // new files may be made beside the program
+    bool besideFileWritable = false;       // the settings file beside the program exists, writable
+    std::optional<std::string> configHome; // $XDG_CONFIG_HOME; %APPDATA% on Windows
+    std::optional<std::string> home;       // $HOME; not used on Windows
+};
+
+// Beside the program (its path with the extension ".sav") wherever that file can be kept;
+// otherwise <config home>/segpick/<program name>.sav, the config home being $XDG_CONFIG_HOME,
+// or $HOME/.config when that is unset or not absolute (%APPDATA% on Windows). With neither
+// known, it stays beside the program. Only absolute paths count: never the current folder.
+[[nodiscard]] SettingsLocation chooseSettingsLocation(const LocationFacts& facts);
+
+// The facts of this process for the program file at `programPath`, then the choice.
+[[nodiscard]] SettingsLocation probeSettingsLocation(const std::optional<std::string>& programPath);
+
+// loadSettingsFile and saveSettingsFile at a location; nothing at all for an empty one.
+[[nodiscard]] std::optional<Settings> loadSettings(const SettingsLocation& location);
+[[nodiscard]] bool saveSettings(const SettingsLocation& location, const Settings& settings);
+
+} // namespace segpick

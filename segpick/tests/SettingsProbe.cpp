@@ -1,0 +1,50 @@
+// The settings steps of a start and a close without the window, for tests that run copies of
+// this program from folders of their own making. Prints raw bytes; Qt-free and POSIX-free, so it
+// builds for Windows as well.
+//   probe where          the location of this run, or "none"
+//   probe load           the loaded file's text as the program would save it, or "none"
+//   probe save TRUE|...  saves the initial masks with that "Invert" state; exit status 1 if not
+//   probe forget-me ...  removes this program file first, then does the rest
+#include "FileSystem.h"
+#include "SettingsLocation.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+using namespace segpick;
+
+namespace {
+
+void print(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    int next = 1;
+    auto argument = [&](int at) { return at < argc ? std::string_view(argv[at]) : ""; };
+    if (argument(next) == "forget-me") {
+        if (const auto self = runningProgramPath(); !self || std::remove(self->c_str()) != 0) {
+            return 3;
+        }
+        ++next;
+    }
+    const SettingsLocation location = probeSettingsLocation(runningProgramPath());
+    const std::string_view command = argument(next);
+    if (command == "where") {
+        print(location.path.empty() ? "none" : location.path);
+        return 0;
+    }
+    if (command == "load") {
+        const auto loaded = loadSettings(location);
+        print(loaded ? formatSettings(*loaded) : "none");
+        return 0;
+    }
+    if (command == "save") {
+        return saveSettings(location, {kInitialMasks, argument(next + 1) == "TRUE"}) ? 0 : 1;
+    }
+    return 2;
+}
