@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "PictureBox.h"
+#include "RadioTabStop.h"
 #include "SegmentShape.h"
 #include "SettingsFile.h"
 
@@ -139,6 +140,7 @@ void TForm1::createSett() {
         setTabOrder(previous, item);
         previous = item;
     }
+    keepTabStopOnChecked(settItems_);
     connect(settItems_, &QButtonGroup::idToggled, this, [this](int /*id*/, bool checked) {
         // Each change unchecks one item and checks another: react once.
         if (checked) {
