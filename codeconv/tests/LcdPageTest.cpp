@@ -99,6 +99,8 @@ private slots:
     void limitRefusesTyping_data();
     void limitRefusesTyping();
     void limitNeverShortensText();
+    void refusedEditKeepsUndoHistory_data();
+    void refusedEditKeepsUndoHistory();
     void pasteIsCutToWhatFits();
     void pasteStopsAtLineBreak_data();
     void pasteStopsAtLineBreak();
@@ -222,6 +224,49 @@ void LcdPageTest::limitNeverShortensText() {
     m_form->LabeledEdit3->selectAll();
     TypeText(m_form->LabeledEdit3, QStringLiteral("abcdefghijk"));
     QCOMPARE(m_form->LabeledEdit3->text(), QStringLiteral("abcdefgh"));
+}
+
+void LcdPageTest::refusedEditKeepsUndoHistory_data() {
+    QTest::addColumn<int>("lengthIndex"); // in force while typing the text; then 8
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refused"); // "key" or "paste"
+    QTest::newRow("key at the limit") << 0 << "abcdefgh"
+                                      << "key";
+    QTest::newRow("paste at the limit") << 0 << "abcdefgh"
+                                        << "paste";
+    QTest::newRow("key over a lowered limit")
+        << 5 << QStringLiteral("Привет мир, это тридцать симв!") << "key";
+}
+
+void LcdPageTest::refusedEditKeepsUndoHistory() {
+    QFETCH(int, lengthIndex);
+    QFETCH(QString, text);
+    QFETCH(QString, refused);
+    LimitedLineEdit* edit = m_form->LabeledEdit3;
+    m_form->ComboBox9->setCurrentIndex(lengthIndex);
+    m_form->Timer1Timer();
+    TypeText(edit, text);
+    m_form->ComboBox9->setCurrentIndex(0);
+    m_form->Timer1Timer();
+
+    if (refused == QLatin1String("key")) {
+        TypeText(edit, QStringLiteral("x"));
+    } else {
+        QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
+        QTest::keySequence(edit, QKeySequence::Paste);
+    }
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->cursorPosition(), text.size());
+    QVERIFY(edit->isUndoAvailable());
+
+    QTest::keySequence(edit, QKeySequence::Undo); // takes back the typing
+    QCOMPARE(edit->text(), QString());
+    // Typing after the refusal is still refused and still undoable.
+    TypeText(edit, QStringLiteral("abcdefgh"));
+    TypeText(edit, QStringLiteral("y"));
+    QCOMPARE(edit->text(), QStringLiteral("abcdefgh"));
+    QTest::keySequence(edit, QKeySequence::Undo);
+    QCOMPARE(edit->text(), QString());
 }
 
 void LcdPageTest::pasteIsCutToWhatFits() {
