@@ -235,7 +235,7 @@ void TForm1::CreateLcdPage() {
     Label2 = MakeLabel(QStringLiteral("Символов"), {208, 8, 60, 13}, TabSheet2);
     Add(Label2, QStringLiteral("Label2"));
 
-    Image2 = new BitmapPicture(TabSheet2);
+    Image2 = new BitmapPicture(TabSheet2, QImage::Format_RGB888);
     Add(Image2, QStringLiteral("Image2"));
     Image2->setGeometry(294, 38, kPickerWidth, kPickerHeight);
     connect(Image2, &BitmapPicture::clicked, this, &TForm1::Image2Click);

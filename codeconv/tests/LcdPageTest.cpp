@@ -110,6 +110,7 @@ private slots:
     void memoRebuiltAndKeptOnOtherPages();
     void memoEditsUndoneAtNextTick();
     void pictureAtStart();
+    void pictureHas24BitsPerPixel();
     void pickerClicks_data();
     void pickerClicks();
     void nextPickTurnsPreviousFrameBlack();
@@ -405,6 +406,18 @@ void LcdPageTest::memoEditsUndoneAtNextTick() {
 void LcdPageTest::pictureAtStart() {
     QCOMPARE(PictureDifference(m_form->Image2->bitmap(), nullptr), QString());
     QVERIFY(m_form->Edit1->text().isEmpty());
+}
+
+void LcdPageTest::pictureHas24BitsPerPixel() {
+    QCOMPARE(m_form->Image2->bitmap().format(), QImage::Format_RGB888);
+    QCOMPARE(m_form->Image2->bitmap().depth(), 24);
+    Click(m_form->Image2, {5, 5}); // drawing keeps the bitmap as it is
+    QCOMPARE(m_form->Image2->bitmap().format(), QImage::Format_RGB888);
+    const QRect frame(QPoint(0, 0), QPoint(19, 25));
+    QCOMPARE(PictureDifference(m_form->Image2->bitmap(), &frame), QString());
+    // The picture shows the bitmap as drawn.
+    const QImage shown = m_form->Image2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(PictureDifference(shown, &frame), QString());
 }
 
 void LcdPageTest::pickerClicks_data() {
