@@ -3,6 +3,7 @@
 #include "controls/BitmapPicture.h"
 #include "controls/LabeledEdit.h"
 #include "controls/RadioGroup.h"
+#include "controls/RichEdit.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -275,7 +276,7 @@ void TForm1::CreateHelpPage() {
     Add(TabSheet3, QStringLiteral("TabSheet3"));
     PageControl1->addTab(TabSheet3, QStringLiteral(" Справка  "));
 
-    RichEdit1 = new QTextEdit(TabSheet3);
+    RichEdit1 = new RichEdit(TabSheet3);
     Add(RichEdit1, QStringLiteral("RichEdit1"));
     RichEdit1->setGeometry(55, 10, 302, 176);
     RichEdit1->setAcceptRichText(false);
