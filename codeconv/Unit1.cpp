@@ -4,6 +4,7 @@
 #include "controls/LabeledEdit.h"
 #include "controls/RadioGroup.h"
 #include "controls/RichEdit.h"
+#include "controls/ScreenPlacement.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -152,6 +153,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setFont(SansFont(false));
     setFixedSize(425, 225);
     move(275, 166);
+    KeepOnScreen(this);
 
     CreatePageControl();
     CreateSegmentPage();

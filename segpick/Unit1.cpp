@@ -3,6 +3,7 @@
 #include "Artwork.h"
 #include "PictureBox.h"
 #include "RadioTabStop.h"
+#include "ScreenPlacement.h"
 #include "SegmentShape.h"
 #include "SettingsFile.h"
 
@@ -72,6 +73,7 @@ TForm1::TForm1(std::string settingsPath, QWidget* parent)
     setFont(windowFont(false));
     resize(331, 309);
     move(124, 142);
+    keepOnScreen(this);
 
     createShapes();
     createOthers();
