@@ -3,6 +3,8 @@
 #include "controls/BitmapPicture.h"
 #include "controls/LabeledEdit.h"
 #include "controls/RadioGroup.h"
+#include "controls/RichEdit.h"
+#include "controls/ScreenPlacement.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -178,6 +180,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setFont(SansFont(false));
     setFixedSize(425, 225);
     move(275, 166);
+    KeepOnScreen(this);
 
     CreatePageControl();
     CreateSegmentPage();
@@ -263,7 +266,7 @@ void TForm1::CreateLcdPage() {
     Label2 = MakeLabel(QStringLiteral("Символов"), {208, 8, 60, 13}, TabSheet2);
     Add(Label2, QStringLiteral("Label2"));
 
-    Image2 = new BitmapPicture(TabSheet2);
+    Image2 = new BitmapPicture(TabSheet2, QImage::Format_RGB888);
     Add(Image2, QStringLiteral("Image2"));
     Image2->setGeometry(294, 38, kPickerWidth, kPickerHeight);
     connect(Image2, &BitmapPicture::clicked, this, &TForm1::Image2Click);
@@ -303,7 +306,7 @@ void TForm1::CreateHelpPage() {
     Add(TabSheet3, QStringLiteral("TabSheet3"));
     PageControl1->addTab(TabSheet3, QStringLiteral(" Справка  "));
 
-    RichEdit1 = new QTextEdit(TabSheet3);
+    RichEdit1 = new RichEdit(TabSheet3);
     Add(RichEdit1, QStringLiteral("RichEdit1"));
     RichEdit1->setGeometry(55, 10, 302, 176);
     RichEdit1->setAcceptRichText(false);

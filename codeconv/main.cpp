@@ -1,10 +1,42 @@
+#include "TerminationSignals.h"
 #include "Unit1.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Without a display Qt aborts with advice to reinstall; a user needs to hear what is missing.
+// A platform named in the environment or on the command line is left for Qt to judge.
+bool HasGraphicalSession(int argc, char* argv[]) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
+            return true;
+        }
+    }
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    (void)argc;
+    (void)argv;
+    return true;
+#endif
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    if (!HasGraphicalSession(argc, argv)) {
+        std::fputs("codeconv: no graphical session found; run it on a desktop or under xvfb-run\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("codeconv"));
     QApplication::setApplicationDisplayName(QStringLiteral("Конвертор"));
@@ -13,6 +45,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/codeconv/codeconv.png")));
 
     TForm1 Form1;
+    CloseOnTerminationSignals(&Form1);
     Form1.show();
     // Ask for the focus so that the first activation comes even without a window manager.
     Form1.activateWindow();

@@ -3,6 +3,8 @@
 #include "Artwork.h"
 #include "FileSystem.h"
 #include "PictureBox.h"
+#include "RadioTabStop.h"
+#include "ScreenPlacement.h"
 #include "SegmentShape.h"
 #include "SettingsFile.h"
 
@@ -94,6 +96,7 @@ TForm1::TForm1(SettingsLocation settings, QWidget* parent)
     setFont(windowFont(false));
     resize(331, 309);
     move(124, 142);
+    keepOnScreen(this);
 
     createShapes();
     createOthers();
@@ -179,6 +182,7 @@ void TForm1::createSett() {
         setTabOrder(previous, item);
         previous = item;
     }
+    keepTabStopOnChecked(settItems_);
     connect(settItems_, &QButtonGroup::idToggled, this, [this](int /*id*/, bool checked) {
         // Each change unchecks one item and checks another: react once.
         if (checked) {

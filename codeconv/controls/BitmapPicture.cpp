@@ -4,7 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-BitmapPicture::BitmapPicture(QWidget* parent) : QWidget(parent) {
+BitmapPicture::BitmapPicture(QWidget* parent, QImage::Format format)
+    : QWidget(parent), m_format(format) {
     InstallPictureAccessibility();
 }
 
@@ -36,7 +37,7 @@ void BitmapPicture::clickRegion(qsizetype index) {
 
 QImage& BitmapPicture::canvas() {
     if (m_bitmap.isNull()) {
-        m_bitmap = QImage(size(), QImage::Format_RGB32);
+        m_bitmap = QImage(size(), m_format);
         m_bitmap.fill(Qt::white);
     }
     return m_bitmap;

@@ -13,9 +13,10 @@ class BitmapPicture : public QWidget {
     Q_OBJECT
 
 public:
-    explicit BitmapPicture(QWidget* parent = nullptr);
+    explicit BitmapPicture(QWidget* parent = nullptr, QImage::Format format = QImage::Format_RGB32);
 
-    // The drawing surface, created white at the widget's size on first use.
+    // The drawing surface, created white at the widget's size and in the picture's format
+    // on first use.
     [[nodiscard]] QImage& canvas();
     [[nodiscard]] const QImage& bitmap() const { return m_bitmap; }
     // Call after drawing on the canvas.
@@ -38,6 +39,7 @@ protected:
 
 private:
     QImage m_bitmap;
+    QImage::Format m_format;
     bool m_pressed = false;
     AccessibleRegionProvider m_regions;
 };

@@ -1,6 +1,8 @@
 #include "LimitedLineEdit.h"
 
+#include <QKeyEvent>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QValidator>
 
 #include <algorithm>
@@ -12,7 +14,11 @@ public:
     explicit LengthLimitValidator(LimitedLineEdit* edit) : QValidator(edit), m_edit(edit) {}
 
     State validate(QString& input, int& pos) const override {
-        return m_edit->fitEdit(input, pos) ? Acceptable : Invalid;
+        const QString proposed = input;
+        if (!m_edit->fitEdit(input, pos)) {
+            return Invalid;
+        }
+        return m_edit->refusesWhole(proposed, input) ? Invalid : Acceptable;
     }
 
 private:
@@ -48,6 +54,18 @@ LimitedLineEdit::LimitedLineEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, &LimitedLineEdit::rememberState);
     connect(this, &QLineEdit::cursorPositionChanged, this, &LimitedLineEdit::rememberState);
     connect(this, &QLineEdit::selectionChanged, this, &LimitedLineEdit::rememberState);
+}
+
+void LimitedLineEdit::keyPressEvent(QKeyEvent* event) {
+    const bool typing = !event->matches(QKeySequence::Undo) && !event->matches(QKeySequence::Redo);
+    const QScopedValueRollback guard(m_typing, typing);
+    QLineEdit::keyPressEvent(event);
+}
+
+bool LimitedLineEdit::refusesWhole(const QString& proposed, const QString& fitted) const {
+    // An accepted edit whose text the validator changed makes QLineEdit set the text anew,
+    // which clears the undo history.
+    return m_typing && fitted != proposed && fitted == m_before;
 }
 
 void LimitedLineEdit::rememberState() {

@@ -16,9 +16,20 @@ public:
 
     // Fits an edit that turned the remembered text into `text` to the limit.
     [[nodiscard]] bool fitEdit(QString& text, int& cursor) const;
+    // Whether an edit that `fitEdit` took back whole is to be refused outright, so that
+    // QLineEdit takes back only that edit and keeps its undo history.
+    [[nodiscard]] bool refusesWhole(const QString& proposed, const QString& fitted) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void rememberState();
+
+    // Set while a keystroke (typing, pasting, deleting) edits the text. Only those edits are
+    // taken back by QLineEdit itself when refused; after a setText, an undo, a redo or an
+    // input method's commit it would keep the refused text.
+    bool m_typing = false;
 
     int m_limit = 0;
     QString m_before;

@@ -99,6 +99,8 @@ private slots:
     void limitRefusesTyping_data();
     void limitRefusesTyping();
     void limitNeverShortensText();
+    void refusedEditKeepsUndoHistory_data();
+    void refusedEditKeepsUndoHistory();
     void pasteIsCutToWhatFits();
     void pasteStopsAtLineBreak_data();
     void pasteStopsAtLineBreak();
@@ -108,6 +110,7 @@ private slots:
     void memoRebuiltAndKeptOnOtherPages();
     void memoKeepsSelectionButNotEdits();
     void pictureAtStart();
+    void pictureHas24BitsPerPixel();
     void pickerClicks_data();
     void pickerClicks();
     void nextPickTurnsPreviousFrameBlack();
@@ -222,6 +225,49 @@ void LcdPageTest::limitNeverShortensText() {
     m_form->LabeledEdit3->selectAll();
     TypeText(m_form->LabeledEdit3, QStringLiteral("abcdefghijk"));
     QCOMPARE(m_form->LabeledEdit3->text(), QStringLiteral("abcdefgh"));
+}
+
+void LcdPageTest::refusedEditKeepsUndoHistory_data() {
+    QTest::addColumn<int>("lengthIndex"); // in force while typing the text; then 8
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refused"); // "key" or "paste"
+    QTest::newRow("key at the limit") << 0 << "abcdefgh"
+                                      << "key";
+    QTest::newRow("paste at the limit") << 0 << "abcdefgh"
+                                        << "paste";
+    QTest::newRow("key over a lowered limit")
+        << 5 << QStringLiteral("Привет мир, это тридцать симв!") << "key";
+}
+
+void LcdPageTest::refusedEditKeepsUndoHistory() {
+    QFETCH(int, lengthIndex);
+    QFETCH(QString, text);
+    QFETCH(QString, refused);
+    LimitedLineEdit* edit = m_form->LabeledEdit3;
+    m_form->ComboBox9->setCurrentIndex(lengthIndex);
+    m_form->Timer1Timer();
+    TypeText(edit, text);
+    m_form->ComboBox9->setCurrentIndex(0);
+    m_form->Timer1Timer();
+
+    if (refused == QLatin1String("key")) {
+        TypeText(edit, QStringLiteral("x"));
+    } else {
+        QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
+        QTest::keySequence(edit, QKeySequence::Paste);
+    }
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->cursorPosition(), text.size());
+    QVERIFY(edit->isUndoAvailable());
+
+    QTest::keySequence(edit, QKeySequence::Undo); // takes back the typing
+    QCOMPARE(edit->text(), QString());
+    // Typing after the refusal is still refused and still undoable.
+    TypeText(edit, QStringLiteral("abcdefgh"));
+    TypeText(edit, QStringLiteral("y"));
+    QCOMPARE(edit->text(), QStringLiteral("abcdefgh"));
+    QTest::keySequence(edit, QKeySequence::Undo);
+    QCOMPARE(edit->text(), QString());
 }
 
 void LcdPageTest::pasteIsCutToWhatFits() {
@@ -374,6 +420,18 @@ void LcdPageTest::memoKeepsSelectionButNotEdits() {
 void LcdPageTest::pictureAtStart() {
     QCOMPARE(PictureDifference(m_form->Image2->bitmap(), nullptr), QString());
     QVERIFY(m_form->Edit1->text().isEmpty());
+}
+
+void LcdPageTest::pictureHas24BitsPerPixel() {
+    QCOMPARE(m_form->Image2->bitmap().format(), QImage::Format_RGB888);
+    QCOMPARE(m_form->Image2->bitmap().depth(), 24);
+    Click(m_form->Image2, {5, 5}); // drawing keeps the bitmap as it is
+    QCOMPARE(m_form->Image2->bitmap().format(), QImage::Format_RGB888);
+    const QRect frame(QPoint(0, 0), QPoint(19, 25));
+    QCOMPARE(PictureDifference(m_form->Image2->bitmap(), &frame), QString());
+    // The picture shows the bitmap as drawn.
+    const QImage shown = m_form->Image2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(PictureDifference(shown, &frame), QString());
 }
 
 void LcdPageTest::pickerClicks_data() {

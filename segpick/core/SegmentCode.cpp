@@ -1,5 +1,7 @@
 #include "SegmentCode.h"
 
+#include "LowerCase.h"
+
 #include <cstdio>
 
 namespace segpick {
@@ -26,14 +28,8 @@ std::string applicationTitle(std::string_view programPath) {
         name.remove_prefix(slash + 1);
     }
     name = name.substr(0, name.find('.'));
-    std::string title(name);
-    // ASCII only, so a UTF-8 file name stays valid.
-    for (std::size_t i = 1; i < title.size(); ++i) {
-        if (title[i] >= 'A' && title[i] <= 'Z') {
-            title[i] = static_cast<char>(title[i] - 'A' + 'a');
-        }
-    }
-    return title;
+    const std::size_t first = utf8CharLength(name);
+    return std::string(name.substr(0, first)) + lowerCaseUtf8(name.substr(first));
 }
 
 } // namespace segpick

@@ -1,4 +1,5 @@
 #include "FileSystem.h"
+#include "LowerCase.h"
 #include "SegmentCode.h"
 #include "SettingsFile.h"
 #include "SettingsLocation.h"
@@ -130,6 +131,58 @@ TEST(Paths, ApplicationTitleFromProgramFile) {
     };
     for (const auto& [path, title] : cases) {
         EXPECT_EQ(applicationTitle(path), title) << path;
+    }
+}
+
+// Every letter after the first is lowered, not only A to Z; bytes that are no UTF-8 pass
+// unchanged and the letters around them are still lowered.
+TEST(Paths, ApplicationTitleLowersEveryLetter) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/opt/СЕГПИК", "Сегпик"},
+        {"/opt/сЕГПИК.exe", "сегпик"},
+        {"/opt/ÉCOLE", "École"},
+        {"/opt/ΣΕΓΠΙΚ", "Σεγπικ"},
+        {"/opt/ÖSTERSUND", "Östersund"},
+        {"/opt/X\U00010400", "X\U00010428"},
+        {std::string("/opt/\xE9") + "CRAN", std::string("\xE9") + "cran"},
+        {std::string("/opt/AB\xC0\xAF") + "CD", std::string("Ab\xC0\xAF") + "cd"},
+        {std::string("/opt/\xD0\x9F") + "\xD0", std::string("\xD0\x9F") + "\xD0"},
+    };
+    for (const auto& [path, title] : cases) {
+        EXPECT_EQ(applicationTitle(path), title) << path;
+    }
+}
+
+TEST(Paths, LowerCaseMapping) {
+    // Run edges and the odd ones out of the table.
+    const std::pair<char32_t, char32_t> cases[] = {
+        {U'A', U'a'},
+        {U'Z', U'z'},
+        {U'[', U'['},
+        {U'a', U'a'},
+        {U'\u00D7', U'\u00D7'},
+        {U'\u00DE', U'\u00FE'},
+        {U'\u00DF', U'\u00DF'},
+        {U'\u0100', U'\u0101'},
+        {U'\u0101', U'\u0101'},
+        {U'\u0130', U'i'},
+        {U'\u01C5', U'\u01C6'},
+        {U'\u0401', U'\u0451'},
+        {U'\u0410', U'\u0430'},
+        {U'\u042F', U'\u044F'},
+        {U'\u0460', U'\u0461'},
+        {U'\u0461', U'\u0461'},
+        {U'\u212A', U'k'},
+        {U'\u2126', U'\u03C9'},
+        {U'\uFF21', U'\uFF41'},
+        {U'\U00010400', U'\U00010428'},
+        {U'\U0001E921', U'\U0001E943'},
+        {U'\U0001E922', U'\U0001E922'},
+        {U'\U0010FFFF', U'\U0010FFFF'},
+    };
+    for (const auto& [upper, lower] : cases) {
+        EXPECT_EQ(static_cast<unsigned>(toLowerCase(upper)), static_cast<unsigned>(lower))
+            << std::hex << static_cast<unsigned>(upper);
     }
 }
 

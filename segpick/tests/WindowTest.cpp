@@ -68,6 +68,8 @@ private slots:
     void controlsSitWhereTheyBelong_data();
     void controlsSitWhereTheyBelong();
     void onlyCheckBoxAndSettTakeFocus();
+    void tabEntersSettOnTheSelectedItem_data();
+    void tabEntersSettOnTheSelectedItem();
     void presses_data();
     void presses();
     void modifiersAndPositionDoNotMatter();
@@ -213,6 +215,54 @@ void WindowTest::onlyCheckBoxAndSettTakeFocus() {
     QTest::keyClick(form.get(), Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->parentWidget(), sett(*form));
+}
+
+void WindowTest::tabEntersSettOnTheSelectedItem_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("segment");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("focused");
+    const QByteArray initial; // no file: the initial masks
+    QTest::newRow("Tab, A on Q4") << initial << "SA" << Qt::Key_Tab << "Q4";
+    QTest::newRow("Tab, C on Q0") << initial << "SC" << Qt::Key_Tab << "Q0";
+    QTest::newRow("Tab, G on Q7") << initial << "SG" << Qt::Key_Tab << "Q7";
+    QTest::newRow("Shift+Tab, B on Q6") << initial << "SB" << Qt::Key_Backtab << "Q6";
+    QTest::newRow("Tab, nothing selected")
+        << QByteArray("   3  64   1   8   2  32 128   4\r\nFALSE\r\n") << "SA" << Qt::Key_Tab
+        << "Q0";
+}
+
+// Entering the group by keyboard changes nothing: a Space on the item reached is a press on
+// the selected item. The next Tab leaves the group.
+void WindowTest::tabEntersSettOnTheSelectedItem() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, segment);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, focused);
+    if (!file.isEmpty()) {
+        writeAll(path_, file);
+    }
+    const auto form = start();
+    const Masks masks = form->segmentMasks();
+    press(*form, segment, Qt::RightButton);
+    const int selectedBefore = selected(*form);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto* checkBox = form->findChild<QCheckBox*>("CheckBox9");
+    checkBox->setFocus();
+
+    QTest::keyClick(form.get(), key);
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+    if (selectedBefore >= 0) { // with nothing selected, Space picks the item reached
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(sett(*form)->isVisible());
+        QCOMPARE(form->segmentMasks(), masks);
+        QCOMPARE(selected(*form), selectedBefore);
+    }
+
+    QTest::keyClick(form.get(), key);
+    QCOMPARE(QApplication::focusWidget(), checkBox);
 }
 
 void WindowTest::presses_data() {

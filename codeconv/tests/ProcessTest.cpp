@@ -1,0 +1,116 @@
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+
+// The program as a process: how it ends on a signal, and what it says without a display.
+class ProcessTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void politeEnd_data();
+    void politeEnd();
+    void noGraphicalSession_data();
+    void noGraphicalSession();
+};
+
+namespace {
+
+QProcessEnvironment WithoutSession() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QLatin1String(name));
+    }
+    return environment;
+}
+
+// The program is up once it catches the three signals: it has its window then, and a
+// signal from now on reaches the event loop. Read from /proc, so no test hook is needed.
+bool CatchesEndSignals(qint64 pid) {
+    constexpr quint64 wanted =
+        (1ULL << (SIGTERM - 1)) | (1ULL << (SIGINT - 1)) | (1ULL << (SIGHUP - 1));
+    const QDeadlineTimer deadline(20000);
+    do {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("SigCgt:") &&
+                    (line.mid(7).trimmed().toULongLong(nullptr, 16) & wanted) == wanted) {
+                    return true;
+                }
+            }
+        }
+        QThread::msleep(10);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+} // namespace
+
+void ProcessTest::politeEnd_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void ProcessTest::politeEnd() {
+    QFETCH(int, signal);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(CODECONV_PATH), {});
+    QVERIFY(program.waitForStarted());
+    QVERIFY(CatchesEndSignals(program.processId()));
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+void ProcessTest::noGraphicalSession_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("emptyVariable");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("no variables") << QStringList() << QString() << false;
+    QTest::newRow("DISPLAY empty") << QStringList() << "DISPLAY" << false;
+    QTest::newRow("WAYLAND_DISPLAY empty") << QStringList() << "WAYLAND_DISPLAY" << false;
+    QTest::newRow("platform on the command line")
+        << QStringList{"-platform", "offscreen"} << QString() << true;
+}
+
+void ProcessTest::noGraphicalSession() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, emptyVariable);
+    QFETCH(bool, starts);
+    QProcessEnvironment environment = WithoutSession();
+    if (!emptyVariable.isEmpty()) {
+        environment.insert(emptyVariable, QString());
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(CODECONV_PATH), arguments);
+    QVERIFY(program.waitForStarted());
+    if (starts) {
+        QVERIFY(CatchesEndSignals(program.processId()));
+        program.terminate();
+    }
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    if (starts) {
+        QCOMPARE(program.exitCode(), 0);
+        return;
+    }
+    QVERIFY(program.exitCode() != 0);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+             QStringLiteral("codeconv: no graphical session found; run it on a desktop or under "
+                            "xvfb-run\n"));
+    QVERIFY(program.readAllStandardOutput().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(ProcessTest)
+#include "ProcessTest.moc"

@@ -1,0 +1,36 @@
+#include "RadioTabStop.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+
+namespace segpick {
+namespace {
+
+void moveTabStop(const QButtonGroup* group) {
+    const QList<QAbstractButton*> buttons = group->buttons();
+    if (buttons.isEmpty()) {
+        return;
+    }
+    // Scanned rather than checkedButton(), which lags while the group is briefly
+    // non-exclusive to clear its selection.
+    QAbstractButton* stop = buttons.first();
+    for (QAbstractButton* button : buttons) {
+        if (button->isChecked()) {
+            stop = button;
+            break;
+        }
+    }
+    for (QAbstractButton* button : buttons) {
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+} // namespace
+
+void keepTabStopOnChecked(QButtonGroup* group) {
+    moveTabStop(group);
+    QObject::connect(group, &QButtonGroup::buttonToggled, group,
+                     [group](QAbstractButton*, bool) { moveTabStop(group); });
+}
+
+} // namespace segpick

@@ -1,0 +1,136 @@
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+// The program as a process: how it ends on a signal, and what it says without a display.
+class ProcessTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void politeEnd_data();
+    void politeEnd();
+    void noGraphicalSession_data();
+    void noGraphicalSession();
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString program_;
+};
+
+namespace {
+
+QProcessEnvironment withoutSession() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QLatin1String(name));
+    }
+    return environment;
+}
+
+// The program is up once it catches the three signals: it has its window then, and a
+// signal from now on reaches the event loop. Read from /proc, so no test hook is needed.
+bool catchesEndSignals(qint64 pid) {
+    constexpr quint64 wanted =
+        (1ULL << (SIGTERM - 1)) | (1ULL << (SIGINT - 1)) | (1ULL << (SIGHUP - 1));
+    const QDeadlineTimer deadline(20000);
+    do {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("SigCgt:") &&
+                    (line.mid(7).trimmed().toULongLong(nullptr, 16) & wanted) == wanted) {
+                    return true;
+                }
+            }
+        }
+        QThread::msleep(10);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+} // namespace
+
+// A copy of the program in a folder of its own, so that its settings file goes there.
+void ProcessTest::init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    program_ = folder_->filePath(QStringLiteral("segpick"));
+    QVERIFY(QFile::copy(QStringLiteral(SEGPICK_PATH), program_));
+}
+
+void ProcessTest::politeEnd_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void ProcessTest::politeEnd() {
+    QFETCH(int, signal);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(program_, {});
+    QVERIFY(program.waitForStarted());
+    QVERIFY(catchesEndSignals(program.processId()));
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    // The window closed the ordinary way, so its settings were saved.
+    QFile settings(folder_->filePath(QStringLiteral("segpick.sav")));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QCOMPARE(settings.readAll(), QByteArray("  16  64   1   8   2  32 128   4\r\nFALSE\r\n"));
+}
+
+void ProcessTest::noGraphicalSession_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("emptyVariable");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("no variables") << QStringList() << QString() << false;
+    QTest::newRow("DISPLAY empty") << QStringList() << "DISPLAY" << false;
+    QTest::newRow("WAYLAND_DISPLAY empty") << QStringList() << "WAYLAND_DISPLAY" << false;
+    QTest::newRow("platform on the command line")
+        << QStringList{"-platform", "offscreen"} << QString() << true;
+}
+
+void ProcessTest::noGraphicalSession() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, emptyVariable);
+    QFETCH(bool, starts);
+    QProcessEnvironment environment = withoutSession();
+    if (!emptyVariable.isEmpty()) {
+        environment.insert(emptyVariable, QString());
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(program_, arguments);
+    QVERIFY(program.waitForStarted());
+    if (starts) {
+        QVERIFY(catchesEndSignals(program.processId()));
+        program.terminate();
+    }
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    if (starts) {
+        QCOMPARE(program.exitCode(), 0);
+        return;
+    }
+    QVERIFY(program.exitCode() != 0);
+    QVERIFY(!QFile::exists(folder_->filePath(QStringLiteral("segpick.sav"))));
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+             QStringLiteral("segpick: no graphical session found; run it on a desktop or under "
+                            "xvfb-run\n"));
+    QVERIFY(program.readAllStandardOutput().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(ProcessTest)
+#include "ProcessTest.moc"
