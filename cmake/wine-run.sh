@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine with a prefix of its own, made once (the first start of a
+# prefix takes seconds, so parallel first starts wait for one another).
+#   wine-run.sh PREFIX PROGRAM [ARGUMENTS...]
+set -euo pipefail
+prefix=$1
+shift
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$(dirname "$prefix")"
+(
+    flock 9
+    if [ ! -f "$prefix/system.reg" ]; then
+        "$wine" wineboot --init >/dev/null 2>&1 || true
+        wineserver -w || true
+    fi
+) 9>"$prefix.lock"
+exec "$wine" "$@"
