@@ -96,6 +96,33 @@ for program in codeconv segpick; do
     file -b "$unpacked/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
     "$root/cmake/check-window.sh" "$unpacked/usr/bin/$program" || fail "$program from the package shows no window"
 done
+# Installed in a folder its user cannot write, segpick keeps its settings in the user's
+# configuration folder: a first run makes the file, a second one loads what is there and saves
+# it again. Run as an unprivileged user, since root may write anywhere (root's run above kept its
+# settings beside the program, which is writable for root).
+rm -f "$unpacked/usr/bin/segpick.sav"
+chmod 755 "$unpacked"
+home=$(mktemp -d)
+trap 'rm -rf "$unpacked" "$home"' EXIT
+chown 65534:65534 "$home"
+as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_CONFIG_HOME HOME="$home" "$@"; }
+saved=$home/.config/segpick/segpick.sav
+expect_saved() { # the exact bytes, line ends included
+    cmp -s "$saved" <(printf '%s' "$1")
+}
+as_user "$root/cmake/check-window.sh" "$unpacked/usr/bin/segpick" >/dev/null ||
+    fail "segpick as a user shows no window"
+expect_saved $'  16  64   1   8   2  32 128   4\r\nFALSE\r\n' ||
+    fail "segpick as a user saved no settings in $saved"
+[ "$(stat -c %a "$(dirname "$saved")" 2>/dev/null)" = 700 ] || fail "$(dirname "$saved") is not private"
+# Hand-edited: loaded, the values come back in the program's own layout.
+printf '1 2 4 8 16 32 64 128\r\nTRUE\r\n' >"$saved"
+as_user "$root/cmake/check-window.sh" "$unpacked/usr/bin/segpick" >/dev/null ||
+    fail "segpick as a user shows no window the second time"
+expect_saved $'   1   2   4   8  16  32  64 128\r\nTRUE\r\n' ||
+    fail "segpick did not keep its settings across a restart"
+[ ! -e "$unpacked/usr/bin/segpick.sav" ] || fail "segpick as a user wrote into the program folder"
+
 changelog=$(gzip -dc "$unpacked/usr/share/doc/displaytools/changelog.gz" | head -n 1)
 [[ $changelog == "displaytools ($version) "* ]] || fail "the changelog's latest entry is '$changelog', not version $version"
 
