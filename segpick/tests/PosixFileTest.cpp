@@ -476,6 +476,30 @@ struct ProgramRun {
     std::string out; // what it printed, without the last line end
 };
 
+// The strings as the argument list of execve, ended by a null pointer.
+std::vector<char*> NullEnded(const std::vector<std::string>& strings) {
+    std::vector<char*> list;
+    for (const auto& text : strings) {
+        list.push_back(const_cast<char*>(text.c_str()));
+    }
+    list.push_back(nullptr);
+    return list;
+}
+
+// Everything that comes through `fd` until its writers have closed it.
+std::string ReadToEnd(int fd) {
+    std::string out;
+    char buffer[4096];
+    for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (got > 0) {
+            out.append(buffer, static_cast<std::size_t>(got));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    return out;
+}
+
 // Runs `program` in a forked child inside `folder`, with exactly the environment given. The
 // child sets itself up with `prepare` (returning false ends it with status 120).
 ProgramRun runProgram(
@@ -492,29 +516,14 @@ ProgramRun runProgram(
         if (::chdir(folder.c_str()) != 0 || !prepare()) {
             ::_exit(120);
         }
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const auto& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const auto& entry : environment) {
-            envp.push_back(const_cast<char*>(entry.c_str()));
-        }
-        envp.push_back(nullptr);
-        ::execve(program.c_str(), argv.data(), envp.data());
+        std::vector<std::string> argv{program.string()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        ::execve(program.c_str(), NullEnded(argv).data(), NullEnded(environment).data());
         ::_exit(121);
     }
     ::close(channel[1]);
     ProgramRun run;
-    char buffer[4096];
-    for (ssize_t got = 0; (got = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (got > 0) {
-            run.out.append(buffer, static_cast<std::size_t>(got));
-        } else if (errno != EINTR) {
-            break;
-        }
-    }
+    run.out = ReadToEnd(channel[0]);
     ::close(channel[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
