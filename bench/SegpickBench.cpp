@@ -1,7 +1,7 @@
 #include "BenchApp.h"
 
-#include "SettingsFile.h"
 #include "Unit1.h"
+#include "core/SettingsFile.h"
 
 #include <QTemporaryDir>
 
@@ -10,9 +10,9 @@ namespace {
 const segpick::Settings kSettings{segpick::kInitialMasks, true};
 
 void BM_SettingsParse(benchmark::State& state) {
-    const std::string text = segpick::formatSettings(kSettings);
+    const std::string text = segpick::FormatSettings(kSettings);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(segpick::parseSettings(text));
+        benchmark::DoNotOptimize(segpick::ParseSettings(text));
     }
 }
 BENCHMARK(BM_SettingsParse);
@@ -20,12 +20,12 @@ BENCHMARK(BM_SettingsParse);
 void BM_SettingsLoadFile(benchmark::State& state) {
     QTemporaryDir folder;
     const std::string path = folder.filePath(QStringLiteral("segpick.sav")).toStdString();
-    if (!segpick::saveSettingsFile(path, kSettings)) {
+    if (!segpick::SaveSettingsFile(path, kSettings)) {
         state.SkipWithError("cannot write the settings file");
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(segpick::loadSettingsFile(path));
+        benchmark::DoNotOptimize(segpick::LoadSettingsFile(path));
     }
 }
 BENCHMARK(BM_SettingsLoadFile);
@@ -35,7 +35,7 @@ void BM_SettingsSaveFile(benchmark::State& state) {
     QTemporaryDir folder;
     const std::string path = folder.filePath(QStringLiteral("segpick.sav")).toStdString();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(segpick::saveSettingsFile(path, kSettings));
+        benchmark::DoNotOptimize(segpick::SaveSettingsFile(path, kSettings));
     }
 }
 BENCHMARK(BM_SettingsSaveFile)->Unit(benchmark::kMicrosecond);

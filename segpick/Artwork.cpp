@@ -15,7 +15,7 @@ constexpr qreal kThickness = 11;
 constexpr qreal kGap = 2;
 
 // A bar with pointed ends between two points on one axis.
-QPolygonF bar(QPointF from, QPointF to) {
+QPolygonF BarPolygon(QPointF from, QPointF to) {
     const qreal h = kThickness / 2;
     if (from.y() == to.y()) {
         const qreal y = from.y();
@@ -39,7 +39,7 @@ struct Bar {
 
 } // namespace
 
-QImage drawDecorativePicture() {
+QImage DrawDecorativePicture() {
     QImage image(kPictureSize, kPictureSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
 
@@ -66,7 +66,7 @@ QImage drawDecorativePicture() {
     for (const Bar& b : bars) {
         painter.setPen(QPen(b.lit ? QColor(110, 0, 0) : QColor(0, 0, 0, 70), 1));
         painter.setBrush(b.lit ? QBrush(glow) : QBrush(QColor(0, 0, 0, 35)));
-        painter.drawPolygon(bar(b.from, b.to));
+        painter.drawPolygon(BarPolygon(b.from, b.to));
     }
     painter.setPen(QPen(QColor(110, 0, 0), 1));
     painter.setBrush(glow);

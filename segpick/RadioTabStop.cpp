@@ -6,7 +6,7 @@
 namespace segpick {
 namespace {
 
-void moveTabStop(const QButtonGroup* group) {
+void MoveTabStop(const QButtonGroup* group) {
     const QList<QAbstractButton*> buttons = group->buttons();
     if (buttons.isEmpty()) {
         return;
@@ -27,10 +27,10 @@ void moveTabStop(const QButtonGroup* group) {
 
 } // namespace
 
-void keepTabStopOnChecked(QButtonGroup* group) {
-    moveTabStop(group);
+void KeepTabStopOnChecked(QButtonGroup* group) {
+    MoveTabStop(group);
     QObject::connect(group, &QButtonGroup::buttonToggled, group,
-                     [group](QAbstractButton*, bool) { moveTabStop(group); });
+                     [group](QAbstractButton*, bool) { MoveTabStop(group); });
 }
 
 } // namespace segpick

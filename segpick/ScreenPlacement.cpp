@@ -8,7 +8,7 @@
 namespace segpick {
 namespace {
 
-void moveOntoScreen(QWidget* window) {
+void MoveOntoScreen(QWidget* window) {
     // pos() is where the frame's corner goes; before the first show frameGeometry() may
     // still place the frame around the unmoved client area.
     const QRect frame(window->pos(), window->frameGeometry().size());
@@ -19,7 +19,7 @@ void moveOntoScreen(QWidget* window) {
     if (screen == nullptr) {
         return;
     }
-    const QRect fitted = fitToArea(frame, screen->availableGeometry());
+    const QRect fitted = FitToArea(frame, screen->availableGeometry());
     if (fitted.topLeft() != frame.topLeft()) {
         window->move(fitted.topLeft());
     }
@@ -35,7 +35,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched == parent()) {
-            moveOntoScreen(static_cast<QWidget*>(watched));
+            MoveOntoScreen(static_cast<QWidget*>(watched));
             watched->removeEventFilter(this);
             deleteLater();
         }
@@ -45,7 +45,7 @@ public:
 
 } // namespace
 
-QRect fitToArea(QRect window, const QRect& area) {
+QRect FitToArea(QRect window, const QRect& area) {
     if (area.isEmpty()) {
         return window;
     }
@@ -65,7 +65,7 @@ QRect fitToArea(QRect window, const QRect& area) {
     return window;
 }
 
-void keepOnScreen(QWidget* window) {
+void KeepOnScreen(QWidget* window) {
     new FirstShowPlacement(window);
 }
 

@@ -20,7 +20,7 @@ namespace {
 // The handler only writes a byte here; the event loop reads it and does the rest.
 int signalPipe[2] = {-1, -1};
 
-extern "C" void onTerminationSignal(int) {
+extern "C" void OnTerminationSignal(int) {
     const int savedErrno = errno;
     const char byte = 1;
     // A full pipe already holds a pending close, so a failed write loses nothing.
@@ -30,7 +30,7 @@ extern "C" void onTerminationSignal(int) {
 
 } // namespace
 
-void closeOnTerminationSignals(QWidget* window) {
+void CloseOnTerminationSignals(QWidget* window) {
     if (signalPipe[0] >= 0 || pipe(signalPipe) != 0) {
         return;
     }
@@ -51,7 +51,7 @@ void closeOnTerminationSignals(QWidget* window) {
     });
 
     struct sigaction action = {};
-    action.sa_handler = onTerminationSignal;
+    action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
@@ -61,7 +61,7 @@ void closeOnTerminationSignals(QWidget* window) {
 
 #else
 
-void closeOnTerminationSignals(QWidget*) {}
+void CloseOnTerminationSignals(QWidget*) {}
 
 #endif
 

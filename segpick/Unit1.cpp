@@ -1,12 +1,14 @@
 #include "Unit1.h"
 
 #include "Artwork.h"
-#include "FileSystem.h"
-#include "PictureBox.h"
 #include "RadioTabStop.h"
 #include "ScreenPlacement.h"
-#include "SegmentShape.h"
-#include "SettingsFile.h"
+#include "controls/PictureBox.h"
+#include "controls/SegmentShape.h"
+#include "core/DigitTable.h"
+#include "core/FileSystem.h"
+#include "core/ProgramFile.h"
+#include "core/SettingsFile.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -56,8 +58,8 @@ const char* const kHelpText =
     "\r\r\r"
     "mailto:segpick@example.org";
 
-// "MS Sans Serif" and "System", 8 points, have 11-pixel characters.
-QFont windowFont(bool bold) {
+// The window's text: 11-pixel characters, bold for the code.
+QFont WindowFont(bool bold) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     font.setBold(bold);
@@ -70,18 +72,22 @@ const QStringList kGlyphNames{
     "9", "A", "b", "C", "d", "E", "F", "-", QStringLiteral("Пусто"),
 };
 
-QAction* addMenuItem(QMenu* menu, const QString& text, const QString& name) {
+QAction* AddMenuItem(QMenu* menu, const QString& text, const QString& name) {
     QAction* action = menu->addAction(text);
     action->setObjectName(name);
     return action;
 }
 
-void copyText(const QString& text) {
+void CopyText(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
 }
 
-std::string programFilePath() {
-    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+// The help box's title, from the program file's path as the system gives it, so that a name
+// that is no valid text still gives a title.
+QString HelpTitle() {
+    const std::string path = RunningProgramPath().value_or(
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+    return QFile::decodeName(QByteArray::fromStdString(ApplicationTitle(path)));
 }
 
 } // namespace
@@ -89,23 +95,23 @@ std::string programFilePath() {
 TForm1::TForm1(SettingsLocation settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      settings_(std::move(settings)) {
+      m_settings(std::move(settings)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Сегментер"));
     setWindowIcon(QIcon(QStringLiteral(":/segpick/segpick.png")));
-    setFont(windowFont(false));
+    setFont(WindowFont(false));
     resize(331, 309);
     move(124, 142);
-    keepOnScreen(this);
+    KeepOnScreen(this);
 
-    createShapes();
-    createOthers();
-    createSett();
-    createLabel1Menu();
+    CreateShapes();
+    CreateOthers();
+    CreateSett();
+    CreateLabel1Menu();
     FormCreate();
 }
 
-QTranslator* installQtTranslations(const QLocale& locale) {
+QTranslator* InstallQtTranslations(const QLocale& locale) {
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
@@ -119,13 +125,13 @@ QTranslator* installQtTranslations(const QLocale& locale) {
 TForm1::TForm1(std::string settingsPath, QWidget* parent)
     : TForm1(SettingsLocation{std::move(settingsPath), false}, parent) {}
 
-SettingsLocation TForm1::defaultSettingsLocation() {
+SettingsLocation TForm1::DefaultSettingsLocation() {
     // The path comes from the system as bytes: no text decoding may lose it.
-    static const SettingsLocation location = probeSettingsLocation(runningProgramPath());
+    static const SettingsLocation location = ProbeSettingsLocation(RunningProgramPath());
     return location;
 }
 
-void TForm1::createShapes() {
+void TForm1::CreateShapes() {
     using MouseDown = void (TForm1::*)(Qt::MouseButton, Qt::KeyboardModifiers, QPoint);
     constexpr std::array<MouseDown, kSegmentCount> handlers{
         &TForm1::SAMouseDown, &TForm1::SBMouseDown, &TForm1::SCMouseDown, &TForm1::SDMouseDown,
@@ -138,21 +144,21 @@ void TForm1::createShapes() {
         shape->setAccessibleName(
             QStringLiteral("Сегмент %1").arg(QChar(u'A' + static_cast<char16_t>(i))));
         connect(shape, &SegmentShape::mouseDown, this, handlers[i]);
-        shapes_[i] = shape;
+        m_shapes[i] = shape;
     }
 }
 
-void TForm1::createOthers() {
+void TForm1::CreateOthers() {
     Label1 = new QLabel(QStringLiteral("Label1"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(10, 255, 131, 36);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setFont(windowFont(true));
+    Label1->setFont(WindowFont(true));
 
     Image1 = new PictureBox(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(215, 205, kPictureSize, kPictureSize);
-    Image1->setImage(drawDecorativePicture());
+    Image1->setImage(DrawDecorativePicture());
     Image1->setToolTip(QStringLiteral("https://example.org/segpick"));
     Image1->setAccessibleName(Image1->toolTip());
     connect(Image1, &PictureBox::clicked, this, &TForm1::Image1Click);
@@ -163,12 +169,12 @@ void TForm1::createOthers() {
     connect(CheckBox9, &QCheckBox::stateChanged, this, &TForm1::CheckBox9Click);
 }
 
-void TForm1::createSett() {
+void TForm1::CreateSett() {
     Sett = new QGroupBox(QStringLiteral("Settings"), this);
     Sett->setObjectName(QStringLiteral("Sett"));
     Sett->setGeometry(260, 15, 66, 181);
-    settItems_ = new QButtonGroup(Sett);
-    settItems_->setObjectName(QStringLiteral("SettItems"));
+    m_settItems = new QButtonGroup(Sett);
+    m_settItems->setObjectName(QStringLiteral("SettItems"));
     // Eight equal rows in the frame under the caption, one column.
     const QRect inside = Sett->contentsRect();
     const int rowHeight = inside.height() / 8;
@@ -178,12 +184,12 @@ void TForm1::createSett() {
         item->setObjectName(item->text());
         item->setGeometry(inside.left() + 4, inside.top() + k * rowHeight, inside.width() - 4,
                           rowHeight);
-        settItems_->addButton(item, k);
+        m_settItems->addButton(item, k);
         setTabOrder(previous, item);
         previous = item;
     }
-    keepTabStopOnChecked(settItems_);
-    connect(settItems_, &QButtonGroup::idToggled, this, [this](int /*id*/, bool checked) {
+    KeepTabStopOnChecked(m_settItems);
+    connect(m_settItems, &QButtonGroup::idToggled, this, [this](int /*id*/, bool checked) {
         // Each change unchecks one item and checks another: react once.
         if (checked) {
             SettClick();
@@ -192,26 +198,26 @@ void TForm1::createSett() {
     Sett->hide();
 }
 
-void TForm1::createLabel1Menu() {
+void TForm1::CreateLabel1Menu() {
     Label1Menu = new QMenu(this);
     Label1Menu->setObjectName(QStringLiteral("Label1Menu"));
-    QAction* copyHex = addMenuItem(Label1Menu, QStringLiteral("Copy hexadecimal"),
+    QAction* copyHex = AddMenuItem(Label1Menu, QStringLiteral("Copy hexadecimal"),
                                    QStringLiteral("CopyHexadecimal"));
     copyHex->setShortcut(QKeySequence::Copy);
     // Nothing else in the window copies, so Ctrl+C works wherever the focus is.
     copyHex->setShortcutContext(Qt::WindowShortcut);
     addAction(copyHex);
     connect(copyHex, &QAction::triggered, this, &TForm1::CopyHexadecimal);
-    connect(addMenuItem(Label1Menu, QStringLiteral("Copy decimal"), QStringLiteral("CopyDecimal")),
+    connect(AddMenuItem(Label1Menu, QStringLiteral("Copy decimal"), QStringLiteral("CopyDecimal")),
             &QAction::triggered, this, &TForm1::CopyDecimal);
-    connect(addMenuItem(Label1Menu, QStringLiteral("Copy digit table 0–F"),
+    connect(AddMenuItem(Label1Menu, QStringLiteral("Copy digit table 0–F"),
                         QStringLiteral("CopyDigitTable")),
             &QAction::triggered, this, &TForm1::CopyDigitTable);
     Label1Menu->addSeparator();
     QMenu* digits = Label1Menu->addMenu(QStringLiteral("Show digit"));
     digits->setObjectName(QStringLiteral("DigitMenu"));
     for (std::size_t glyph = 0; glyph < kGlyphCount; ++glyph) {
-        connect(addMenuItem(digits, kGlyphNames[static_cast<qsizetype>(glyph)],
+        connect(AddMenuItem(digits, kGlyphNames[static_cast<qsizetype>(glyph)],
                             QStringLiteral("ShowDigit%1").arg(glyph)),
                 &QAction::triggered, this, [this, glyph] { ShowDigit(glyph); });
     }
@@ -221,24 +227,24 @@ void TForm1::createLabel1Menu() {
             [this](QPoint position) { Label1Menu->popup(Label1->mapToGlobal(position)); });
 }
 
-std::uint8_t TForm1::shownCode() const {
+std::uint8_t TForm1::ShownCode() const {
     return CheckBox9->isChecked() ? static_cast<std::uint8_t>(255 - SegmentCode) : SegmentCode;
 }
 
 void TForm1::CopyHexadecimal() {
-    copyText(QString::fromStdString(hexText(shownCode())));
+    CopyText(QString::fromStdString(HexText(ShownCode())));
 }
 
 void TForm1::CopyDecimal() {
-    copyText(QString::number(shownCode()));
+    CopyText(QString::number(ShownCode()));
 }
 
 void TForm1::CopyDigitTable() {
-    copyText(QString::fromStdString(cArrayText(digitTable(SegmentMask, CheckBox9->isChecked()))));
+    CopyText(QString::fromStdString(CArrayText(DigitTable(SegmentMask, CheckBox9->isChecked()))));
 }
 
 void TForm1::ShowDigit(std::size_t glyph) {
-    SegmentCode = glyphCode(SegmentMask, glyph);
+    SegmentCode = GlyphCode(SegmentMask, glyph);
     ShowCode();
 }
 
@@ -258,7 +264,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::LoadSettings() {
-    const auto stored = loadSettings(settings_);
+    const auto stored = LoadSettingsFrom(m_settings);
     if (!stored) {
         return;
     }
@@ -270,61 +276,61 @@ void TForm1::LoadSettings() {
 
 // A failed save is silent: the earlier file then stays as it was.
 void TForm1::SaveSettings() {
-    (void)saveSettings(settings_, {SegmentMask, CheckBox9->isChecked()});
+    (void)SaveSettingsTo(m_settings, {SegmentMask, CheckBox9->isChecked()});
 }
 
 void TForm1::ShowCode() {
     for (std::size_t i = 0; i < kSegmentCount; ++i) {
-        shapes_[i]->setFill(segmentLit(SegmentCode, SegmentMask[i]) ? kLit : kDark);
+        m_shapes[i]->setFill(IsSegmentLit(SegmentCode, SegmentMask[i]) ? kLit : kDark);
     }
-    Label1->setText(QString::fromStdString(codeLabelText(SegmentCode, CheckBox9->isChecked())));
+    Label1->setText(QString::fromStdString(CodeLabelText(SegmentCode, CheckBox9->isChecked())));
 }
 
 int TForm1::MaskToBit(int index) const {
-    return maskToBit(SegmentMask[static_cast<std::size_t>(index)]);
+    return BitOfMask(SegmentMask[static_cast<std::size_t>(index)]);
 }
 
 void TForm1::SAMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
-    segmentMouseDown(0, button);
+    SegmentMouseDown(0, button);
 }
 void TForm1::SBMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
-    segmentMouseDown(1, button);
+    SegmentMouseDown(1, button);
 }
 void TForm1::SCMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
-    segmentMouseDown(2, button);
+    SegmentMouseDown(2, button);
 }
 void TForm1::SDMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
-    segmentMouseDown(3, button);
+    SegmentMouseDown(3, button);
 }
 void TForm1::SEMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
-    segmentMouseDown(4, button);
+    SegmentMouseDown(4, button);
 }
 void TForm1::SFMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
-    segmentMouseDown(5, button);
+    SegmentMouseDown(5, button);
 }
 void TForm1::SGMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
-    segmentMouseDown(6, button);
+    SegmentMouseDown(6, button);
 }
 void TForm1::SHMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
-    segmentMouseDown(7, button);
+    SegmentMouseDown(7, button);
 }
 
-void TForm1::segmentMouseDown(int index, Qt::MouseButton button) {
+void TForm1::SegmentMouseDown(int index, Qt::MouseButton button) {
     if (button == Qt::RightButton) {
         // The segment first: the SettClick that the new selection may run
         // must write into this segment's mask.
         EditedSegment = static_cast<std::uint8_t>(index);
-        setSettIndex(MaskToBit(EditedSegment));
+        SetSettIndex(MaskToBit(EditedSegment));
         Sett->show();
     } else if (button == Qt::LeftButton || button == Qt::MiddleButton) {
-        SegmentCode = toggledCode(SegmentCode, SegmentMask[static_cast<std::size_t>(index)]);
+        SegmentCode = ToggledCode(SegmentCode, SegmentMask[static_cast<std::size_t>(index)]);
         Sett->hide();
         ShowCode();
     }
 }
 
 void TForm1::SettClick() {
-    const int k = settItems_->checkedId();
+    const int k = m_settItems->checkedId();
     if (k < 0) {
         return;
     }
@@ -334,18 +340,18 @@ void TForm1::SettClick() {
 
 // Selecting an item runs SettClick through the group's signal; clearing the
 // selection (for a mask that is no single bit) runs nothing.
-void TForm1::setSettIndex(int index) {
-    if (index == settItems_->checkedId()) {
+void TForm1::SetSettIndex(int index) {
+    if (index == m_settItems->checkedId()) {
         return;
     }
     if (index >= 0) {
-        settItems_->button(index)->setChecked(true);
+        m_settItems->button(index)->setChecked(true);
         return;
     }
-    QAbstractButton* checked = settItems_->checkedButton();
-    settItems_->setExclusive(false);
+    QAbstractButton* checked = m_settItems->checkedButton();
+    m_settItems->setExclusive(false);
     checked->setChecked(false);
-    settItems_->setExclusive(true);
+    m_settItems->setExclusive(true);
 }
 
 void TForm1::CheckBox9Click() {
@@ -353,9 +359,7 @@ void TForm1::CheckBox9Click() {
 }
 
 void TForm1::Image1Click() {
-    const QString title =
-        QFile::decodeName(QByteArray::fromStdString(applicationTitle(programFilePath())));
-    QMessageBox box(QMessageBox::NoIcon, title, QString::fromUtf8(kHelpText));
+    QMessageBox box(QMessageBox::NoIcon, HelpTitle(), QString::fromUtf8(kHelpText));
     box.setObjectName(QStringLiteral("HelpMessage"));
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     // No parent, so the box comes up centred on the screen.

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "DigitTable.h"
-#include "SegmentCode.h"
-#include "SettingsLocation.h"
+#include "core/SegmentCode.h"
+#include "core/SettingsLocation.h"
 
 #include <QWidget>
 
@@ -23,40 +22,20 @@ namespace segpick {
 class PictureBox;
 class SegmentShape;
 
-// The one window of the program. The program state lives here, so each
-// window starts from scratch.
+// The one window of the program. The program state lives here, so each window starts from
+// scratch; tests read it directly and reach the controls by their object names.
 class TForm1 final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(SettingsLocation settings = defaultSettingsLocation(),
+    explicit TForm1(SettingsLocation settings = DefaultSettingsLocation(),
                     QWidget* parent = nullptr);
     // Settings in a file whose folder exists; an empty path loads and saves nothing.
     explicit TForm1(std::string settingsPath, QWidget* parent = nullptr);
 
     // Where this run keeps its settings: beside the program file where it can, otherwise in
     // the user's configuration folder. Found out once, on the first call.
-    [[nodiscard]] static SettingsLocation defaultSettingsLocation();
-
-    [[nodiscard]] std::uint8_t segmentCode() const { return SegmentCode; }
-    [[nodiscard]] const Masks& segmentMasks() const { return SegmentMask; }
-    [[nodiscard]] std::uint8_t editedSegment() const { return EditedSegment; }
-
-    // The code text's menu: copies for the firmware and the digit presets.
-    void CopyHexadecimal();
-    void CopyDecimal();
-    void CopyDigitTable();
-    void ShowDigit(std::size_t glyph);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void createShapes();
-    void createSett();
-    void createOthers();
-    void createLabel1Menu();
-    [[nodiscard]] std::uint8_t shownCode() const;
+    [[nodiscard]] static SettingsLocation DefaultSettingsLocation();
 
     void FormCreate();
     void FormClose();
@@ -73,28 +52,45 @@ private:
     void SFMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position);
     void SGMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position);
     void SHMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position);
-    void segmentMouseDown(int index, Qt::MouseButton button);
 
     void SettClick();
-    void setSettIndex(int index);
     void CheckBox9Click();
     void Image1Click();
 
-    SettingsLocation settings_;
     std::uint8_t SegmentCode = 0;
     Masks SegmentMask = kInitialMasks;
     std::uint8_t EditedSegment = 0;
 
-    std::array<SegmentShape*, kSegmentCount> shapes_{}; // SA..SH
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateShapes();
+    void CreateSett();
+    void CreateOthers();
+    void CreateLabel1Menu();
+    [[nodiscard]] std::uint8_t ShownCode() const;
+    void SegmentMouseDown(int index, Qt::MouseButton button);
+    void SetSettIndex(int index);
+
+    // The code text's menu: copies for the firmware and the digit presets.
+    void CopyHexadecimal();
+    void CopyDecimal();
+    void CopyDigitTable();
+    void ShowDigit(std::size_t glyph);
+
+    SettingsLocation m_settings;
+    std::array<SegmentShape*, kSegmentCount> m_shapes{}; // SA..SH
+    QButtonGroup* m_settItems = nullptr;                 // Sett's items Q0..Q7
+
     QLabel* Label1 = nullptr;
     PictureBox* Image1 = nullptr;
     QCheckBox* CheckBox9 = nullptr;
     QGroupBox* Sett = nullptr;
-    QButtonGroup* settItems_ = nullptr;
     QMenu* Label1Menu = nullptr;
 };
 
 // Loads Qt's own texts (the message box's buttons) for the locale; nullptr when there are none.
-QTranslator* installQtTranslations(const QLocale& locale);
+QTranslator* InstallQtTranslations(const QLocale& locale);
 
 } // namespace segpick

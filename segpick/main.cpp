@@ -37,11 +37,11 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication app(argc, argv);
-    // Only ties the window to its desktop entry; the title stays the platform's default.
+    // Only ties the window to its desktop entry; the window keeps its own title.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.segpick"));
-    segpick::installQtTranslations(QLocale::system());
+    segpick::InstallQtTranslations(QLocale::system());
     segpick::TForm1 Form1;
-    segpick::closeOnTerminationSignals(&Form1);
+    segpick::CloseOnTerminationSignals(&Form1);
     Form1.show();
     return QApplication::exec();
 }

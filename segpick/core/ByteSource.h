@@ -10,7 +10,7 @@ class ByteSource {
 public:
     virtual ~ByteSource() = default;
     // Fills up to `capacity` bytes; 0 means the end of the data.
-    [[nodiscard]] virtual std::size_t read(std::uint8_t* buffer, std::size_t capacity) = 0;
+    [[nodiscard]] virtual std::size_t Read(std::uint8_t* buffer, std::size_t capacity) = 0;
 };
 
 } // namespace segpick

@@ -1,4 +1,4 @@
-#include "DigitTable.h"
+#include "core/DigitTable.h"
 
 #include <cstdio>
 
@@ -36,12 +36,12 @@ constexpr std::array<std::uint8_t, kGlyphCount> kGlyphs{
 
 } // namespace
 
-std::uint8_t glyphSegments(std::size_t glyph) {
+std::uint8_t GlyphSegments(std::size_t glyph) {
     return glyph < kGlyphs.size() ? kGlyphs[glyph] : std::uint8_t{0};
 }
 
-std::uint8_t glyphCode(const Masks& masks, std::size_t glyph) {
-    const std::uint8_t segments = glyphSegments(glyph);
+std::uint8_t GlyphCode(const Masks& masks, std::size_t glyph) {
+    const std::uint8_t segments = GlyphSegments(glyph);
     unsigned code = 0;
     for (std::size_t segment = 0; segment < 7; ++segment) {
         if ((segments >> segment) & 1U) {
@@ -51,25 +51,25 @@ std::uint8_t glyphCode(const Masks& masks, std::size_t glyph) {
     return static_cast<std::uint8_t>(code);
 }
 
-DigitTable digitTable(const Masks& masks, bool invert) {
-    DigitTable table{};
+DigitCodes DigitTable(const Masks& masks, bool invert) {
+    DigitCodes table{};
     for (std::size_t glyph = 0; glyph < table.size(); ++glyph) {
-        const std::uint8_t code = glyphCode(masks, glyph);
+        const std::uint8_t code = GlyphCode(masks, glyph);
         table[glyph] = invert ? static_cast<std::uint8_t>(~code) : code;
     }
     return table;
 }
 
-std::string hexText(std::uint8_t code) {
+std::string HexText(std::uint8_t code) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", code);
     return text;
 }
 
-std::string cArrayText(std::span<const std::uint8_t> codes) {
+std::string CArrayText(std::span<const std::uint8_t> codes) {
     std::string text = "{";
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        text += (i == 0 ? "" : ", ") + hexText(codes[i]);
+        text += (i == 0 ? "" : ", ") + HexText(codes[i]);
     }
     return text + "}";
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SegmentCode.h"
+#include "core/SegmentCode.h"
 
 #include <array>
 #include <cstddef>
@@ -15,20 +15,20 @@ inline constexpr std::size_t kHexGlyphCount = 16;
 inline constexpr std::size_t kGlyphCount = 18;
 
 // The glyph's segments A..G as bits 0..6 (A = bit 0); H, the dot, is never part of one.
-[[nodiscard]] std::uint8_t glyphSegments(std::size_t glyph);
+[[nodiscard]] std::uint8_t GlyphSegments(std::size_t glyph);
 
 // The OR of the masks of the glyph's segments.
-[[nodiscard]] std::uint8_t glyphCode(const Masks& masks, std::size_t glyph);
+[[nodiscard]] std::uint8_t GlyphCode(const Masks& masks, std::size_t glyph);
 
-using DigitTable = std::array<std::uint8_t, kHexGlyphCount>;
+using DigitCodes = std::array<std::uint8_t, kHexGlyphCount>;
 
 // The code of each digit 0..F, complemented as the display shows it when inverted.
-[[nodiscard]] DigitTable digitTable(const Masks& masks, bool invert);
+[[nodiscard]] DigitCodes DigitTable(const Masks& masks, bool invert);
 
 // "0x7B": the prefix and two upper-case hexadecimal digits.
-[[nodiscard]] std::string hexText(std::uint8_t code);
+[[nodiscard]] std::string HexText(std::uint8_t code);
 
 // "{0x7B, 0x41}": a C initializer list; "{}" for no codes.
-[[nodiscard]] std::string cArrayText(std::span<const std::uint8_t> codes);
+[[nodiscard]] std::string CArrayText(std::span<const std::uint8_t> codes);
 
 } // namespace segpick

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "ByteSource.h"
+#include "core/ByteSource.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// The file operations the settings need, one interface over the platform's calls (POSIX or
+// The file operations the settings need, one interface over the system's calls (POSIX or
 // Win32). Paths are the file system's own bytes on POSIX and UTF-8 on Windows.
 namespace segpick {
 
 // The file at `path`, after following links, open for reading; nullptr when it cannot be
 // opened or is not a regular file (a folder, a FIFO, a device).
-[[nodiscard]] std::unique_ptr<ByteSource> openRegularFile(const std::string& path);
+[[nodiscard]] std::unique_ptr<ByteSource> OpenRegularFile(const std::string& path);
 
 // Replaces the file at `path` with `bytes` so that it is never left half written: the text goes
 // to a temporary file in the same folder, which is renamed over the file only once every byte is
@@ -22,21 +22,21 @@ namespace segpick {
 // file that exists but cannot be opened for writing. Where the folder refuses the temporary file
 // but the file itself is writable, the file is rewritten in place. Returns false whenever the
 // file was not replaced; the earlier file is then as it was.
-[[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // Makes the folder that holds `path`, and any missing folders above it, for this user only.
-[[nodiscard]] bool makeFoldersFor(const std::string& path);
+[[nodiscard]] bool MakeFoldersFor(const std::string& path);
 
 // The running program file's full path; std::nullopt when it cannot be found.
-[[nodiscard]] std::optional<std::string> runningProgramPath();
+[[nodiscard]] std::optional<std::string> RunningProgramPath();
 
 // Whether this process may make files in the folder.
-[[nodiscard]] bool isWritableFolder(const std::string& folder);
+[[nodiscard]] bool IsWritableFolder(const std::string& folder);
 
 // Whether `path` names a regular file (links followed) that this process may write.
-[[nodiscard]] bool isWritableFile(const std::string& path);
+[[nodiscard]] bool IsWritableFile(const std::string& path);
 
 // An environment variable's value; std::nullopt when it is not set.
-[[nodiscard]] std::optional<std::string> environmentValue(const char* name);
+[[nodiscard]] std::optional<std::string> EnvironmentValue(const char* name);
 
 } // namespace segpick

@@ -1,4 +1,4 @@
-#include "FileSystem.h"
+#include "core/FileSystem.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,14 +17,14 @@ constexpr int kMaxLinkHops = 40;
 
 class FileSource final : public ByteSource {
 public:
-    explicit FileSource(int fd) : fd_(fd) {}
+    explicit FileSource(int fd) : m_fd(fd) {}
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
-    ~FileSource() override { ::close(fd_); }
+    ~FileSource() override { ::close(m_fd); }
 
-    [[nodiscard]] std::size_t read(std::uint8_t* buffer, std::size_t capacity) override {
+    [[nodiscard]] std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override {
         for (;;) {
-            const ssize_t got = ::read(fd_, buffer, capacity);
+            const ssize_t got = ::read(m_fd, buffer, capacity);
             if (got >= 0) {
                 return static_cast<std::size_t>(got);
             }
@@ -35,47 +35,47 @@ public:
     }
 
 private:
-    int fd_;
+    int m_fd;
 };
 
 // Closes on every way out.
 class Descriptor {
 public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
+        if (m_fd >= 0) {
+            ::close(m_fd);
         }
     }
-    [[nodiscard]] int get() const { return fd_; }
-    void reset(int fd) {
-        if (fd_ >= 0) {
-            ::close(fd_);
+    [[nodiscard]] int Get() const { return m_fd; }
+    void Reset(int fd) {
+        if (m_fd >= 0) {
+            ::close(m_fd);
         }
-        fd_ = fd;
+        m_fd = fd;
     }
 
 private:
-    int fd_;
+    int m_fd;
 };
 
-[[nodiscard]] mode_t defaultFileMode() {
+[[nodiscard]] mode_t DefaultFileMode() {
     // umask can only be read by setting it; this runs on the one GUI thread.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return static_cast<mode_t>(0666 & ~mask);
 }
 
-[[nodiscard]] std::string folderOf(const std::string& path) {
+[[nodiscard]] std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // Follows the links at the end of `path`, a dangling one included, to the name that the data
 // belongs to. std::nullopt for a loop or a path that cannot be looked at.
-[[nodiscard]] std::optional<std::string> followLinks(std::string path) {
+[[nodiscard]] std::optional<std::string> FollowLinks(std::string path) {
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
@@ -87,7 +87,7 @@ private:
             return std::nullopt;
         }
         const std::string text(target, static_cast<std::size_t>(length));
-        path = text.starts_with('/') ? text : folderOf(path) + text;
+        path = text.starts_with('/') ? text : FolderOf(path) + text;
     }
     return std::nullopt;
 }
@@ -99,8 +99,8 @@ struct Target {
 };
 
 // Finds out whether the path may be written, the way an in-place rewrite would.
-[[nodiscard]] bool resolveTarget(const std::string& path, Target& target) {
-    auto resolved = followLinks(path);
+[[nodiscard]] bool ResolveTarget(const std::string& path, Target& target) {
+    auto resolved = FollowLinks(path);
     if (!resolved) {
         return false;
     }
@@ -110,26 +110,26 @@ struct Target {
         if (errno != ENOENT) {
             return false;
         }
-        target.mode = defaultFileMode();
+        target.mode = DefaultFileMode();
         return true;
     }
     // Nothing is opened that is not a regular file: opening a device or a FIFO can act.
     if (!S_ISREG(info.st_mode)) {
         return false;
     }
-    target.existing.reset(
+    target.existing.Reset(
         ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (target.existing.get() < 0) {
+    if (target.existing.Get() < 0) {
         return false; // read-only, or changed under us into something else
     }
-    if (::fstat(target.existing.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(target.existing.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return false;
     }
     target.mode = static_cast<mode_t>(info.st_mode & 07777);
     return true;
 }
 
-[[nodiscard]] bool writeAllAt(int fd, std::string_view bytes, off_t offset) {
+[[nodiscard]] bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     while (!bytes.empty()) {
         const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (written < 0 && errno == EINTR) {
@@ -144,31 +144,31 @@ struct Target {
     return true;
 }
 
-[[nodiscard]] bool fillTemporary(int fd, std::string_view bytes, mode_t mode) {
-    const bool ok = writeAllAt(fd, bytes, 0) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+[[nodiscard]] bool FillTemporary(int fd, std::string_view bytes, mode_t mode) {
+    const bool ok = WriteAllAt(fd, bytes, 0) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     // close() can report a delayed write error too.
     return ::close(fd) == 0 && ok;
 }
 
 // The plain rewrite, for a file whose folder takes no new files. The file first grows to the
 // new length, so that where there is no room the old text is still untouched.
-[[nodiscard]] bool rewriteInPlace(int fd, std::string_view bytes) {
+[[nodiscard]] bool RewriteInPlace(int fd, std::string_view bytes) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         return false;
     }
     const auto oldSize = static_cast<std::size_t>(info.st_size);
     if (bytes.size() > oldSize &&
-        !writeAllAt(fd, bytes.substr(oldSize), static_cast<off_t>(oldSize))) {
+        !WriteAllAt(fd, bytes.substr(oldSize), static_cast<off_t>(oldSize))) {
         (void)::ftruncate(fd, static_cast<off_t>(oldSize));
         return false;
     }
-    return writeAllAt(fd, bytes.substr(0, std::min(oldSize, bytes.size())), 0) &&
+    return WriteAllAt(fd, bytes.substr(0, std::min(oldSize, bytes.size())), 0) &&
            ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
 }
 
-void syncFolderOf(const std::string& path) {
-    const std::string folder = folderOf(path);
+void SyncFolderOf(const std::string& path) {
+    const std::string folder = FolderOf(path);
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -180,7 +180,7 @@ void syncFolderOf(const std::string& path) {
 
 } // namespace
 
-std::unique_ptr<ByteSource> openRegularFile(const std::string& path) {
+std::unique_ptr<ByteSource> OpenRegularFile(const std::string& path) {
     if (path.empty()) {
         return nullptr;
     }
@@ -197,18 +197,18 @@ std::unique_ptr<ByteSource> openRegularFile(const std::string& path) {
     return source;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     Target target;
-    if (path.empty() || !resolveTarget(path, target)) {
+    if (path.empty() || !ResolveTarget(path, target)) {
         return false;
     }
     std::string temporary = target.path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         // The folder takes no new file; the file itself may still be writable.
-        return target.existing.get() >= 0 && rewriteInPlace(target.existing.get(), bytes);
+        return target.existing.Get() >= 0 && RewriteInPlace(target.existing.Get(), bytes);
     }
-    if (!fillTemporary(fd, bytes, target.mode)) {
+    if (!FillTemporary(fd, bytes, target.mode)) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -216,14 +216,14 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
         const int error = errno;
         ::unlink(temporary.c_str());
         // A sticky folder lets only the owner replace the file, not write it.
-        return (error == EPERM || error == EACCES) && target.existing.get() >= 0 &&
-               rewriteInPlace(target.existing.get(), bytes);
+        return (error == EPERM || error == EACCES) && target.existing.Get() >= 0 &&
+               RewriteInPlace(target.existing.Get(), bytes);
     }
-    syncFolderOf(target.path);
+    SyncFolderOf(target.path);
     return true;
 }
 
-bool makeFoldersFor(const std::string& path) {
+bool MakeFoldersFor(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos || slash == 0) {
         return true; // the current folder or the root
@@ -233,14 +233,14 @@ bool makeFoldersFor(const std::string& path) {
     if (::stat(folder.c_str(), &info) == 0) {
         return S_ISDIR(info.st_mode);
     }
-    if (!makeFoldersFor(folder)) {
+    if (!MakeFoldersFor(folder)) {
         return false;
     }
     // Settings are the user's own business.
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-std::optional<std::string> runningProgramPath() {
+std::optional<std::string> RunningProgramPath() {
 #if defined(__linux__)
     // The link holds the path as the kernel knows it: bytes, whatever their encoding.
     std::string path(256, '\0');
@@ -270,17 +270,17 @@ std::optional<std::string> runningProgramPath() {
 #endif
 }
 
-bool isWritableFolder(const std::string& folder) {
+bool IsWritableFolder(const std::string& folder) {
     return !folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-bool isWritableFile(const std::string& path) {
+bool IsWritableFile(const std::string& path) {
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
            ::access(path.c_str(), W_OK) == 0;
 }
 
-std::optional<std::string> environmentValue(const char* name) {
+std::optional<std::string> EnvironmentValue(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }

@@ -1,6 +1,6 @@
-#include "FileSystem.h"
+#include "core/FileSystem.h"
 
-#include "WideText.h"
+#include "core/WideText.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -22,56 +22,56 @@ namespace {
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // wchar_t is 16 bits on Windows, so the UTF-16 units carry over one for one.
-[[nodiscard]] std::optional<std::wstring> widePath(const std::string& path) {
-    const auto text = path.empty() ? std::nullopt : toUtf16(path);
+[[nodiscard]] std::optional<std::wstring> WidePath(const std::string& path) {
+    const auto text = path.empty() ? std::nullopt : ToUtf16(path);
     if (!text) {
         return std::nullopt;
     }
     return std::wstring(text->begin(), text->end());
 }
 
-[[nodiscard]] std::string narrowText(std::wstring_view text) {
-    return toUtf8(std::u16string(text.begin(), text.end()));
+[[nodiscard]] std::string NarrowText(std::wstring_view text) {
+    return ToUtf8(std::u16string(text.begin(), text.end()));
 }
 
 // Closes on every way out.
 class Handle {
 public:
-    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : m_handle(handle) {}
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
-    ~Handle() { reset(); }
-    [[nodiscard]] HANDLE get() const { return handle_; }
-    [[nodiscard]] bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    ~Handle() { Reset(); }
+    [[nodiscard]] HANDLE Get() const { return m_handle; }
+    [[nodiscard]] bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
     // Closing can report a delayed write error.
-    bool reset(HANDLE handle = INVALID_HANDLE_VALUE) {
-        const bool closed = !valid() || ::CloseHandle(handle_) != 0;
-        handle_ = handle;
+    bool Reset(HANDLE handle = INVALID_HANDLE_VALUE) {
+        const bool closed = !Valid() || ::CloseHandle(m_handle) != 0;
+        m_handle = handle;
         return closed;
     }
 
 private:
-    HANDLE handle_;
+    HANDLE m_handle;
 };
 
 class FileSource final : public ByteSource {
 public:
-    explicit FileSource(HANDLE handle) : file_(handle) {}
+    explicit FileSource(HANDLE handle) : m_file(handle) {}
 
-    [[nodiscard]] std::size_t read(std::uint8_t* buffer, std::size_t capacity) override {
+    [[nodiscard]] std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override {
         const auto want = static_cast<DWORD>(std::min<std::size_t>(capacity, 1U << 30));
         DWORD got = 0;
-        if (::ReadFile(file_.get(), buffer, want, &got, nullptr) == 0) {
+        if (::ReadFile(m_file.Get(), buffer, want, &got, nullptr) == 0) {
             return 0; // a read error ends the data like the end of the file
         }
         return got;
     }
 
 private:
-    Handle file_;
+    Handle m_file;
 };
 
-[[nodiscard]] bool isDiskFile(HANDLE handle) {
+[[nodiscard]] bool IsDiskFile(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION info{};
     return ::GetFileType(handle) == FILE_TYPE_DISK &&
            ::GetFileInformationByHandle(handle, &info) != 0 &&
@@ -79,7 +79,7 @@ private:
 }
 
 // The path of an open file with every link resolved, in the "\\?\" form the W calls take.
-[[nodiscard]] std::optional<std::wstring> finalPathOf(HANDLE handle) {
+[[nodiscard]] std::optional<std::wstring> FinalPathOf(HANDLE handle) {
     constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
     const DWORD size = ::GetFinalPathNameByHandleW(handle, nullptr, 0, kFlags);
     if (size == 0) {
@@ -94,7 +94,7 @@ private:
     return path;
 }
 
-[[nodiscard]] bool writeAll(HANDLE handle, std::string_view bytes) {
+[[nodiscard]] bool WriteAll(HANDLE handle, std::string_view bytes) {
     while (!bytes.empty()) {
         const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
         DWORD written = 0;
@@ -106,7 +106,7 @@ private:
     return true;
 }
 
-[[nodiscard]] bool seek(HANDLE handle, std::size_t offset) {
+[[nodiscard]] bool Seek(HANDLE handle, std::size_t offset) {
     LARGE_INTEGER at{};
     at.QuadPart = static_cast<LONGLONG>(offset);
     return ::SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) != 0;
@@ -114,26 +114,26 @@ private:
 
 // The plain rewrite, for a file whose folder takes no new files. The file first grows to the
 // new length, so that where there is no room the old text is still untouched.
-[[nodiscard]] bool rewriteInPlace(const std::wstring& path, std::string_view bytes) {
+[[nodiscard]] bool RewriteInPlace(const std::wstring& path, std::string_view bytes) {
     Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
-    if (!file.valid() || !isDiskFile(file.get()) || ::GetFileSizeEx(file.get(), &size) == 0) {
+    if (!file.Valid() || !IsDiskFile(file.Get()) || ::GetFileSizeEx(file.Get(), &size) == 0) {
         return false;
     }
     const auto oldSize = static_cast<std::size_t>(size.QuadPart);
     if (bytes.size() > oldSize &&
-        !(seek(file.get(), oldSize) && writeAll(file.get(), bytes.substr(oldSize)))) {
-        if (seek(file.get(), oldSize)) {
-            (void)::SetEndOfFile(file.get());
+        !(Seek(file.Get(), oldSize) && WriteAll(file.Get(), bytes.substr(oldSize)))) {
+        if (Seek(file.Get(), oldSize)) {
+            (void)::SetEndOfFile(file.Get());
         }
         return false;
     }
-    const bool ok = seek(file.get(), 0) &&
-                    writeAll(file.get(), bytes.substr(0, std::min(oldSize, bytes.size()))) &&
-                    seek(file.get(), bytes.size()) && ::SetEndOfFile(file.get()) != 0 &&
-                    ::FlushFileBuffers(file.get()) != 0;
-    return file.reset() && ok;
+    const bool ok = Seek(file.Get(), 0) &&
+                    WriteAll(file.Get(), bytes.substr(0, std::min(oldSize, bytes.size()))) &&
+                    Seek(file.Get(), bytes.size()) && ::SetEndOfFile(file.Get()) != 0 &&
+                    ::FlushFileBuffers(file.Get()) != 0;
+    return file.Reset() && ok;
 }
 
 struct Target {
@@ -142,47 +142,50 @@ struct Target {
     bool made = false;   // it is an empty file made through a dangling link just now
 };
 
-// Finds out whether the path may be written, the way an in-place rewrite would. Opening a path
-// follows its links, so only a regular file that this process may write gets through.
-[[nodiscard]] bool resolveTarget(const std::wstring& path, Target& target) {
-    Handle probe(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!probe.valid()) {
-        if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
-            return false; // no folder, no permission, ...
-        }
-        if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            target.path = path; // nothing there
-            return true;
-        }
-        // A link to nothing: make the file it names through it, to learn where that is.
-        Handle made(::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!made.valid()) {
-            return false;
-        }
-        auto resolved = finalPathOf(made.get());
-        if (!resolved) {
-            FILE_DISPOSITION_INFO dispose{TRUE};
-            (void)::SetFileInformationByHandle(made.get(), FileDispositionInfo, &dispose,
-                                               sizeof dispose);
-            return false;
-        }
-        target = {std::move(*resolved), true, true};
+// For a path that names no file: nothing there, or a link to nothing. For the link the file it
+// names is made through it, to learn where that is.
+[[nodiscard]] bool ResolveMissing(const std::wstring& path, Target& target) {
+    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        target.path = path; // nothing there
         return true;
     }
-    if (!isDiskFile(probe.get())) {
+    Handle made(::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!made.Valid()) {
+        return false;
+    }
+    auto resolved = FinalPathOf(made.Get());
+    if (!resolved) {
+        FILE_DISPOSITION_INFO dispose{TRUE};
+        (void)::SetFileInformationByHandle(made.Get(), FileDispositionInfo, &dispose,
+                                           sizeof dispose);
+        return false;
+    }
+    target = {std::move(*resolved), true, true};
+    return true;
+}
+
+// Finds out whether the path may be written, the way an in-place rewrite would. Opening a path
+// follows its links, so only a regular file that this process may write gets through.
+[[nodiscard]] bool ResolveTarget(const std::wstring& path, Target& target) {
+    Handle probe(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!probe.Valid()) {
+        // Any other error: no folder, no permission, ...
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND && ResolveMissing(path, target);
+    }
+    if (!IsDiskFile(probe.Get())) {
         return false; // a folder, a device, a pipe
     }
-    auto resolved = finalPathOf(probe.get());
+    auto resolved = FinalPathOf(probe.Get());
     if (!resolved) {
         return false;
     }
-    probe.reset();
+    probe.Reset();
     // A read-only file, or one another program holds without sharing, is left alone.
     Handle writable(::CreateFileW(resolved->c_str(), GENERIC_WRITE, kShareAll, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!writable.valid()) {
+    if (!writable.Valid()) {
         return false;
     }
     target = {std::move(*resolved), true, false};
@@ -190,7 +193,7 @@ struct Target {
 }
 
 // A new file beside `path`, open for writing; its name goes to `temporary`.
-[[nodiscard]] HANDLE createTemporary(const std::wstring& path, std::wstring& temporary) {
+[[nodiscard]] HANDLE CreateTemporary(const std::wstring& path, std::wstring& temporary) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const unsigned long long seed =
@@ -206,7 +209,7 @@ struct Target {
     return INVALID_HANDLE_VALUE;
 }
 
-[[nodiscard]] bool replaceWith(const Target& target, const std::wstring& temporary) {
+[[nodiscard]] bool ReplaceWith(const Target& target, const std::wstring& temporary) {
     if (target.exists && ::ReplaceFileW(target.path.c_str(), temporary.c_str(), nullptr,
                                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0) {
         return true; // the file keeps its attributes and its permissions
@@ -215,15 +218,15 @@ struct Target {
     return ::MoveFileExW(temporary.c_str(), target.path.c_str(), flags) != 0;
 }
 
-[[nodiscard]] bool writeTo(const Target& target, std::string_view bytes) {
+[[nodiscard]] bool WriteTo(const Target& target, std::string_view bytes) {
     std::wstring temporary;
-    Handle file(createTemporary(target.path, temporary));
-    if (!file.valid()) {
+    Handle file(CreateTemporary(target.path, temporary));
+    if (!file.Valid()) {
         // The folder takes no new file; the file itself may still be writable.
-        return target.exists && rewriteInPlace(target.path, bytes);
+        return target.exists && RewriteInPlace(target.path, bytes);
     }
-    const bool filled = writeAll(file.get(), bytes) && ::FlushFileBuffers(file.get()) != 0;
-    if (!file.reset() || !filled || !replaceWith(target, temporary)) {
+    const bool filled = WriteAll(file.Get(), bytes) && ::FlushFileBuffers(file.Get()) != 0;
+    if (!file.Reset() || !filled || !ReplaceWith(target, temporary)) {
         (void)::DeleteFileW(temporary.c_str());
         return false;
     }
@@ -232,8 +235,8 @@ struct Target {
 
 } // namespace
 
-std::unique_ptr<ByteSource> openRegularFile(const std::string& path) {
-    const auto wide = widePath(path);
+std::unique_ptr<ByteSource> OpenRegularFile(const std::string& path) {
+    const auto wide = WidePath(path);
     if (!wide) {
         return nullptr;
     }
@@ -243,19 +246,19 @@ std::unique_ptr<ByteSource> openRegularFile(const std::string& path) {
         return nullptr;
     }
     auto source = std::make_unique<FileSource>(handle);
-    if (!isDiskFile(handle)) {
+    if (!IsDiskFile(handle)) {
         return nullptr; // a device or a pipe is no settings file
     }
     return source;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes) {
-    const auto wide = widePath(path);
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    const auto wide = WidePath(path);
     Target target;
-    if (!wide || !resolveTarget(*wide, target)) {
+    if (!wide || !ResolveTarget(*wide, target)) {
         return false;
     }
-    if (writeTo(target, bytes)) {
+    if (WriteTo(target, bytes)) {
         return true;
     }
     if (target.made) {
@@ -264,8 +267,8 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     return false;
 }
 
-bool makeFoldersFor(const std::string& path) {
-    const auto wide = widePath(path);
+bool MakeFoldersFor(const std::string& path) {
+    const auto wide = WidePath(path);
     if (!wide) {
         return false;
     }
@@ -278,14 +281,14 @@ bool makeFoldersFor(const std::string& path) {
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     }
-    if (!makeFoldersFor(narrowText(folder))) {
+    if (!MakeFoldersFor(NarrowText(folder))) {
         return false;
     }
     return ::CreateDirectoryW(folder.c_str(), nullptr) != 0 ||
            ::GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-std::optional<std::string> runningProgramPath() {
+std::optional<std::string> RunningProgramPath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
@@ -295,7 +298,7 @@ std::optional<std::string> runningProgramPath() {
         }
         if (length < path.size()) {
             path.resize(length);
-            return narrowText(path);
+            return NarrowText(path);
         }
         if (path.size() >= 32768) { // the longest path Windows has
             return std::nullopt;
@@ -304,9 +307,9 @@ std::optional<std::string> runningProgramPath() {
     }
 }
 
-bool isWritableFolder(const std::string& folder) {
+bool IsWritableFolder(const std::string& folder) {
     // Permissions on Windows are lists; the one sure way to know is to try.
-    auto wide = widePath(folder);
+    auto wide = WidePath(folder);
     if (!wide) {
         return false;
     }
@@ -317,21 +320,21 @@ bool isWritableFolder(const std::string& folder) {
         *wide + L"segpick-" + std::to_wstring(::GetCurrentProcessId()) + L".tmp";
     Handle file(::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-    return file.valid();
+    return file.Valid();
 }
 
-bool isWritableFile(const std::string& path) {
-    const auto wide = widePath(path);
+bool IsWritableFile(const std::string& path) {
+    const auto wide = WidePath(path);
     if (!wide) {
         return false;
     }
     Handle file(::CreateFileW(wide->c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file.valid() && isDiskFile(file.get());
+    return file.Valid() && IsDiskFile(file.Get());
 }
 
-std::optional<std::string> environmentValue(const char* name) {
-    const auto wideName = toUtf16(name);
+std::optional<std::string> EnvironmentValue(const char* name) {
+    const auto wideName = ToUtf16(name);
     if (!wideName) {
         return std::nullopt;
     }
@@ -346,7 +349,7 @@ std::optional<std::string> environmentValue(const char* name) {
         return std::nullopt;
     }
     value.resize(length);
-    return narrowText(value);
+    return NarrowText(value);
 }
 
 } // namespace segpick

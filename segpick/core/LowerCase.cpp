@@ -1,4 +1,6 @@
-#include "LowerCase.h"
+#include "core/LowerCase.h"
+
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -80,73 +82,9 @@ constexpr LowerRun kLowerRuns[] = {
     {0x16E40, 0x16E5F, 1, 32},   {0x1E900, 0x1E921, 1, 34},
 };
 
-// Decodes one well-formed UTF-8 character (no overlong forms, no surrogates, at most
-// U+10FFFF); `length` is 0 where the bytes are not one.
-char32_t decodeUtf8(std::string_view text, std::size_t& length) {
-    length = 0;
-    if (text.empty()) {
-        return 0;
-    }
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t size = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        size = 2;
-        c = lead & 0x1F;
-        least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        size = 3;
-        c = lead & 0x0F;
-        least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        size = 4;
-        c = lead & 0x07;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < size) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < size; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) {
-            return 0;
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        return 0;
-    }
-    length = size;
-    return c;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 } // namespace
 
-char32_t toLowerCase(char32_t c) {
+char32_t ToLowerCase(char32_t c) {
     // The runs are sorted and do not overlap: the only candidate is the last run that
     // starts at or before c.
     const auto* run =
@@ -162,24 +100,24 @@ char32_t toLowerCase(char32_t c) {
     return static_cast<char32_t>(static_cast<std::int32_t>(c) + run->offset);
 }
 
-std::size_t utf8CharLength(std::string_view text) {
+std::size_t Utf8CharLength(std::string_view text) {
     std::size_t length = 0;
-    (void)decodeUtf8(text, length);
+    (void)DecodeUtf8(text, length);
     return length == 0 && !text.empty() ? 1 : length;
 }
 
-std::string lowerCaseUtf8(std::string_view text) {
+std::string LowerCaseUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
         std::size_t length = 0;
-        const char32_t c = decodeUtf8(text, length);
+        const char32_t c = DecodeUtf8(text, length);
         if (length == 0) {
             out += text[0];
             text.remove_prefix(1);
             continue;
         }
-        appendUtf8(out, toLowerCase(c));
+        AppendUtf8(out, ToLowerCase(c));
         text.remove_prefix(length);
     }
     return out;

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace segpick {
 
@@ -14,21 +13,17 @@ using Masks = std::array<std::uint8_t, kSegmentCount>;
 inline constexpr Masks kInitialMasks{16, 64, 1, 8, 2, 32, 128, 4};
 
 // Text of the code label: decimal, the separator, two upper-case hex digits.
-[[nodiscard]] std::string codeLabelText(std::uint8_t code, bool invert);
+[[nodiscard]] std::string CodeLabelText(std::uint8_t code, bool invert);
 
-[[nodiscard]] constexpr std::uint8_t toggledCode(std::uint8_t code, std::uint8_t mask) {
+[[nodiscard]] constexpr std::uint8_t ToggledCode(std::uint8_t code, std::uint8_t mask) {
     return static_cast<std::uint8_t>(code ^ mask);
 }
 
-[[nodiscard]] constexpr bool segmentLit(std::uint8_t code, std::uint8_t mask) {
+[[nodiscard]] constexpr bool IsSegmentLit(std::uint8_t code, std::uint8_t mask) {
     return (code & mask) != 0;
 }
 
 // Bit number 0..7 of a single-bit mask; -1 for 0 or a mask with several bits.
-[[nodiscard]] int maskToBit(std::uint8_t mask);
-
-// Title the platform derives from the program file: folder dropped, cut at the
-// first ".", everything after the first character in lower case.
-[[nodiscard]] std::string applicationTitle(std::string_view programPath);
+[[nodiscard]] int BitOfMask(std::uint8_t mask);
 
 } // namespace segpick

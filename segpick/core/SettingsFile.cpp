@@ -1,6 +1,6 @@
-#include "SettingsFile.h"
+#include "core/SettingsFile.h"
 
-#include "FileSystem.h"
+#include "core/FileSystem.h"
 
 #include <algorithm>
 #include <array>
@@ -18,70 +18,70 @@ constexpr std::size_t kMaxToken = 32;
 // like the real end, wherever it turns up.
 class Reader {
 public:
-    explicit Reader(ByteSource& source) : source_(source) {}
+    explicit Reader(ByteSource& source) : m_source(source) {}
 
-    [[nodiscard]] int peek() {
-        if (ended_) {
+    [[nodiscard]] int Peek() {
+        if (m_ended) {
             return kEnd;
         }
-        if (pos_ == len_ && !refill()) {
+        if (m_pos == m_len && !Refill()) {
             return kEnd;
         }
-        if (buffer_[pos_] == kCtrlZ) {
-            ended_ = true;
+        if (m_buffer[m_pos] == kCtrlZ) {
+            m_ended = true;
             return kEnd;
         }
-        return buffer_[pos_];
+        return m_buffer[m_pos];
     }
 
-    void advance() { ++pos_; }
+    void Advance() { ++m_pos; }
 
     // Passes over bytes up to the next CR (left unread) or the end of the data, a buffer at a
     // time, so a huge line costs no more than a copy.
-    void skipToCr() {
-        while (peek() != kEnd) {
-            const std::uint8_t* begin = buffer_.data() + pos_;
-            const std::uint8_t* end = buffer_.data() + len_;
+    void SkipToCr() {
+        while (Peek() != kEnd) {
+            const std::uint8_t* begin = m_buffer.data() + m_pos;
+            const std::uint8_t* end = m_buffer.data() + m_len;
             const std::uint8_t* stop =
                 std::find_if(begin, end, [](std::uint8_t c) { return c == '\r' || c == kCtrlZ; });
-            pos_ += static_cast<std::size_t>(stop - begin);
+            m_pos += static_cast<std::size_t>(stop - begin);
             if (stop != end) {
-                return; // peek() now sees the CR, or byte 26 ends the data
+                return; // Peek() now sees the CR, or byte 26 ends the data
             }
         }
     }
 
     // Passes over blanks (bytes 0 to 32 but 26) a buffer at a time, so a file of zeros or
     // spaces costs no more than a copy.
-    void skipBlanks() {
-        while (peek() != kEnd) {
-            const std::uint8_t* begin = buffer_.data() + pos_;
-            const std::uint8_t* end = buffer_.data() + len_;
+    void SkipBlanks() {
+        while (Peek() != kEnd) {
+            const std::uint8_t* begin = m_buffer.data() + m_pos;
+            const std::uint8_t* end = m_buffer.data() + m_len;
             const std::uint8_t* stop =
                 std::find_if(begin, end, [](std::uint8_t c) { return c > 32 || c == kCtrlZ; });
-            pos_ += static_cast<std::size_t>(stop - begin);
+            m_pos += static_cast<std::size_t>(stop - begin);
             if (stop != end) {
-                return; // peek() now sees the token, or byte 26 ends the data
+                return; // Peek() now sees the token, or byte 26 ends the data
             }
         }
     }
 
 private:
-    [[nodiscard]] bool refill() {
-        pos_ = 0;
-        len_ = source_.read(buffer_.data(), buffer_.size());
-        ended_ = len_ == 0;
-        return !ended_;
+    [[nodiscard]] bool Refill() {
+        m_pos = 0;
+        m_len = m_source.Read(m_buffer.data(), m_buffer.size());
+        m_ended = m_len == 0;
+        return !m_ended;
     }
 
-    ByteSource& source_;
-    std::array<std::uint8_t, 64 * 1024> buffer_{};
-    std::size_t pos_ = 0;
-    std::size_t len_ = 0;
-    bool ended_ = false;
+    ByteSource& m_source;
+    std::array<std::uint8_t, 64 * 1024> m_buffer{};
+    std::size_t m_pos = 0;
+    std::size_t m_len = 0;
+    bool m_ended = false;
 };
 
-[[nodiscard]] int hexValue(char c) {
+[[nodiscard]] int HexValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -94,13 +94,13 @@ private:
     return -1;
 }
 
-[[nodiscard]] std::optional<std::uint32_t> parseHex(std::string_view digits) {
+[[nodiscard]] std::optional<std::uint32_t> ParseHex(std::string_view digits) {
     if (digits.empty()) {
         return std::nullopt;
     }
     std::uint64_t value = 0;
     for (const char c : digits) {
-        const int digit = hexValue(c);
+        const int digit = HexValue(c);
         if (digit < 0) {
             return std::nullopt;
         }
@@ -112,7 +112,7 @@ private:
     return static_cast<std::uint32_t>(value);
 }
 
-[[nodiscard]] std::optional<std::uint32_t> parseDecimal(std::string_view text) {
+[[nodiscard]] std::optional<std::uint32_t> ParseDecimal(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         text.remove_prefix(1);
@@ -137,97 +137,82 @@ private:
 }
 
 // The 32-bit pattern of a token, or nothing when it is not a number.
-[[nodiscard]] std::optional<std::uint32_t> parseToken(std::string_view token) {
+[[nodiscard]] std::optional<std::uint32_t> ParseToken(std::string_view token) {
     if (token.starts_with("0x") || token.starts_with("0X")) {
-        return parseHex(token.substr(2));
+        return ParseHex(token.substr(2));
     }
     if (token.starts_with('$') || token.starts_with('x') || token.starts_with('X')) {
-        return parseHex(token.substr(1));
+        return ParseHex(token.substr(1));
     }
-    return parseDecimal(token);
+    return ParseDecimal(token);
 }
 
-[[nodiscard]] std::uint8_t readMask(Reader& in) {
-    in.skipBlanks();
-    if (in.peek() == kEnd) {
+[[nodiscard]] std::uint8_t ReadMask(Reader& in) {
+    in.SkipBlanks();
+    if (in.Peek() == kEnd) {
         return 0;
     }
     char token[kMaxToken];
     std::size_t length = 0;
     // The blank that ends the token stays unread.
-    while (length < kMaxToken && in.peek() > 32) {
-        token[length++] = static_cast<char>(in.peek());
-        in.advance();
+    while (length < kMaxToken && in.Peek() > 32) {
+        token[length++] = static_cast<char>(in.Peek());
+        in.Advance();
     }
     // A token that is no number counts as a missing one.
-    const auto value = parseToken(std::string_view(token, length)).value_or(0);
+    const auto value = ParseToken(std::string_view(token, length)).value_or(0);
     return static_cast<std::uint8_t>(value & 0xFFU);
 }
 
 // Up to and including the next CR, and an LF right after it; a lone LF does
 // not end a line.
-void skipLine(Reader& in) {
-    in.skipToCr();
-    if (in.peek() == '\r') {
-        in.advance();
-        if (in.peek() == '\n') {
-            in.advance();
+void SkipLine(Reader& in) {
+    in.SkipToCr();
+    if (in.Peek() == '\r') {
+        in.Advance();
+        if (in.Peek() == '\n') {
+            in.Advance();
         }
     }
 }
 
 class MemorySource final : public ByteSource {
 public:
-    explicit MemorySource(std::string_view text) : rest_(text) {}
+    explicit MemorySource(std::string_view text) : m_rest(text) {}
 
-    [[nodiscard]] std::size_t read(std::uint8_t* buffer, std::size_t capacity) override {
-        const std::size_t count = std::min(capacity, rest_.size());
-        std::memcpy(buffer, rest_.data(), count);
-        rest_.remove_prefix(count);
+    [[nodiscard]] std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override {
+        const std::size_t count = std::min(capacity, m_rest.size());
+        std::memcpy(buffer, m_rest.data(), count);
+        m_rest.remove_prefix(count);
         return count;
     }
 
 private:
-    std::string_view rest_;
+    std::string_view m_rest;
 };
 
 // Ends the data after `limit` bytes of another source.
 class LimitedSource final : public ByteSource {
 public:
-    LimitedSource(ByteSource& source, std::size_t limit) : source_(source), left_(limit) {}
+    LimitedSource(ByteSource& source, std::size_t limit) : m_source(source), m_left(limit) {}
 
-    [[nodiscard]] std::size_t read(std::uint8_t* buffer, std::size_t capacity) override {
-        if (left_ == 0) {
+    [[nodiscard]] std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override {
+        if (m_left == 0) {
             return 0;
         }
-        const std::size_t got = source_.read(buffer, std::min(capacity, left_));
-        left_ -= got;
+        const std::size_t got = m_source.Read(buffer, std::min(capacity, m_left));
+        m_left -= got;
         return got;
     }
 
 private:
-    ByteSource& source_;
-    std::size_t left_;
+    ByteSource& m_source;
+    std::size_t m_left;
 };
-
-#if defined(_WIN32)
-constexpr const char* kFolderSeparators = "/\\";
-#else
-constexpr const char* kFolderSeparators = "/";
-#endif
 
 } // namespace
 
-std::string settingsPathFor(std::string_view programPath) {
-    const auto slash = programPath.find_last_of(kFolderSeparators);
-    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-    const auto dot = programPath.find_last_of('.');
-    const bool hasExtension = dot != std::string_view::npos && dot >= nameStart;
-    std::string path(programPath.substr(0, hasExtension ? dot : programPath.size()));
-    return path + ".sav";
-}
-
-std::string formatSettings(const Settings& settings) {
+std::string FormatSettings(const Settings& settings) {
     std::string text;
     char field[8];
     for (const std::uint8_t mask : settings.masks) {
@@ -240,35 +225,35 @@ std::string formatSettings(const Settings& settings) {
     return text;
 }
 
-Settings parseSettings(ByteSource& source) {
+Settings ParseSettings(ByteSource& source) {
     Reader in(source);
     Settings settings;
     for (std::uint8_t& mask : settings.masks) {
-        mask = readMask(in);
+        mask = ReadMask(in);
     }
-    skipLine(in);
+    SkipLine(in);
     // Only the flag line's first character decides; the rest cannot change it.
-    const int first = in.peek();
+    const int first = in.Peek();
     settings.invert = first == 'T' || first == 't';
     return settings;
 }
 
-Settings parseSettings(std::string_view text) {
+Settings ParseSettings(std::string_view text) {
     MemorySource source(text);
-    return parseSettings(source);
+    return ParseSettings(source);
 }
 
-std::optional<Settings> loadSettingsFile(const std::string& path) {
-    const auto file = openRegularFile(path);
+std::optional<Settings> LoadSettingsFile(const std::string& path) {
+    const auto file = OpenRegularFile(path);
     if (!file) {
         return std::nullopt;
     }
     LimitedSource source(*file, kSettingsDataLimit);
-    return parseSettings(source);
+    return ParseSettings(source);
 }
 
-bool saveSettingsFile(const std::string& path, const Settings& settings) {
-    return writeFileAtomically(path, formatSettings(settings));
+bool SaveSettingsFile(const std::string& path, const Settings& settings) {
+    return WriteFileAtomically(path, FormatSettings(settings));
 }
 
 } // namespace segpick

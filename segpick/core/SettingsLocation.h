@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsFile.h"
+#include "core/SettingsFile.h"
 
 #include <optional>
 #include <string>
@@ -28,13 +28,13 @@ struct LocationFacts {
 // otherwise <config home>/segpick/<program name>.sav, the config home being $XDG_CONFIG_HOME,
 // or $HOME/.config when that is unset or not absolute (%APPDATA% on Windows). With neither
 // known, it stays beside the program. Only absolute paths count: never the current folder.
-[[nodiscard]] SettingsLocation chooseSettingsLocation(const LocationFacts& facts);
+[[nodiscard]] SettingsLocation ChooseSettingsLocation(const LocationFacts& facts);
 
 // The facts of this process for the program file at `programPath`, then the choice.
-[[nodiscard]] SettingsLocation probeSettingsLocation(const std::optional<std::string>& programPath);
+[[nodiscard]] SettingsLocation ProbeSettingsLocation(const std::optional<std::string>& programPath);
 
-// loadSettingsFile and saveSettingsFile at a location; nothing at all for an empty one.
-[[nodiscard]] std::optional<Settings> loadSettings(const SettingsLocation& location);
-[[nodiscard]] bool saveSettings(const SettingsLocation& location, const Settings& settings);
+// LoadSettingsFile and SaveSettingsFile at a location; nothing at all for an empty one.
+[[nodiscard]] std::optional<Settings> LoadSettingsFrom(const SettingsLocation& location);
+[[nodiscard]] bool SaveSettingsTo(const SettingsLocation& location, const Settings& settings);
 
 } // namespace segpick

@@ -1,7 +1,7 @@
-// Settings built from the input: the saved text must have the exact layout earlier versions
-// wrote, and loading it, or any hand-edited spelling of the same values, must give them back.
+// Settings built from the input: the saved text must have the file's exact layout, and loading
+// it, or any hand-edited spelling of the same values, must give them back.
 #include "FuzzCheck.h"
-#include "SettingsFile.h"
+#include "core/SettingsFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -116,13 +116,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     settings.invert = fdp.ConsumeBool();
 
-    const std::string saved = formatSettings(settings);
+    const std::string saved = FormatSettings(settings);
     CheckLayout(settings, saved);
-    FUZZ_CHECK(parseSettings(saved) == settings);
+    FUZZ_CHECK(ParseSettings(saved) == settings);
     // Whatever follows the flag line cannot change what was saved.
     const std::string tail = fdp.ConsumeRandomLengthString(64);
-    FUZZ_CHECK(parseSettings(saved + tail) == settings);
+    FUZZ_CHECK(ParseSettings(saved + tail) == settings);
 
-    FUZZ_CHECK(parseSettings(HandEdited(fdp, settings)) == settings);
+    FUZZ_CHECK(ParseSettings(HandEdited(fdp, settings)) == settings);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "GlyphTable.h"
+#include "TestTables.h"
 #include "Unit1.h"
 
 #include <QAccessible>
@@ -19,10 +19,14 @@
 #include <memory>
 
 using namespace segpick;
+using test::kLetteredGlyphs;
+using test::kShapes;
 
 namespace {
 
-const char* const kShapeNames[8] = {"SA", "SB", "SC", "SD", "SE", "SF", "SG", "SH"};
+QString ShapeName(int shape) {
+    return QString::fromLatin1(kShapes[static_cast<std::size_t>(shape)].name);
+}
 
 QStringList Texts(const QMenu* menu) {
     QStringList texts;
@@ -54,16 +58,16 @@ private:
     void pressShape(int shape, Qt::MouseButton button);
     QMenu* openMenu();
 
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<TForm1> m_form;
 };
 
 void ContextMenuTest::init() {
-    folder_ = std::make_unique<QTemporaryDir>();
-    form_ =
-        std::make_unique<TForm1>(QFile::encodeName(folder_->filePath("segpick.sav")).toStdString());
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_form = std::make_unique<TForm1>(
+        QFile::encodeName(m_folder->filePath("segpick.sav")).toStdString());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QGuiApplication::clipboard()->clear();
 }
 
@@ -71,20 +75,20 @@ void ContextMenuTest::cleanup() {
     while (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
     }
-    form_.reset();
-    folder_.reset();
+    m_form.reset();
+    m_folder.reset();
 }
 
 void ContextMenuTest::pressShape(int shape, Qt::MouseButton button) {
-    auto* target = form_->findChild<QWidget*>(kShapeNames[shape]);
-    QTest::mouseClick(form_->windowHandle(), button, {},
-                      target->mapTo(form_.get(), target->rect().center()));
+    auto* target = m_form->findChild<QWidget*>(ShapeName(shape));
+    QTest::mouseClick(m_form->windowHandle(), button, {},
+                      target->mapTo(m_form.get(), target->rect().center()));
 }
 
 QMenu* ContextMenuTest::openMenu() {
-    auto* label = form_->findChild<QLabel*>("Label1");
-    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
-                      label->mapTo(form_.get(), QPoint(20, 10)));
+    auto* label = m_form->findChild<QLabel*>("Label1");
+    QTest::mouseClick(m_form->windowHandle(), Qt::RightButton, {},
+                      label->mapTo(m_form.get(), QPoint(20, 10)));
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
@@ -96,7 +100,7 @@ void ContextMenuTest::codeMenu() {
                                        QStringLiteral("Copy digit table 0–F"), "|", "Show digit"}));
     QCOMPARE(menu->actions().first()->shortcut(), QKeySequence(QKeySequence::Copy));
     QStringList presets;
-    for (const LetteredGlyph& glyph : kLetteredGlyphs) {
+    for (const test::LetteredGlyph& glyph : kLetteredGlyphs) {
         presets << QString::fromUtf8(glyph.name);
     }
     QCOMPARE(Texts(menu->actions().last()->menu()), presets);
@@ -136,7 +140,7 @@ void ContextMenuTest::copyItems() {
     for (int shape : {0, 1, 3, 4, 6}) {
         pressShape(shape, Qt::LeftButton);
     }
-    form_->findChild<QCheckBox*>("CheckBox9")->setChecked(invert);
+    m_form->findChild<QCheckBox*>("CheckBox9")->setChecked(invert);
     QMenu* menu = openMenu();
     QVERIFY(menu != nullptr);
     auto* action = menu->findChild<QAction*>(item);
@@ -147,9 +151,9 @@ void ContextMenuTest::copyItems() {
 
 void ContextMenuTest::ctrlCCopiesTheHexadecimalCode() {
     pressShape(2, Qt::LeftButton);
-    auto* invert = form_->findChild<QCheckBox*>("CheckBox9");
+    auto* invert = m_form->findChild<QCheckBox*>("CheckBox9");
     invert->setFocus();
-    QTest::keyClick(form_.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(m_form.get(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("0x01"));
     QVERIFY(!invert->isChecked());
 }
@@ -173,12 +177,12 @@ void ContextMenuTest::presets() {
     QMenu* menu = openMenu();
     QVERIFY(menu != nullptr);
     menu->findChild<QAction*>(QString("ShowDigit%1").arg(glyph))->trigger();
-    QCOMPARE(form_->findChild<QLabel*>("Label1")->text(), label);
+    QCOMPARE(m_form->findChild<QLabel*>("Label1")->text(), label);
     const QString letters =
         QString::fromUtf8(kLetteredGlyphs[static_cast<std::size_t>(glyph)].segments);
     for (int shape = 0; shape < 8; ++shape) {
         auto* interface =
-            QAccessible::queryAccessibleInterface(form_->findChild<QWidget*>(kShapeNames[shape]));
+            QAccessible::queryAccessibleInterface(m_form->findChild<QWidget*>(ShapeName(shape)));
         QCOMPARE(interface->state().checked, letters.contains(QChar('A' + shape)));
     }
 }
@@ -186,45 +190,45 @@ void ContextMenuTest::presets() {
 // The menus change neither the masks nor the bit list, and what is saved stays as it was.
 void ContextMenuTest::menusLeaveSettingsAlone() {
     pressShape(2, Qt::RightButton);
-    QVERIFY(!form_->findChild<QGroupBox*>("Sett")->isHidden());
+    QVERIFY(!m_form->findChild<QGroupBox*>("Sett")->isHidden());
     QMenu* menu = openMenu();
     for (QAction* action : menu->findChildren<QAction*>()) {
         if (!action->menu() && !action->isSeparator()) {
             action->trigger();
         }
     }
-    QCOMPARE(form_->segmentMasks(), kInitialMasks);
-    QCOMPARE(form_->editedSegment(), 2);
-    QVERIFY(!form_->findChild<QGroupBox*>("Sett")->isHidden());
-    form_->close();
-    QFile saved(folder_->filePath("segpick.sav"));
+    QCOMPARE(m_form->SegmentMask, test::kStartMasks);
+    QCOMPARE(m_form->EditedSegment, 2);
+    QVERIFY(!m_form->findChild<QGroupBox*>("Sett")->isHidden());
+    m_form->close();
+    QFile saved(m_folder->filePath("segpick.sav"));
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), QByteArray("  16  64   1   8   2  32 128   4\r\nFALSE\r\n"));
+    QCOMPARE(saved.readAll(), QByteArray::fromStdString(test::kDefaultFile));
 }
 
 void ContextMenuTest::screenReaderActions() {
-    auto* sd = QAccessible::queryAccessibleInterface(form_->findChild<QWidget*>("SD"));
+    auto* sd = QAccessible::queryAccessibleInterface(m_form->findChild<QWidget*>("SD"));
     QAccessibleActionInterface* actions = sd->actionInterface();
     QVERIFY(actions != nullptr);
     QCOMPARE(actions->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(),
                                                   QAccessibleActionInterface::showMenuAction()}));
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(form_->segmentCode(), 8);
+    QCOMPARE(m_form->SegmentCode, 8);
     QVERIFY(sd->state().checked);
 
     actions->doAction(QAccessibleActionInterface::showMenuAction());
-    QVERIFY(!form_->findChild<QGroupBox*>("Sett")->isHidden());
-    QCOMPARE(form_->editedSegment(), 3);
-    QCOMPARE(form_->findChild<QButtonGroup*>("SettItems")->checkedId(), 3); // mask 8 is bit 3
-    QCOMPARE(form_->segmentCode(), 8);
+    QVERIFY(!m_form->findChild<QGroupBox*>("Sett")->isHidden());
+    QCOMPARE(m_form->EditedSegment, 3);
+    QCOMPARE(m_form->findChild<QButtonGroup*>("SettItems")->checkedId(), 3); // mask 8 is bit 3
+    QCOMPARE(m_form->SegmentCode, 8);
 
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(form_->segmentCode(), 0);
-    QVERIFY(form_->findChild<QGroupBox*>("Sett")->isHidden());
+    QCOMPARE(m_form->SegmentCode, 0);
+    QVERIFY(m_form->findChild<QGroupBox*>("Sett")->isHidden());
 }
 
 void ContextMenuTest::qtTextsInRussian() {
-    QTranslator* translator = installQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
+    QTranslator* translator = InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
     QVERIFY2(translator != nullptr, "Qt's Russian translations are not installed");
     const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
     QCoreApplication::removeTranslator(translator);

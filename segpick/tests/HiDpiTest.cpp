@@ -1,5 +1,6 @@
-#include "SegmentShape.h"
+#include "TestTables.h"
 #include "Unit1.h"
+#include "controls/SegmentShape.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -24,17 +25,17 @@ private slots:
 
 private:
     std::unique_ptr<TForm1> start();
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 void HiDpiTest::init() {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
 }
 
 std::unique_ptr<TForm1> HiDpiTest::start() {
-    auto form =
-        std::make_unique<TForm1>(QFile::encodeName(folder_->filePath("segpick.sav")).toStdString());
+    auto form = std::make_unique<TForm1>(
+        QFile::encodeName(m_folder->filePath("segpick.sav")).toStdString());
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get())) {
         qWarning("window not exposed");
@@ -46,7 +47,9 @@ void HiDpiTest::scaledWindow() {
     const auto form = start();
     QCOMPARE(form->devicePixelRatio(), 2.0);
     QCOMPARE(form->size(), QSize(331, 309));
-    QCOMPARE(form->findChild<QWidget*>("SA")->geometry(), QRect(50, 15, 91, 21));
+    const auto& sa = segpick::test::kShapes[0];
+    QCOMPARE(form->findChild<QWidget*>(sa.name)->geometry(),
+             QRect(sa.x, sa.y, sa.width, sa.height));
 }
 
 void HiDpiTest::shapesScaleByWholePixels() {

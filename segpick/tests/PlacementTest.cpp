@@ -6,7 +6,7 @@
 #include <QWindow>
 #include <QtTest>
 
-using segpick::fitToArea;
+using segpick::FitToArea;
 using segpick::TForm1;
 
 // The window test runs with QT_SCALE_FACTOR=2 on a 1024 x 768 offscreen screen.
@@ -45,7 +45,7 @@ void PlacementTest::fitsToArea() {
     QFETCH(QRect, window);
     QFETCH(QRect, area);
     QFETCH(QPoint, topLeft);
-    const QRect fitted = fitToArea(window, area);
+    const QRect fitted = FitToArea(window, area);
     QCOMPARE(fitted.topLeft(), topLeft);
     QCOMPARE(fitted.size(), window.size());
 }

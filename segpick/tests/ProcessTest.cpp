@@ -1,3 +1,5 @@
+#include "TestTables.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -20,8 +22,8 @@ private slots:
     void noGraphicalSession();
 
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    QString program_;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_program;
 };
 
 namespace {
@@ -59,10 +61,10 @@ bool catchesEndSignals(qint64 pid) {
 
 // A copy of the program in a folder of its own, so that its settings file goes there.
 void ProcessTest::init() {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    program_ = folder_->filePath(QStringLiteral("segpick"));
-    QVERIFY(QFile::copy(QStringLiteral(SEGPICK_PATH), program_));
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_program = m_folder->filePath(QStringLiteral("segpick"));
+    QVERIFY(QFile::copy(QStringLiteral(SEGPICK_PATH), m_program));
 }
 
 void ProcessTest::politeEnd_data() {
@@ -78,7 +80,7 @@ void ProcessTest::politeEnd() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
-    program.start(program_, {});
+    program.start(m_program, {});
     QVERIFY(program.waitForStarted());
     QVERIFY(catchesEndSignals(program.processId()));
     QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signal), 0);
@@ -86,9 +88,9 @@ void ProcessTest::politeEnd() {
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     // The window closed the ordinary way, so its settings were saved.
-    QFile settings(folder_->filePath(QStringLiteral("segpick.sav")));
+    QFile settings(m_folder->filePath(QStringLiteral("segpick.sav")));
     QVERIFY(settings.open(QIODevice::ReadOnly));
-    QCOMPARE(settings.readAll(), QByteArray("  16  64   1   8   2  32 128   4\r\nFALSE\r\n"));
+    QCOMPARE(settings.readAll(), QByteArray::fromStdString(segpick::test::kDefaultFile));
 }
 
 void ProcessTest::noGraphicalSession_data() {
@@ -112,7 +114,7 @@ void ProcessTest::noGraphicalSession() {
     }
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(program_, arguments);
+    program.start(m_program, arguments);
     QVERIFY(program.waitForStarted());
     if (starts) {
         QVERIFY(catchesEndSignals(program.processId()));
@@ -125,7 +127,7 @@ void ProcessTest::noGraphicalSession() {
         return;
     }
     QVERIFY(program.exitCode() != 0);
-    QVERIFY(!QFile::exists(folder_->filePath(QStringLiteral("segpick.sav"))));
+    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("segpick.sav"))));
     QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
              QStringLiteral("segpick: no graphical session found; run it on a desktop or under "
                             "xvfb-run\n"));

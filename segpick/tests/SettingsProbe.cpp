@@ -5,8 +5,8 @@
 //   probe load           the loaded file's text as the program would save it, or "none"
 //   probe save TRUE|...  saves the initial masks with that "Invert" state; exit status 1 if not
 //   probe forget-me ...  removes this program file first, then does the rest
-#include "FileSystem.h"
-#include "SettingsLocation.h"
+#include "core/FileSystem.h"
+#include "core/SettingsLocation.h"
 
 #include <cstdio>
 #include <string>
@@ -27,24 +27,24 @@ int main(int argc, char* argv[]) {
     int next = 1;
     auto argument = [&](int at) { return at < argc ? std::string_view(argv[at]) : ""; };
     if (argument(next) == "forget-me") {
-        if (const auto self = runningProgramPath(); !self || std::remove(self->c_str()) != 0) {
+        if (const auto self = RunningProgramPath(); !self || std::remove(self->c_str()) != 0) {
             return 3;
         }
         ++next;
     }
-    const SettingsLocation location = probeSettingsLocation(runningProgramPath());
+    const SettingsLocation location = ProbeSettingsLocation(RunningProgramPath());
     const std::string_view command = argument(next);
     if (command == "where") {
         print(location.path.empty() ? "none" : location.path);
         return 0;
     }
     if (command == "load") {
-        const auto loaded = loadSettings(location);
-        print(loaded ? formatSettings(*loaded) : "none");
+        const auto loaded = LoadSettingsFrom(location);
+        print(loaded ? FormatSettings(*loaded) : "none");
         return 0;
     }
     if (command == "save") {
-        return saveSettings(location, {kInitialMasks, argument(next + 1) == "TRUE"}) ? 0 : 1;
+        return SaveSettingsTo(location, {kInitialMasks, argument(next + 1) == "TRUE"}) ? 0 : 1;
     }
     return 2;
 }

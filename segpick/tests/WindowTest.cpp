@@ -1,5 +1,6 @@
-#include "SegmentShape.h"
+#include "TestTables.h"
 #include "Unit1.h"
+#include "controls/SegmentShape.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -25,10 +26,18 @@ using segpick::TForm1;
 
 namespace {
 
-constexpr Masks kInitial{16, 64, 1, 8, 2, 32, 128, 4};
-const QColor kRed(255, 0, 0);
-const QColor kBlack(0, 0, 0);
-const QString kShapeNames[] = {"SA", "SB", "SC", "SD", "SE", "SF", "SG", "SH"};
+using segpick::test::kDefaultFile;
+using segpick::test::kInvertedDefaultFile;
+using segpick::test::kShapes;
+
+constexpr Masks kInitial = segpick::test::kStartMasks;
+const QColor kRed(segpick::test::kLit.red, segpick::test::kLit.green, segpick::test::kLit.blue);
+const QColor kBlack(segpick::test::kDark.red, segpick::test::kDark.green,
+                    segpick::test::kDark.blue);
+
+QString ShapeName(int i) {
+    return QString::fromLatin1(kShapes[static_cast<std::size_t>(i)].name);
+}
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -45,7 +54,7 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 QString litShapes(const TForm1& form) {
     QString lit;
     for (int i = 0; i < 8; ++i) {
-        const auto* shape = form.findChild<SegmentShape*>(kShapeNames[i]);
+        const auto* shape = form.findChild<SegmentShape*>(ShapeName(i));
         if (shape->fill() == kRed) {
             lit += QChar('A' + i);
         } else if (shape->fill() != kBlack) {
@@ -105,22 +114,22 @@ private:
         return form.findChild<QButtonGroup*>("SettItems")->checkedId();
     }
 
-    std::unique_ptr<QTemporaryDir> folder_;
-    QString path_;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_path;
 };
 
 void WindowTest::init() {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    path_ = folder_->filePath("segpick.sav");
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_path = m_folder->filePath("segpick.sav");
 }
 
 void WindowTest::cleanup() {
-    folder_.reset();
+    m_folder.reset();
 }
 
 std::unique_ptr<TForm1> WindowTest::start() {
-    auto form = std::make_unique<TForm1>(QFile::encodeName(path_).toStdString());
+    auto form = std::make_unique<TForm1>(QFile::encodeName(m_path).toStdString());
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get())) {
         qWarning("window not exposed");
@@ -167,18 +176,16 @@ void WindowTest::startsWithNoSettingsFile() {
     QVERIFY(sett(*form)->isHidden());
     QCOMPARE(sett(*form)->title(), QString("Settings"));
     QCOMPARE(selected(*form), -1);
-    QCOMPARE(form->segmentMasks(), kInitial);
-    QVERIFY(!QFile::exists(path_));
+    QCOMPARE(form->SegmentMask, kInitial);
+    QVERIFY(!QFile::exists(m_path));
 }
 
 void WindowTest::controlsSitWhereTheyBelong_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
-    const QRect shapes[] = {{50, 15, 91, 21},  {145, 30, 21, 71}, {145, 120, 21, 71},
-                            {50, 190, 91, 21}, {25, 120, 21, 71}, {25, 30, 21, 71},
-                            {50, 95, 91, 21},  {180, 190, 21, 21}};
-    for (int i = 0; i < 8; ++i) {
-        QTest::newRow(qPrintable(kShapeNames[i])) << kShapeNames[i] << shapes[i];
+    for (const auto& shape : kShapes) {
+        QTest::newRow(shape.name) << QString::fromLatin1(shape.name)
+                                  << QRect(shape.x, shape.y, shape.width, shape.height);
     }
     QTest::newRow("Label1") << "Label1" << QRect(10, 255, 131, 36);
     QTest::newRow("Image1") << "Image1" << QRect(215, 205, 106, 106);
@@ -240,10 +247,10 @@ void WindowTest::tabEntersSettOnTheSelectedItem() {
     QFETCH(Qt::Key, key);
     QFETCH(QString, focused);
     if (!file.isEmpty()) {
-        writeAll(path_, file);
+        writeAll(m_path, file);
     }
     const auto form = start();
-    const Masks masks = form->segmentMasks();
+    const Masks masks = form->SegmentMask;
     press(*form, segment, Qt::RightButton);
     const int selectedBefore = selected(*form);
     form->activateWindow();
@@ -257,7 +264,7 @@ void WindowTest::tabEntersSettOnTheSelectedItem() {
     if (selectedBefore >= 0) { // with nothing selected, Space picks the item reached
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY(sett(*form)->isVisible());
-        QCOMPARE(form->segmentMasks(), masks);
+        QCOMPARE(form->SegmentMask, masks);
         QCOMPARE(selected(*form), selectedBefore);
     }
 
@@ -308,10 +315,10 @@ void WindowTest::presses() {
                                                            : Qt::RightButton;
         press(*form, name, button, buttons.size() == 2);
     }
-    QCOMPARE(int(form->segmentCode()), code);
+    QCOMPARE(int(form->SegmentCode), code);
     QCOMPARE(litShapes(*form), lit);
     QCOMPARE(form->findChild<QLabel*>("Label1")->text(), label);
-    QCOMPARE(form->segmentMasks(), kInitial);
+    QCOMPARE(form->SegmentMask, kInitial);
 }
 
 void WindowTest::modifiersAndPositionDoNotMatter() {
@@ -323,7 +330,7 @@ void WindowTest::modifiersAndPositionDoNotMatter() {
     const QPoint places[] = {{0, 0}, {20, 70}, {1, 69}, {10, 35}};
     for (int i = 0; i < 4; ++i) {
         pressAt(*form, sb, Qt::LeftButton, false, modifiers[i], places[i]);
-        QCOMPARE(int(form->segmentCode()), i % 2 == 0 ? 64 : 0);
+        QCOMPARE(int(form->SegmentCode), i % 2 == 0 ? 64 : 0);
     }
 }
 
@@ -360,7 +367,7 @@ void WindowTest::invertShowsTheComplement() {
 
     box->setChecked(false); // a change by the program repaints too
     QCOMPARE(label->text(), QString("16. ,   0x10"));
-    QCOMPARE(int(form->segmentCode()), 16);
+    QCOMPARE(int(form->SegmentCode), 16);
 }
 
 void WindowTest::rightPressOpensSettOnTheSegmentsBit() {
@@ -371,27 +378,27 @@ void WindowTest::rightPressOpensSettOnTheSegmentsBit() {
     press(*form, "SA", Qt::RightButton);
     QVERIFY(sett(*form)->isVisible());
     QCOMPARE(selected(*form), 4);
-    QCOMPARE(int(form->editedSegment()), 0);
-    QCOMPARE(form->segmentMasks(), kInitial);
-    QCOMPARE(int(form->segmentCode()), 128);
+    QCOMPARE(int(form->EditedSegment), 0);
+    QCOMPARE(form->SegmentMask, kInitial);
+    QCOMPARE(int(form->SegmentCode), 128);
     QCOMPARE(label->text(), QString("128. ,   0x80"));
 
     // Retargeting must not write B's bit into A.
     press(*form, "SB", Qt::RightButton);
     QVERIFY(sett(*form)->isVisible());
     QCOMPARE(selected(*form), 6);
-    QCOMPARE(int(form->editedSegment()), 1);
-    QCOMPARE(form->segmentMasks(), kInitial);
+    QCOMPARE(int(form->EditedSegment), 1);
+    QCOMPARE(form->SegmentMask, kInitial);
 
     press(*form, "SB", Qt::RightButton, true); // a double click is two right presses
     QVERIFY(sett(*form)->isVisible());
     QCOMPARE(selected(*form), 6);
-    QCOMPARE(form->segmentMasks(), kInitial);
+    QCOMPARE(form->SegmentMask, kInitial);
 
     pick(*form, 6); // the selected item: nothing happens
     QVERIFY(sett(*form)->isVisible());
-    QCOMPARE(form->segmentMasks(), kInitial);
-    QCOMPARE(int(form->segmentCode()), 128);
+    QCOMPARE(form->SegmentMask, kInitial);
+    QCOMPARE(int(form->SegmentCode), 128);
 }
 
 void WindowTest::pickingAnItemAssignsTheBit() {
@@ -401,7 +408,7 @@ void WindowTest::pickingAnItemAssignsTheBit() {
     QVERIFY(sett(*form)->isHidden());
     Masks expected = kInitial;
     expected[0] = 1;
-    QCOMPARE(form->segmentMasks(), expected);
+    QCOMPARE(form->SegmentMask, expected);
 
     press(*form, "SA", Qt::RightButton); // shows the new bit
     QVERIFY(sett(*form)->isVisible());
@@ -409,8 +416,8 @@ void WindowTest::pickingAnItemAssignsTheBit() {
     press(*form, "SH", Qt::RightButton);
     pick(*form, 7);
     expected[7] = 128;
-    QCOMPARE(form->segmentMasks(), expected);
-    QCOMPARE(int(form->editedSegment()), 7);
+    QCOMPARE(form->SegmentMask, expected);
+    QCOMPARE(int(form->EditedSegment), 7);
 }
 
 void WindowTest::assignmentShowsAtTheNextRepaint() {
@@ -432,8 +439,8 @@ void WindowTest::leftPressWhileSettShownAssignsNothing() {
     press(*form, "SA", Qt::RightButton);
     press(*form, "SB", Qt::LeftButton);
     QVERIFY(sett(*form)->isHidden());
-    QCOMPARE(int(form->segmentCode()), 64);
-    QCOMPARE(form->segmentMasks(), kInitial);
+    QCOMPARE(int(form->SegmentCode), 64);
+    QCOMPARE(form->SegmentMask, kInitial);
     QCOMPARE(selected(*form), 4);
 }
 
@@ -445,7 +452,7 @@ void WindowTest::segmentsSharingABitLightTogether() {
     pick(*form, 0);
     press(*form, "SB", Qt::LeftButton);
     QCOMPARE(litShapes(*form), QString("ABC")); // C has carried bit 0 from the start
-    QCOMPARE(int(form->segmentCode()), 1);
+    QCOMPARE(int(form->SegmentCode), 1);
     press(*form, "SA", Qt::LeftButton);
     QCOMPARE(litShapes(*form), QString());
 }
@@ -456,24 +463,24 @@ void WindowTest::movedBitStaysInTheCode() {
     press(*form, "SD", Qt::RightButton);
     pick(*form, 0);
     press(*form, "SD", Qt::LeftButton);
-    QCOMPARE(int(form->segmentCode()), 9);
+    QCOMPARE(int(form->SegmentCode), 9);
     QCOMPARE(form->findChild<QLabel*>("Label1")->text(), QString("9. ,   0x09"));
     QCOMPARE(litShapes(*form), QString("CD"));
 }
 
 void WindowTest::maskThatIsNoSingleBitSelectsNothing() {
-    writeAll(path_, "   3  64   1   8   2  32 128   0\r\nFALSE\r\n");
+    writeAll(m_path, "   3  64   1   8   2  32 128   0\r\nFALSE\r\n");
     const auto form = start();
     press(*form, "SB", Qt::RightButton);
     QCOMPARE(selected(*form), 6);
     press(*form, "SA", Qt::RightButton);
     QVERIFY(sett(*form)->isVisible());
     QCOMPARE(selected(*form), -1);
-    QCOMPARE(form->segmentMasks(), (Masks{3, 64, 1, 8, 2, 32, 128, 0}));
+    QCOMPARE(form->SegmentMask, (Masks{3, 64, 1, 8, 2, 32, 128, 0}));
 
     pick(*form, 2);
     QVERIFY(sett(*form)->isHidden());
-    QCOMPARE(form->segmentMasks(), (Masks{4, 64, 1, 8, 2, 32, 128, 0}));
+    QCOMPARE(form->SegmentMask, (Masks{4, 64, 1, 8, 2, 32, 128, 0}));
 
     press(*form, "SH", Qt::RightButton); // mask 0
     QCOMPARE(selected(*form), -1);
@@ -517,7 +524,7 @@ void WindowTest::helpMessage() {
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QCOMPARE(seen.buttons, QStringList{"OK"});
     QCOMPARE(seen.modality, Qt::ApplicationModal);
-    QCOMPARE(int(form->segmentCode()), 0);
+    QCOMPARE(int(form->SegmentCode), 0);
 }
 
 void WindowTest::pictureIsTransparentWithAHint() {
@@ -566,7 +573,7 @@ void WindowTest::accessibleNames() {
     const auto form = start();
     for (int i = 0; i < 8; ++i) {
         QAccessibleInterface* shape =
-            QAccessible::queryAccessibleInterface(form->findChild<QWidget*>(kShapeNames[i]));
+            QAccessible::queryAccessibleInterface(form->findChild<QWidget*>(ShapeName(i)));
         QCOMPARE(shape->text(QAccessible::Name), QString("Сегмент %1").arg(QChar('A' + i)));
         QVERIFY(shape->state().checkable);
         QVERIFY(!shape->state().checked);
@@ -585,32 +592,30 @@ void WindowTest::accessibleNames() {
 }
 
 void WindowTest::loadsSettingsAtCreation() {
-    writeAll(path_, "   1  64   1   8   2  32 128   4\r\nTRUE\r\n");
+    writeAll(m_path, "   1  64   1   8   2  32 128   4\r\nTRUE\r\n");
     const auto form = start();
-    QCOMPARE(form->segmentMasks(), (Masks{1, 64, 1, 8, 2, 32, 128, 4}));
+    QCOMPARE(form->SegmentMask, (Masks{1, 64, 1, 8, 2, 32, 128, 4}));
     QVERIFY(form->findChild<QCheckBox*>("CheckBox9")->isChecked());
     QCOMPARE(form->findChild<QLabel*>("Label1")->text(), QString("255. ,   0xFF"));
-    QCOMPARE(int(form->segmentCode()), 0);
+    QCOMPARE(int(form->SegmentCode), 0);
     QVERIFY(sett(*form)->isHidden());
 }
 
 void WindowTest::unreadableSettingsKeepTheDefaults() {
-    QVERIFY(QDir().mkdir(path_));
+    QVERIFY(QDir().mkdir(m_path));
     const auto form = start();
-    QCOMPARE(form->segmentMasks(), kInitial);
+    QCOMPARE(form->SegmentMask, kInitial);
     QVERIFY(!form->findChild<QCheckBox*>("CheckBox9")->isChecked());
     form->close(); // the save cannot replace a folder and says nothing
-    QVERIFY(QFileInfo(path_).isDir());
+    QVERIFY(QFileInfo(m_path).isDir());
 }
 
 void WindowTest::closeSavesTheSettings_data() {
     QTest::addColumn<bool>("invert");
     QTest::addColumn<bool>("assignA");
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("untouched") << false << false
-                               << QByteArray("  16  64   1   8   2  32 128   4\r\nFALSE\r\n");
-    QTest::newRow("inverted") << true << false
-                              << QByteArray("  16  64   1   8   2  32 128   4\r\nTRUE\r\n");
+    QTest::newRow("untouched") << false << false << QByteArray::fromStdString(kDefaultFile);
+    QTest::newRow("inverted") << true << false << QByteArray::fromStdString(kInvertedDefaultFile);
     QTest::newRow("A given bit 0")
         << false << true << QByteArray("   1  64   1   8   2  32 128   4\r\nFALSE\r\n");
 }
@@ -629,8 +634,8 @@ void WindowTest::closeSavesTheSettings() {
         pick(*form, 0);
     }
     QVERIFY(form->close());
-    QCOMPARE(readAll(path_), file);
-    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"segpick.sav"});
+    QCOMPARE(readAll(m_path), file);
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{"segpick.sav"});
 }
 
 void WindowTest::settingsSurviveARestart() {
@@ -643,23 +648,23 @@ void WindowTest::settingsSurviveARestart() {
         form->close();
     }
     const auto again = start();
-    QCOMPARE(again->segmentMasks(), (Masks{16, 64, 1, 8, 128, 32, 128, 4}));
+    QCOMPARE(again->SegmentMask, (Masks{16, 64, 1, 8, 128, 32, 128, 4}));
     QVERIFY(again->findChild<QCheckBox*>("CheckBox9")->isChecked());
-    QCOMPARE(int(again->segmentCode()), 0);
+    QCOMPARE(int(again->SegmentCode), 0);
     QCOMPARE(again->findChild<QLabel*>("Label1")->text(), QString("255. ,   0xFF"));
     press(*again, "SG", Qt::LeftButton);
     QCOMPARE(litShapes(*again), QString("EG"));
 }
 
 void WindowTest::configFolderIsMadeOnTheFirstSave() {
-    const QString path = folder_->filePath("config/segpick/segpick.sav");
+    const QString path = m_folder->filePath("config/segpick/segpick.sav");
     const segpick::SettingsLocation location{QFile::encodeName(path).toStdString(), true};
     {
         TForm1 form(location);
         form.findChild<QCheckBox*>("CheckBox9")->click();
         QVERIFY(form.close());
     }
-    QCOMPARE(readAll(path), QByteArray("  16  64   1   8   2  32 128   4\r\nTRUE\r\n"));
+    QCOMPARE(readAll(path), QByteArray::fromStdString(kInvertedDefaultFile));
     TForm1 again(location);
     QVERIFY(again.findChild<QCheckBox*>("CheckBox9")->isChecked());
 }
@@ -667,18 +672,18 @@ void WindowTest::configFolderIsMadeOnTheFirstSave() {
 // Where the program file cannot be found: never a settings file in the current folder.
 void WindowTest::noLocationLoadsAndSavesNothing() {
     const QString saved = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder_->path()));
+    QVERIFY(QDir::setCurrent(m_folder->path()));
     writeAll(".sav", "   1   1   1   1   1   1   1   1\r\nTRUE\r\n");
     {
         TForm1 form{segpick::SettingsLocation{}};
-        QCOMPARE(form.segmentMasks(), kInitial);
+        QCOMPARE(form.SegmentMask, kInitial);
         QVERIFY(!form.findChild<QCheckBox*>("CheckBox9")->isChecked());
         form.findChild<QCheckBox*>("CheckBox9")->click();
         QVERIFY(form.close());
     }
     QVERIFY(QDir::setCurrent(saved));
-    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{".sav"});
-    QCOMPARE(readAll(folder_->filePath(".sav")),
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{".sav"});
+    QCOMPARE(readAll(m_folder->filePath(".sav")),
              QByteArray("   1   1   1   1   1   1   1   1\r\nTRUE\r\n"));
 }
 

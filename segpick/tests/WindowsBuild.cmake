@@ -10,7 +10,7 @@ endif()
 
 file(MAKE_DIRECTORY ${BINARY_DIR})
 set(flags -std=c++20 -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Werror
-          -I${SOURCE_DIR}/core)
+          -I${SOURCE_DIR})
 set(objects)
 foreach(source IN LISTS SOURCES ITEMS tests/SettingsProbe.cpp)
     get_filename_component(name ${source} NAME_WE)

@@ -14,7 +14,6 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
 
     void setImage(const QImage& image);
-    [[nodiscard]] const QImage& image() const { return image_; }
 
 signals:
     void clicked();
@@ -25,8 +24,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QImage image_;
-    bool pressed_ = false;
+    QImage m_image;
+    bool m_pressed = false;
 };
 
 } // namespace segpick

@@ -1,4 +1,4 @@
-#include "SegmentShape.h"
+#include "controls/SegmentShape.h"
 
 #include <QAccessibleWidget>
 #include <QMouseEvent>
@@ -58,9 +58,9 @@ SegmentShape::SegmentShape(QWidget* parent) : QWidget(parent) {
 }
 
 void SegmentShape::setFill(const QColor& fill) {
-    if (fill != fill_) {
+    if (fill != m_fill) {
         const bool wasLit = lit();
-        fill_ = fill;
+        m_fill = fill;
         update();
         if (lit() != wasLit) {
             QAccessible::State changed;
@@ -78,7 +78,7 @@ void SegmentShape::press(Qt::MouseButton button) {
 void SegmentShape::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    painter.fillRect(rect().adjusted(1, 1, -1, -1), fill_);
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), m_fill);
 }
 
 void SegmentShape::mousePressEvent(QMouseEvent* event) {

@@ -14,9 +14,9 @@ public:
     explicit SegmentShape(QWidget* parent = nullptr);
 
     void setFill(const QColor& fill);
-    [[nodiscard]] QColor fill() const { return fill_; }
+    [[nodiscard]] QColor fill() const { return m_fill; }
     // Dark segments are black; any other fill means lit.
-    [[nodiscard]] bool lit() const { return fill_ != Qt::black; }
+    [[nodiscard]] bool lit() const { return m_fill != Qt::black; }
     // A press in the middle of the shape, for assistive technology.
     void press(Qt::MouseButton button);
 
@@ -29,7 +29,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QColor fill_ = Qt::black;
+    QColor m_fill = Qt::black;
 };
 
 } // namespace segpick

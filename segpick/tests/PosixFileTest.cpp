@@ -1,0 +1,685 @@
+#include "core/FileSystem.h"
+#include "core/ProgramFile.h"
+#include "core/SettingsFile.h"
+#include "core/SettingsLocation.h"
+
+#include "SettingsFolder.h"
+#include "TestTables.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <iostream>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The file code where only POSIX calls can set the scene: permissions, links, FIFOs and device
+// nodes, resource limits, other users, and the settings probe run as the program.
+namespace segpick {
+namespace {
+
+namespace fs = std::filesystem;
+using test::kDefaultFile;
+using test::Names;
+using test::ReadFile;
+using test::SettingsFolder;
+using test::WriteFile;
+
+constexpr Masks kZero{};
+
+// Runs `body` in a forked child and gives its exit code (-1 if it died).
+int runInChild(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool underSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+TEST_F(SettingsFolder, NewFileGetsTheUsualPermissions) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ASSERT_TRUE(WriteFileAtomically(m_path.string(), kDefaultFile));
+    struct stat info {};
+    ASSERT_EQ(::stat(m_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+    EXPECT_EQ(ReadFile(m_path), kDefaultFile);
+}
+
+TEST_F(SettingsFolder, ReplacedFileKeepsItsPermissions) {
+    WriteFile(m_path, "old text that is longer than the new one, much longer\r\n");
+    ASSERT_EQ(::chmod(m_path.c_str(), 0640), 0);
+    ASSERT_TRUE(WriteFileAtomically(m_path.string(), "new\r\n"));
+    EXPECT_EQ(ReadFile(m_path), "new\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(m_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640U);
+    EXPECT_EQ(Entries(), Names{"segpick.sav"});
+}
+
+TEST_F(SettingsFolder, SymlinkedFileIsReplacedBehindTheLink) {
+    const fs::path real = m_folder / "real.sav";
+    WriteFile(real, "old\r\n");
+    fs::create_symlink(real, m_path);
+    ASSERT_TRUE(WriteFileAtomically(m_path.string(), "new\r\n"));
+    EXPECT_TRUE(fs::is_symlink(m_path));
+    EXPECT_EQ(ReadFile(real), "new\r\n");
+}
+
+TEST_F(SettingsFolder, ReadOnlyFileIsNotReplaced) {
+    WriteFile(m_path, kDefaultFile);
+    ASSERT_EQ(::chmod(m_path.c_str(), 0444), 0);
+    // The folder stays writable, so only the file's own permission can stop the save.
+    ASSERT_EQ(::chmod(m_folder.c_str(), 0777), 0);
+    const int rc = runInChild([&] {
+        // root may write anything: check as an ordinary user.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            return 2;
+        }
+        return WriteFileAtomically(m_path.string(), "new\r\n") ? 1 : 0;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ReadFile(m_path), kDefaultFile);
+    EXPECT_EQ(Entries(), Names{"segpick.sav"});
+}
+
+TEST_F(SettingsFolder, WriteFailingMidwayKeepsTheEarlierFile) {
+    WriteFile(m_path, kDefaultFile);
+    const int rc = runInChild([&] {
+        // Files may grow to 10 bytes only; the write then fails with EFBIG.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{10, 10};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return 2;
+        }
+        return SaveSettingsFile(m_path.string(), {{1, 2, 4, 8, 16, 32, 64, 128}, true}) ? 1 : 0;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ReadFile(m_path), kDefaultFile);
+    EXPECT_EQ(Entries(), Names{"segpick.sav"});
+}
+
+TEST_F(SettingsFolder, LargeFileIsStreamed) {
+    {
+        std::ofstream out(m_path, std::ios::binary);
+        // A long line 1 that ends within the first MiB, then fifty MiB after line 2.
+        out << "  16  64   1   8   2  32 128   4 " << std::string(900 << 10, '7') << "\r\nTRUE\r\n";
+        const std::string digits(1 << 20, '7');
+        for (int mib = 0; mib < 50; ++mib) {
+            out << digits;
+        }
+    }
+    EXPECT_EQ(LoadSettingsFile(m_path.string()), (Settings{kInitialMasks, true}));
+
+    if (underSanitizer()) {
+        GTEST_SKIP() << "the sanitizer's shadow memory does not fit a data limit";
+    }
+    // With the data segment capped well below the file's size, holding the
+    // whole file in memory would fail.
+    const int rc = runInChild([&] {
+        const rlimit limit{32U << 20, 32U << 20};
+        if (::setrlimit(RLIMIT_DATA, &limit) != 0) {
+            return 2;
+        }
+        try {
+            return LoadSettingsFile(m_path.string()) == Settings{kInitialMasks, true} ? 0 : 1;
+        } catch (...) {
+            return 3;
+        }
+    });
+    EXPECT_EQ(rc, 0);
+}
+
+// What lies at a path without following a link: the kind and, for a link, where it points.
+std::string describe(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return "nothing";
+    }
+    if (S_ISLNK(info.st_mode)) {
+        return "link to " + fs::read_symlink(path).string();
+    }
+    if (S_ISFIFO(info.st_mode)) {
+        return "fifo";
+    }
+    if (S_ISCHR(info.st_mode)) {
+        return "char " + std::to_string(major(info.st_rdev)) + ":" +
+               std::to_string(minor(info.st_rdev));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return "folder";
+    }
+    return S_ISREG(info.st_mode) ? "file" : "other";
+}
+
+// Drops root's rights in a forked child, so that permissions count.
+bool becomeNobody() {
+    return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+}
+
+struct SpecialCase {
+    const char* name;
+    bool throughLink; // the settings path is a link to the special file
+    char kind; // 'p' a FIFO with a reader, 'q' one without, 'c' a character node, 'd' a folder
+};
+
+class SpecialTarget : public testing::TestWithParam<SpecialCase> {};
+
+TEST_P(SpecialTarget, IsNeitherWrittenNorReplaced) {
+    const SpecialCase& c = GetParam();
+    std::string pattern = (fs::temp_directory_path() / "segpick-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    const fs::path special = folder / (c.throughLink ? "special" : "segpick.sav");
+    const fs::path path = folder / "segpick.sav";
+    int reader = -1;
+    switch (c.kind) {
+    case 'p':
+    case 'q':
+        ASSERT_EQ(::mkfifo(special.c_str(), 0666), 0);
+        if (c.kind == 'p') {
+            reader = ::open(special.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(reader, 0);
+        }
+        break;
+    case 'c':
+        // The numbers of the null device: harmless if it were ever written.
+        if (::mknod(special.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+            fs::remove_all(folder);
+            GTEST_SKIP() << "no right to make a device node here";
+        }
+        break;
+    default:
+        fs::create_directory(special);
+        break;
+    }
+    if (c.throughLink) {
+        fs::create_symlink("special", path);
+    }
+    const std::string before = describe(path);
+    const std::string specialBefore = describe(special);
+
+    EXPECT_FALSE(WriteFileAtomically(path.string(), kDefaultFile));
+    EXPECT_EQ(describe(path), before);
+    EXPECT_EQ(describe(special), specialBefore);
+    if (reader >= 0) {
+        char byte = 0;
+        EXPECT_LE(::read(reader, &byte, 1), 0) << "the FIFO's reader got data";
+        ::close(reader);
+    }
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) {
+        ++count;
+    }
+    EXPECT_EQ(count, c.throughLink ? 2U : 1U) << "a temporary file was left";
+    fs::remove_all(folder);
+}
+
+const SpecialCase kSpecialCases[] = {
+    {"FifoWithReader", false, 'p'}, {"FifoWithoutReader", false, 'q'},
+    {"CharacterNode", false, 'c'},  {"LinkToFifoWithReader", true, 'p'},
+    {"LinkToFifo", true, 'q'},      {"LinkToCharacterNode", true, 'c'},
+    {"LinkToFolder", true, 'd'},
+};
+
+INSTANTIATE_TEST_SUITE_P(Save, SpecialTarget, testing::ValuesIn(kSpecialCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SettingsFolder, DanglingLinkGetsTheFileItNames) {
+    fs::create_directory(m_folder / "sub");
+    const std::pair<std::string, std::string> cases[] = {
+        // link text, the file that must appear
+        {"real.sav", "real.sav"},
+        {"sub/real.sav", "sub/real.sav"},
+        {"sub/../sub/deep.sav", "sub/deep.sav"},
+        {(m_folder / "absolute.sav").string(), "absolute.sav"},
+        {"chain", "end.sav"}, // chain -> end.sav
+    };
+    fs::create_symlink("end.sav", m_folder / "chain");
+    for (const auto& [target, made] : cases) {
+        fs::remove(m_path);
+        fs::create_symlink(target, m_path);
+        EXPECT_TRUE(WriteFileAtomically(m_path.string(), kDefaultFile)) << target;
+        EXPECT_EQ(describe(m_path), "link to " + target);
+        EXPECT_EQ(ReadFile(m_folder / made), kDefaultFile) << target;
+    }
+    // Nothing else was made, temporaries included.
+    EXPECT_EQ(Entries(),
+              (Names{"absolute.sav", "chain", "end.sav", "real.sav", "segpick.sav", "sub"}));
+    std::vector<std::string> inSub;
+    for (const auto& entry : fs::directory_iterator(m_folder / "sub")) {
+        inSub.push_back(entry.path().filename().string());
+    }
+    std::sort(inSub.begin(), inSub.end());
+    EXPECT_EQ(inSub, (Names{"deep.sav", "real.sav"}));
+}
+
+TEST_F(SettingsFolder, DanglingLinkThatCannotBeFollowedIsLeftAlone) {
+    const char* const targets[] = {"missing/real.sav", "segpick.sav" /* itself */};
+    for (const char* target : targets) {
+        fs::remove(m_path);
+        fs::create_symlink(target, m_path);
+        EXPECT_FALSE(WriteFileAtomically(m_path.string(), kDefaultFile)) << target;
+        EXPECT_EQ(describe(m_path), std::string("link to ") + target);
+        EXPECT_EQ(Entries(), Names{"segpick.sav"});
+    }
+}
+
+TEST_F(SettingsFolder, DanglingLinkIsFilledAtOnceOrNotAtAll) {
+    fs::create_symlink("real.sav", m_path);
+    const int rc = runInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{10, 10};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return 2;
+        }
+        return WriteFileAtomically(m_path.string(), kDefaultFile) ? 1 : 0;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(describe(m_path), "link to real.sav");
+    EXPECT_EQ(Entries(), Names{"segpick.sav"}) << "a part of the text was left behind";
+}
+
+struct InPlaceCase {
+    const char* name;
+    mode_t folderMode; // 0555: no new files; 01777: new files, but only owners replace theirs
+    std::string_view before;
+    std::string_view after;
+};
+
+class ReadOnlyFolder : public testing::TestWithParam<InPlaceCase> {};
+
+// The folder and the file belong to root; the file may be written by all, but only an in-place
+// rewrite can save it.
+TEST_P(ReadOnlyFolder, WritableFileIsRewrittenInPlace) {
+    const InPlaceCase& c = GetParam();
+    if ((c.folderMode & S_ISVTX) != 0 && ::geteuid() != 0) {
+        GTEST_SKIP() << "the sticky folder only stops a rename of a file someone else owns";
+    }
+    std::string pattern = (fs::temp_directory_path() / "segpick-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    const fs::path path = folder / "segpick.sav";
+    WriteFile(path, c.before);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    struct stat was {};
+    ASSERT_EQ(::stat(path.c_str(), &was), 0);
+
+    const int rc = runInChild([&] {
+        if (!becomeNobody()) {
+            return 2;
+        }
+        if ((c.folderMode & 0222) == 0 && ::access(folder.c_str(), W_OK) == 0) {
+            return 3;
+        }
+        return WriteFileAtomically(path.string(), c.after) ? 0 : 1;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ReadFile(path), c.after);
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, was.st_ino);
+    EXPECT_EQ(now.st_mode & 07777, 0666U);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+        << "a temporary file was left";
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(folder);
+}
+
+const InPlaceCase kInPlaceCases[] = {
+    {"Shorter", 0555, "  16  64   1   8   2  32 128   4\r\nFALSE\r\n",
+     "   1   2   4   8  16  32  64 128\r\nTRUE\r\n"},
+    {"Longer", 0555, "  16  64   1   8   2  32 128   4\r\nTRUE\r\n",
+     "  16  64   1   8   2  32 128   4\r\nFALSE\r\n"},
+    {"FromEmpty", 0555, "", "  16  64   1   8   2  32 128   4\r\nFALSE\r\n"},
+    {"FromLongerText", 0555,
+     std::string_view("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"
+                      "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"),
+     "  16  64   1   8   2  32 128   4\r\nFALSE\r\n"},
+    {"StickyFolder", 01777, "  16  64   1   8   2  32 128   4\r\nFALSE\r\n",
+     "  16  64   1   8   2  32 128   4\r\nTRUE\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Save, ReadOnlyFolder, testing::ValuesIn(kInPlaceCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SettingsFolder, InPlaceRewriteThatCannotGrowKeepsTheEarlierText) {
+    WriteFile(m_path, "TRUE\r\n");
+    ASSERT_EQ(::chmod(m_path.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(m_folder.c_str(), 0555), 0);
+    const int rc = runInChild([&] {
+        if (!becomeNobody()) {
+            return 2;
+        }
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{10, 10}; // room for the old text, not for the new
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return 2;
+        }
+        return WriteFileAtomically(m_path.string(), kDefaultFile) ? 1 : 0;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ReadFile(m_path), "TRUE\r\n");
+}
+
+TEST_F(SettingsFolder, ReadOnlyFileInReadOnlyFolderIsLeftAlone) {
+    WriteFile(m_path, kDefaultFile);
+    ASSERT_EQ(::chmod(m_path.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(m_folder.c_str(), 0555), 0);
+    const int rc = runInChild([&] {
+        if (!becomeNobody()) {
+            return 2;
+        }
+        return WriteFileAtomically(m_path.string(), "new\r\n") ? 1 : 0;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ReadFile(m_path), kDefaultFile);
+}
+
+TEST_F(SettingsFolder, HugeSparseFileLoadsAsFastAsAMissingOne) {
+    using Clock = std::chrono::steady_clock;
+    auto timeLoad = [&] {
+        const auto start = Clock::now();
+        const auto loaded = LoadSettingsFile(m_path.string());
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        return std::pair{loaded, took};
+    };
+    const auto [missing, missingTook] = timeLoad();
+    EXPECT_EQ(missing, std::nullopt);
+
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const bool grown = ::ftruncate(fd, off_t{10} * 1000 * 1000 * 1000) == 0;
+    ::close(fd);
+    if (!grown) {
+        GTEST_SKIP() << "the temporary folder's file system has no room for a sparse 10 GB file";
+    }
+    const auto [huge, hugeTook] = timeLoad();
+    EXPECT_EQ(huge, (Settings{kZero, false})) << "zero bytes are blanks: every mask is missing";
+    std::cout << "load: missing file " << missingTook.count() << " ms, 10 GB of zeros "
+              << hugeTook.count() << " ms\n";
+    // Reading the whole file takes tens of seconds; a MiB takes milliseconds.
+    EXPECT_LT(hugeTook.count(), 1000) << "the load read far more than the first MiB";
+}
+
+void PrintTo(const SpecialCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void PrintTo(const InPlaceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A temporary folder that an unprivileged child may enter; removed with all it holds.
+class OpenFolder {
+public:
+    OpenFolder() {
+        std::string pattern = (fs::temp_directory_path() / "segpick-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            m_path = pattern;
+            fs::permissions(m_path, fs::perms(0755));
+        }
+    }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    ~OpenFolder() {
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(m_path, ignored)) {
+            if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+            }
+        }
+        fs::remove_all(m_path, ignored);
+    }
+    [[nodiscard]] const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// Hands a folder to the unprivileged user that the children become.
+void giveToNobody(const fs::path& path) {
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+}
+
+struct ProgramRun {
+    int status = -1; // exit status, -1 when it did not exit
+    std::string out; // what it printed, without the last line end
+};
+
+// The strings as the argument list of execve, ended by a null pointer.
+std::vector<char*> NullEnded(const std::vector<std::string>& strings) {
+    std::vector<char*> list;
+    for (const auto& text : strings) {
+        list.push_back(const_cast<char*>(text.c_str()));
+    }
+    list.push_back(nullptr);
+    return list;
+}
+
+// Everything that comes through `fd` until its writers have closed it.
+std::string ReadToEnd(int fd) {
+    std::string out;
+    char buffer[4096];
+    for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (got > 0) {
+            out.append(buffer, static_cast<std::size_t>(got));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    return out;
+}
+
+// Runs `program` in a forked child inside `folder`, with exactly the environment given. The
+// child sets itself up with `prepare` (returning false ends it with status 120).
+ProgramRun runProgram(
+    const fs::path& program, const std::vector<std::string>& arguments, const fs::path& folder,
+    const std::vector<std::string>& environment,
+    const std::function<bool()>& prepare = [] { return true; }) {
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0) {
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(channel[1], STDOUT_FILENO);
+        if (::chdir(folder.c_str()) != 0 || !prepare()) {
+            ::_exit(120);
+        }
+        std::vector<std::string> argv{program.string()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        ::execve(program.c_str(), NullEnded(argv).data(), NullEnded(environment).data());
+        ::_exit(121);
+    }
+    ::close(channel[1]);
+    ProgramRun run;
+    run.out = ReadToEnd(channel[0]);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (run.out.ends_with('\n')) {
+        run.out.pop_back();
+    }
+    return run;
+}
+
+// A copy of the settings probe at `path`, which stands in for the program file.
+void placeProgram(const fs::path& path) {
+    fs::copy_file(SEGPICK_PROBE_PATH, path, fs::copy_options::overwrite_existing);
+    fs::permissions(path, fs::perms(0755));
+}
+
+bool isEmptyFolder(const fs::path& folder) {
+    return fs::is_empty(folder);
+}
+
+TEST(ProgramPath, FolderNameThatIsNoTextStillWorks) {
+    const OpenFolder root;
+    const fs::path folder = root.path() / "caf\xE9 \xFF\xFE";
+    fs::create_directory(folder);
+    fs::create_directory(root.path() / "cwd");
+    placeProgram(folder / "segpick");
+    const std::string beside = (folder / "segpick.sav").string();
+    const std::vector<std::string> env{"HOME=" + (root.path() / "home").string()};
+
+    EXPECT_EQ(runProgram(folder / "segpick", {"where"}, root.path() / "cwd", env).out, beside);
+    EXPECT_EQ(runProgram(folder / "segpick", {"save", "TRUE"}, root.path() / "cwd", env).status, 0);
+    EXPECT_EQ(ReadFile(beside), FormatSettings({kInitialMasks, true}));
+    EXPECT_EQ(runProgram(folder / "segpick", {"load"}, root.path() / "cwd", env).out,
+              FormatSettings({kInitialMasks, true}));
+    EXPECT_TRUE(isEmptyFolder(root.path() / "cwd")) << "nothing goes to the current folder";
+}
+
+TEST(ProgramPath, RemovedProgramFileKeepsItsName) {
+    const OpenFolder root;
+    placeProgram(root.path() / "segpick");
+    const auto run = runProgram(root.path() / "segpick", {"forget-me", "where"}, root.path(), {});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, (root.path() / "segpick.sav").string());
+}
+
+// Without /proc the program file cannot be found: nothing is loaded or saved, least of all in
+// the current folder.
+TEST(ProgramPath, UnknownProgramPathLoadsAndSavesNothing) {
+    if (underSanitizer()) {
+        GTEST_SKIP() << "the sanitizer's run-time cannot start without /proc";
+    }
+    const OpenFolder root;
+    placeProgram(root.path() / "segpick");
+    WriteFile(root.path() / ".sav", FormatSettings({{1, 2, 3, 4, 5, 6, 7, 8}, true}));
+    WriteFile(root.path() / "segpick.sav", FormatSettings({{1, 2, 3, 4, 5, 6, 7, 8}, true}));
+    auto hideProc = [] {
+        return ::unshare(CLONE_NEWNS) == 0 &&
+               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
+    };
+    const auto probe = runProgram(root.path() / "segpick", {"where"}, root.path(), {}, hideProc);
+    if (probe.status == 120) {
+        GTEST_SKIP() << "no right to hide /proc in a mount namespace";
+    }
+    EXPECT_EQ(probe.out, "none");
+    EXPECT_EQ(runProgram(root.path() / "segpick", {"load"}, root.path(), {}, hideProc).out, "none");
+    EXPECT_EQ(runProgram(root.path() / "segpick", {"save"}, root.path(), {}, hideProc).status, 1);
+    const auto untouched = FormatSettings({{1, 2, 3, 4, 5, 6, 7, 8}, true});
+    EXPECT_EQ(ReadFile(root.path() / ".sav"), untouched);
+    EXPECT_EQ(ReadFile(root.path() / "segpick.sav"), untouched);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root.path()), fs::directory_iterator()), 3);
+}
+
+// An install the way a package makes it: the folder of the program belongs to root and is not
+// writable; the user's home is the user's. Every run is the unprivileged user's.
+class SystemInstall : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_root.path().empty());
+        fs::create_directory(bin());
+        fs::create_directory(home());
+        giveToNobody(home());
+        fs::create_directory(cwd());
+        placeProgram(bin() / "segpick");
+        fs::permissions(bin(), fs::perms(0555));
+    }
+
+    [[nodiscard]] fs::path bin() const { return m_root.path() / "bin"; }
+    [[nodiscard]] fs::path home() const { return m_root.path() / "home"; }
+    [[nodiscard]] fs::path cwd() const { return m_root.path() / "cwd"; }
+    [[nodiscard]] fs::path xdg() const { return home() / "xdg"; }
+
+    ProgramRun run(const std::vector<std::string>& arguments,
+                   std::vector<std::string> environment = {}) const {
+        if (environment.empty()) {
+            environment = {"HOME=" + home().string(), "XDG_CONFIG_HOME=" + xdg().string()};
+        }
+        return runProgram(bin() / "segpick", arguments, cwd(), environment, becomeNobody);
+    }
+
+    OpenFolder m_root;
+};
+
+TEST_F(SystemInstall, ChoosesTheLocationOnce) {
+    const std::string beside = (bin() / "segpick.sav").string();
+    const std::string inXdg = (xdg() / "segpick" / "segpick.sav").string();
+    const std::string inHome = (home() / ".config" / "segpick" / "segpick.sav").string();
+    const std::vector<std::string> homeOnly{"HOME=" + home().string()};
+    const std::vector<std::string> relativeXdg{"HOME=" + home().string(), "XDG_CONFIG_HOME=cfg"};
+
+    EXPECT_EQ(run({"where"}).out, inXdg) << "read-only folder, no file";
+    EXPECT_EQ(run({"where"}, homeOnly).out, inHome) << "XDG_CONFIG_HOME unset";
+    EXPECT_EQ(run({"where"}, relativeXdg).out, inHome) << "XDG_CONFIG_HOME relative";
+    EXPECT_EQ(run({"where"}, {"PATH=/bin"}).out, beside) << "no home known";
+
+    fs::permissions(bin(), fs::perms(0755));
+    WriteFile(bin() / "segpick.sav", kDefaultFile);
+    fs::permissions(bin(), fs::perms(0555));
+    ASSERT_EQ(::chmod((bin() / "segpick.sav").c_str(), 0644), 0);
+    EXPECT_EQ(run({"where"}).out, inXdg) << "a file beside that only root may write";
+    ASSERT_EQ(::chmod((bin() / "segpick.sav").c_str(), 0666), 0);
+    EXPECT_EQ(run({"where"}).out, beside) << "a writable file beside";
+
+    fs::remove(bin() / "segpick.sav");
+    fs::permissions(bin(), fs::perms(0777));
+    EXPECT_EQ(run({"where"}).out, beside) << "a writable folder";
+    EXPECT_TRUE(isEmptyFolder(cwd()));
+}
+
+TEST_F(SystemInstall, SettingsSurviveARestartInTheConfigFolder) {
+    ASSERT_EQ(run({"load"}).out, "none");
+    ASSERT_EQ(run({"save", "TRUE"}).status, 0);
+    const fs::path saved = xdg() / "segpick" / "segpick.sav";
+    EXPECT_EQ(ReadFile(saved), FormatSettings({kInitialMasks, true}));
+    EXPECT_EQ(run({"load"}).out, FormatSettings({kInitialMasks, true}));
+    // The folders made for it are the user's alone.
+    for (const fs::path& made : {xdg(), xdg() / "segpick"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
+        EXPECT_EQ(info.st_mode & 0777, 0700U) << made;
+    }
+    ASSERT_EQ(run({"save", "FALSE"}).status, 0);
+    EXPECT_EQ(ReadFile(saved), kDefaultFile);
+    EXPECT_TRUE(isEmptyFolder(cwd()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(bin()), fs::directory_iterator()), 1);
+}
+
+TEST_F(SystemInstall, WritableFileBesideTheProgramIsRewrittenThere) {
+    fs::permissions(bin(), fs::perms(0755));
+    WriteFile(bin() / "segpick.sav", "junk that is longer than the settings are, by far, yes\r\n");
+    fs::permissions(bin(), fs::perms(0555));
+    ASSERT_EQ(::chmod((bin() / "segpick.sav").c_str(), 0666), 0);
+    ASSERT_EQ(run({"save", "TRUE"}).status, 0);
+    EXPECT_EQ(ReadFile(bin() / "segpick.sav"), FormatSettings({kInitialMasks, true}));
+    EXPECT_FALSE(fs::exists(xdg()));
+}
+
+} // namespace
+} // namespace segpick
