@@ -66,22 +66,24 @@ const QStringList kHelpLines{
     QString(),
 };
 
-QFont SansFont(bool bold) {
+QFont MakeFont(const QStringList& families, int pixelSize, bool bold) {
     QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
+    font.setFamilies(families);
+    font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
 }
 
+QFont SansFont(bool bold) {
+    return MakeFont(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")},
+        11, bold);
+}
+
 QFont SerifFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
-                      QStringLiteral("DejaVu Serif")});
-    font.setPixelSize(27);
-    font.setBold(true);
-    return font;
+    return MakeFont({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
+                     QStringLiteral("DejaVu Serif")},
+                    27, true);
 }
 
 QComboBox* MakeComboBox(const QStringList& items, int selected, QWidget* parent) {
@@ -217,6 +219,23 @@ void TForm1::Add(QObject* component, const QString& name) {
     m_components.append(component);
 }
 
+QWidget* TForm1::AddPage(const QString& name, const QString& caption) {
+    auto* page = new QWidget;
+    Add(page, name);
+    PageControl1->addTab(page, caption);
+    return page;
+}
+
+LabeledEdit* TForm1::AddLabeledEdit(const QString& name, const QString& caption,
+                                    const QRect& labelGeometry, const QRect& geometry,
+                                    QWidget* page) {
+    auto* edit = new LabeledEdit(caption, labelGeometry, page);
+    Add(edit, name);
+    edit->setNames(name);
+    edit->setGeometry(geometry);
+    return edit;
+}
+
 void TForm1::CreatePageControl() {
     PageControl1 = new QTabWidget(this);
     Add(PageControl1, QStringLiteral("PageControl1"));
@@ -225,9 +244,7 @@ void TForm1::CreatePageControl() {
 }
 
 void TForm1::CreateSegmentPage() {
-    TabSheet1 = new QWidget;
-    Add(TabSheet1, QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("Семисегментный индикатор"));
+    TabSheet1 = AddPage(QStringLiteral("TabSheet1"), QStringLiteral("Семисегментный индикатор"));
 
     Image1 = new BitmapPicture(TabSheet1);
     Add(Image1, QStringLiteral("Image1"));
@@ -253,15 +270,10 @@ void TForm1::CreateSegmentPage() {
 
     CreatePortBoxes();
 
-    LabeledEdit1 = new LabeledEdit(QStringLiteral("Общ. катод"), {321, 88, 69, 13}, TabSheet1);
-    Add(LabeledEdit1, QStringLiteral("LabeledEdit1"));
-    LabeledEdit1->setNames(QStringLiteral("LabeledEdit1"));
-    LabeledEdit1->setGeometry(321, 104, 64, 21);
-
-    LabeledEdit2 = new LabeledEdit(QStringLiteral("Общ. анод"), {321, 144, 63, 13}, TabSheet1);
-    Add(LabeledEdit2, QStringLiteral("LabeledEdit2"));
-    LabeledEdit2->setNames(QStringLiteral("LabeledEdit2"));
-    LabeledEdit2->setGeometry(321, 160, 63, 21);
+    LabeledEdit1 = AddLabeledEdit(QStringLiteral("LabeledEdit1"), QStringLiteral("Общ. катод"),
+                                  {321, 88, 69, 13}, {321, 104, 64, 21}, TabSheet1);
+    LabeledEdit2 = AddLabeledEdit(QStringLiteral("LabeledEdit2"), QStringLiteral("Общ. анод"),
+                                  {321, 144, 63, 13}, {321, 160, 63, 21}, TabSheet1);
 }
 
 void TForm1::CreatePortBoxes() {
@@ -275,9 +287,7 @@ void TForm1::CreatePortBoxes() {
 }
 
 void TForm1::CreateLcdPage() {
-    TabSheet2 = new QWidget;
-    Add(TabSheet2, QStringLiteral("TabSheet2"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("ЖК (HD44780) индикатор"));
+    TabSheet2 = AddPage(QStringLiteral("TabSheet2"), QStringLiteral("ЖК (HD44780) индикатор"));
 
     Label2 = MakeLabel(QStringLiteral("Символов"), {208, 8, 60, 13}, TabSheet2);
     Add(Label2, QStringLiteral("Label2"));
@@ -311,16 +321,12 @@ void TForm1::CreateLcdPage() {
     Edit1->setGeometry(329, 168, 44, 21);
 
     LabeledEdit3 =
-        new LabeledEdit(QStringLiteral("Набор символов ЖКИ"), {4, 8, 133, 13}, TabSheet2);
-    Add(LabeledEdit3, QStringLiteral("LabeledEdit3"));
-    LabeledEdit3->setNames(QStringLiteral("LabeledEdit3"));
-    LabeledEdit3->setGeometry(4, 24, 181, 21);
+        AddLabeledEdit(QStringLiteral("LabeledEdit3"), QStringLiteral("Набор символов ЖКИ"),
+                       {4, 8, 133, 13}, {4, 24, 181, 21}, TabSheet2);
 }
 
 void TForm1::CreateHelpPage() {
-    TabSheet3 = new QWidget;
-    Add(TabSheet3, QStringLiteral("TabSheet3"));
-    PageControl1->addTab(TabSheet3, QStringLiteral(" Справка  "));
+    TabSheet3 = AddPage(QStringLiteral("TabSheet3"), QStringLiteral(" Справка  "));
 
     RichEdit1 = new RichEdit(TabSheet3);
     Add(RichEdit1, QStringLiteral("RichEdit1"));

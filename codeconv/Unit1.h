@@ -84,6 +84,9 @@ private:
     void ShowEditMenu(QWidget* edit, QMenu* menu, QPoint position);
     [[nodiscard]] BoxSelection SelectedBits() const;
     void Add(QObject* component, const QString& name);
+    QWidget* AddPage(const QString& name, const QString& caption);
+    LabeledEdit* AddLabeledEdit(const QString& name, const QString& caption,
+                                const QRect& labelGeometry, const QRect& geometry, QWidget* page);
     void DrawSegment(int flag, const QColor& fill);
     void DrawPickerPicture();
     void DrawPickFrame();
