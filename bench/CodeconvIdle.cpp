@@ -38,14 +38,20 @@ void Idle(int milliseconds) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
-    TForm1 form;
+    codeconv::TForm1 form;
     form.show();
     form.activateWindow();
     Idle(1000); // let start-up settle
-    form.LabeledEdit3->setText(QStringLiteral("Привет, мир! Hello, world! 0123456789АБВГ"));
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* lcdText = form.findChild<codeconv::LabeledEdit*>(QStringLiteral("LabeledEdit3"));
+    if (pages == nullptr || lcdText == nullptr) {
+        std::fputs("codeconv_idle: the window lacks its page control or LCD text box\n", stderr);
+        return 1;
+    }
+    lcdText->setText(QStringLiteral("Привет, мир! Hello, world! 0123456789АБВГ"));
     const char* const names[] = {"seven-segment", "LCD (40 characters)", "help"};
     for (int page = 0; page < 3; ++page) {
-        form.PageControl1->setCurrentIndex(page);
+        pages->setCurrentIndex(page);
         Idle(500);
         const double before = CpuSeconds();
         Idle(seconds * 1000);

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+namespace codeconv {
+
 #ifdef Q_OS_UNIX
 
 namespace {
@@ -62,3 +64,5 @@ void CloseOnTerminationSignals(QWidget* window) {
 void CloseOnTerminationSignals(QWidget*) {}
 
 #endif
+
+} // namespace codeconv

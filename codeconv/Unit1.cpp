@@ -1,10 +1,12 @@
 #include "Unit1.h"
 
+#include "ScreenPlacement.h"
 #include "controls/BitmapPicture.h"
 #include "controls/LabeledEdit.h"
+#include "controls/PictureAccessibility.h"
 #include "controls/RadioGroup.h"
 #include "controls/RichEdit.h"
-#include "controls/ScreenPlacement.h"
+#include "core/HexText.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -23,7 +25,7 @@
 #include <QTimer>
 #include <QTranslator>
 
-using namespace codeconv;
+namespace codeconv {
 
 namespace {
 
@@ -64,22 +66,24 @@ const QStringList kHelpLines{
     QString(),
 };
 
-QFont SansFont(bool bold) {
+QFont MakeFont(const QStringList& families, int pixelSize, bool bold) {
     QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
+    font.setFamilies(families);
+    font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
 }
 
+QFont SansFont(bool bold) {
+    return MakeFont(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")},
+        11, bold);
+}
+
 QFont SerifFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
-                      QStringLiteral("DejaVu Serif")});
-    font.setPixelSize(27);
-    font.setBold(true);
-    return font;
+    return MakeFont({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
+                     QStringLiteral("DejaVu Serif")},
+                    27, true);
 }
 
 QComboBox* MakeComboBox(const QStringList& items, int selected, QWidget* parent) {
@@ -154,6 +158,11 @@ QAction* AddAction(QMenu* menu, const QString& text, const QString& name) {
     return action;
 }
 
+void NameComboBox(QComboBox* box, const QString& name) {
+    box->setAccessibleName(name);
+    box->setAccessibleDescription(name);
+}
+
 } // namespace
 
 int SelectedItem(const QComboBox* box) {
@@ -181,12 +190,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setFixedSize(425, 225);
     move(275, 166);
     KeepOnScreen(this);
+    InstallPictureAccessibility();
 
     CreatePageControl();
     CreateSegmentPage();
     CreateLcdPage();
     CreateHelpPage();
+    CreateTimer();
 
+    SetTabOrder();
+    SetAccessibleNames();
+    CreateContextMenus();
+}
+
+void TForm1::CreateTimer() {
+    // Does nothing; it holds its place so the port-number boxes stay entries 5 to 12.
     XPManifest1 = new QObject(this);
     Add(XPManifest1, QStringLiteral("XPManifest1"));
     Timer1 = new QTimer(this);
@@ -194,15 +212,28 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
-
-    SetTabOrder();
-    SetAccessibleNames();
-    CreateContextMenus();
 }
 
 void TForm1::Add(QObject* component, const QString& name) {
     component->setObjectName(name);
     m_components.append(component);
+}
+
+QWidget* TForm1::AddPage(const QString& name, const QString& caption) {
+    auto* page = new QWidget;
+    Add(page, name);
+    PageControl1->addTab(page, caption);
+    return page;
+}
+
+LabeledEdit* TForm1::AddLabeledEdit(const QString& name, const QString& caption,
+                                    const QRect& labelGeometry, const QRect& geometry,
+                                    QWidget* page) {
+    auto* edit = new LabeledEdit(caption, labelGeometry, page);
+    Add(edit, name);
+    edit->setNames(name);
+    edit->setGeometry(geometry);
+    return edit;
 }
 
 void TForm1::CreatePageControl() {
@@ -213,9 +244,7 @@ void TForm1::CreatePageControl() {
 }
 
 void TForm1::CreateSegmentPage() {
-    TabSheet1 = new QWidget;
-    Add(TabSheet1, QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("Семисегментный индикатор"));
+    TabSheet1 = AddPage(QStringLiteral("TabSheet1"), QStringLiteral("Семисегментный индикатор"));
 
     Image1 = new BitmapPicture(TabSheet1);
     Add(Image1, QStringLiteral("Image1"));
@@ -239,6 +268,15 @@ void TForm1::CreateSegmentPage() {
     RadioGroup1->setGeometry(144, 88, 141, 97);
     RadioGroup1->setItemIndex(0);
 
+    CreatePortBoxes();
+
+    LabeledEdit1 = AddLabeledEdit(QStringLiteral("LabeledEdit1"), QStringLiteral("Общ. катод"),
+                                  {321, 88, 69, 13}, {321, 104, 64, 21}, TabSheet1);
+    LabeledEdit2 = AddLabeledEdit(QStringLiteral("LabeledEdit2"), QStringLiteral("Общ. анод"),
+                                  {321, 144, 63, 13}, {321, 160, 63, 21}, TabSheet1);
+}
+
+void TForm1::CreatePortBoxes() {
     for (int i = 0; i < 8; ++i) {
         const BoxPlace& place = kBoxPlaces[i];
         ComboBox[i] = MakeComboBox(kPortItems, place.item, TabSheet1);
@@ -246,22 +284,10 @@ void TForm1::CreateSegmentPage() {
         ComboBox[i]->setGeometry(place.left, 40, place.width, 21);
         ComboBox[i]->setToolTip(QStringLiteral("Номер порта"));
     }
-
-    LabeledEdit1 = new LabeledEdit(QStringLiteral("Общ. катод"), {321, 88, 69, 13}, TabSheet1);
-    Add(LabeledEdit1, QStringLiteral("LabeledEdit1"));
-    LabeledEdit1->setNames(QStringLiteral("LabeledEdit1"));
-    LabeledEdit1->setGeometry(321, 104, 64, 21);
-
-    LabeledEdit2 = new LabeledEdit(QStringLiteral("Общ. анод"), {321, 144, 63, 13}, TabSheet1);
-    Add(LabeledEdit2, QStringLiteral("LabeledEdit2"));
-    LabeledEdit2->setNames(QStringLiteral("LabeledEdit2"));
-    LabeledEdit2->setGeometry(321, 160, 63, 21);
 }
 
 void TForm1::CreateLcdPage() {
-    TabSheet2 = new QWidget;
-    Add(TabSheet2, QStringLiteral("TabSheet2"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("ЖК (HD44780) индикатор"));
+    TabSheet2 = AddPage(QStringLiteral("TabSheet2"), QStringLiteral("ЖК (HD44780) индикатор"));
 
     Label2 = MakeLabel(QStringLiteral("Символов"), {208, 8, 60, 13}, TabSheet2);
     Add(Label2, QStringLiteral("Label2"));
@@ -295,16 +321,12 @@ void TForm1::CreateLcdPage() {
     Edit1->setGeometry(329, 168, 44, 21);
 
     LabeledEdit3 =
-        new LabeledEdit(QStringLiteral("Набор символов ЖКИ"), {4, 8, 133, 13}, TabSheet2);
-    Add(LabeledEdit3, QStringLiteral("LabeledEdit3"));
-    LabeledEdit3->setNames(QStringLiteral("LabeledEdit3"));
-    LabeledEdit3->setGeometry(4, 24, 181, 21);
+        AddLabeledEdit(QStringLiteral("LabeledEdit3"), QStringLiteral("Набор символов ЖКИ"),
+                       {4, 8, 133, 13}, {4, 24, 181, 21}, TabSheet2);
 }
 
 void TForm1::CreateHelpPage() {
-    TabSheet3 = new QWidget;
-    Add(TabSheet3, QStringLiteral("TabSheet3"));
-    PageControl1->addTab(TabSheet3, QStringLiteral(" Справка  "));
+    TabSheet3 = AddPage(QStringLiteral("TabSheet3"), QStringLiteral(" Справка  "));
 
     RichEdit1 = new RichEdit(TabSheet3);
     Add(RichEdit1, QStringLiteral("RichEdit1"));
@@ -334,23 +356,8 @@ void TForm1::SetTabOrder() {
     setTabOrder(Edit1, LabeledEdit3);
 }
 
-static void NameComboBox(QComboBox* box, const QString& name) {
-    box->setAccessibleName(name);
-    box->setAccessibleDescription(name);
-}
-
 void TForm1::SetAccessibleNames() {
     Image1->setAccessibleName(QStringLiteral("Семисегментный индикатор"));
-    Image1->setAccessibleRegions([this] {
-        QList<AccessibleRegion> regions;
-        for (int flag : {0, 4, 6, 2, 5, 3, 1, 7}) { // a to g, then the dot
-            const SegmentRect& r = SegmentRects()[static_cast<std::size_t>(flag)];
-            regions.append({SegmentName(flag),
-                            QRect(QPoint(r.x1, r.y1), QPoint(r.x2 - 1, r.y2 - 1)), true,
-                            SegmentLit[static_cast<std::size_t>(flag)] != 0});
-        }
-        return regions;
-    });
     // On Linux a combo box reports its text as its name, so the label also goes into the
     // description, which every platform passes on.
     for (int i = 0; i < 8; ++i) {
@@ -364,6 +371,22 @@ void TForm1::SetAccessibleNames() {
     Label2->setBuddy(ComboBox9);
     Memo1->setAccessibleName(QStringLiteral("Коды: ") + LabeledEdit3->editLabel()->text());
     Image2->setAccessibleName(Label3->text() + QLatin1Char(' ') + Label4->text());
+    Edit1->setAccessibleName(QStringLiteral("Код: ") + Image2->accessibleName());
+    SetPictureRegions();
+}
+
+// The segments and the symbols, told to assistive technology as the pictures' children.
+void TForm1::SetPictureRegions() {
+    Image1->setAccessibleRegions([this] {
+        QList<AccessibleRegion> regions;
+        for (int flag : {0, 4, 6, 2, 5, 3, 1, 7}) { // a to g, then the dot
+            const SegmentRect& r = SegmentRects()[static_cast<std::size_t>(flag)];
+            regions.append({SegmentName(flag),
+                            QRect(QPoint(r.x1, r.y1), QPoint(r.x2 - 1, r.y2 - 1)), true,
+                            SegmentLit[static_cast<std::size_t>(flag)] != 0});
+        }
+        return regions;
+    });
     Image2->setAccessibleRegions([] {
         QList<AccessibleRegion> regions;
         for (int index = 0; index < kSymbolCount; ++index) {
@@ -375,7 +398,6 @@ void TForm1::SetAccessibleNames() {
         }
         return regions;
     });
-    Edit1->setAccessibleName(QStringLiteral("Код: ") + Image2->accessibleName());
 }
 
 bool TForm1::event(QEvent* event) {
@@ -390,16 +412,16 @@ bool TForm1::event(QEvent* event) {
 void TForm1::FormCreate() {
     LitColor = QColor(0, 180, 0);
     for (int flag : kSegmentOrder) {
-        DrawSegment(flag);
+        DrawSegment(flag, Qt::white);
     }
 }
 
-void TForm1::DrawSegment(int flag) {
+void TForm1::DrawSegment(int flag, const QColor& fill) {
     const SegmentRect& r = SegmentRects()[static_cast<std::size_t>(flag)];
     const QRect area(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
     QPainter painter(&Image1->canvas());
     painter.fillRect(area, Qt::black);
-    painter.fillRect(area.adjusted(1, 1, -1, -1), m_brushColor);
+    painter.fillRect(area.adjusted(1, 1, -1, -1), fill);
     painter.end();
     Image1->bitmapChanged();
 }
@@ -410,8 +432,7 @@ void TForm1::Image1Click(QPoint position) {
         return;
     }
     Byte& lit = SegmentLit[static_cast<std::size_t>(flag)];
-    m_brushColor = lit == 0 ? LitColor : QColor(Qt::white);
-    DrawSegment(flag);
+    DrawSegment(flag, lit == 0 ? LitColor : QColor(Qt::white));
     lit = lit == 0 ? 1 : 0;
 }
 
@@ -489,8 +510,13 @@ void TForm1::Image2Click(QPoint position) {
         PickedCode = hit->index;
     }
     PickedCode = ExtraSymbolCode(PickedCode);
+    DrawPickFrame();
+    Edit1->setText(QStringLiteral(" 0x") + ToQString(HexDigits(PickedCode)));
+    m_symbolPicked = true;
+}
 
-    // Every frame lies on grid lines, so redrawing the grid erases the previous one.
+// Every frame lies on grid lines, so redrawing the grid erases the previous one.
+void TForm1::DrawPickFrame() {
     QImage& canvas = Image2->canvas();
     for (int y = 0; y < kPickerHeight; ++y) {
         for (int x = 0; x < kPickerWidth; ++x) {
@@ -502,8 +528,6 @@ void TForm1::Image2Click(QPoint position) {
         }
     }
     Image2->bitmapChanged();
-    Edit1->setText(QStringLiteral(" 0x") + ToQString(HexDigits(PickedCode)));
-    m_symbolPicked = true;
 }
 
 void TForm1::CreateContextMenus() {
@@ -512,20 +536,26 @@ void TForm1::CreateContextMenus() {
                           static_cast<QWidget*>(Memo1), static_cast<QWidget*>(Edit1)}) {
         edit->setContextMenuPolicy(Qt::CustomContextMenu);
     }
-    connect(LabeledEdit1, &QWidget::customContextMenuRequested, this, [this](QPoint position) {
-        QMenu* menu = LabeledEdit1->createStandardContextMenu();
+    CreateOutputMenu(LabeledEdit1, false);
+    CreateOutputMenu(LabeledEdit2, true);
+    CreateMemoMenu();
+    CreateCodeMenu();
+}
+
+// The output field's own menu with the digit table of its kind of display.
+void TForm1::CreateOutputMenu(LabeledEdit* edit, bool anode) {
+    connect(edit, &QWidget::customContextMenuRequested, this, [this, edit, anode](QPoint position) {
+        QMenu* menu = edit->createStandardContextMenu();
         menu->addSeparator();
-        connect(AddAction(menu, kCopyCathodeTable, QStringLiteral("CopyCathodeTable")),
-                &QAction::triggered, this, [this] { CopyDigitTable(false); });
-        ShowEditMenu(LabeledEdit1, menu, position);
+        connect(AddAction(menu, anode ? kCopyAnodeTable : kCopyCathodeTable,
+                          anode ? QStringLiteral("CopyAnodeTable")
+                                : QStringLiteral("CopyCathodeTable")),
+                &QAction::triggered, this, [this, anode] { CopyDigitTable(anode); });
+        ShowEditMenu(edit, menu, position);
     });
-    connect(LabeledEdit2, &QWidget::customContextMenuRequested, this, [this](QPoint position) {
-        QMenu* menu = LabeledEdit2->createStandardContextMenu();
-        menu->addSeparator();
-        connect(AddAction(menu, kCopyAnodeTable, QStringLiteral("CopyAnodeTable")),
-                &QAction::triggered, this, [this] { CopyDigitTable(true); });
-        ShowEditMenu(LabeledEdit2, menu, position);
-    });
+}
+
+void TForm1::CreateMemoMenu() {
     connect(Memo1, &QWidget::customContextMenuRequested, this, [this](QPoint position) {
         QMenu* menu = Memo1->createStandardContextMenu(position);
         menu->addSeparator();
@@ -537,6 +567,9 @@ void TForm1::CreateContextMenus() {
                 &QAction::triggered, this, [this] { CopyLcdCodes(true); });
         ShowEditMenu(Memo1, menu, position);
     });
+}
+
+void TForm1::CreateCodeMenu() {
     connect(Edit1, &QWidget::customContextMenuRequested, this, [this](QPoint position) {
         QMenu* menu = Edit1->createStandardContextMenu();
         menu->addSeparator();
@@ -583,8 +616,7 @@ void TForm1::ShowGlyph(std::size_t glyph) {
     for (int flag : kSegmentOrder) {
         const auto i = static_cast<std::size_t>(flag);
         if (flag != 7 && SegmentLit[i] != flags[i]) {
-            m_brushColor = flags[i] != 0 ? LitColor : QColor(Qt::white);
-            DrawSegment(flag);
+            DrawSegment(flag, flags[i] != 0 ? LitColor : QColor(Qt::white));
             SegmentLit[i] = flags[i];
         }
     }
@@ -603,3 +635,5 @@ void TForm1::CopyLcdCodes(bool asArray) {
 void TForm1::CopyPickedCode() {
     CopyText(HexText(PickedCode));
 }
+
+} // namespace codeconv

@@ -9,8 +9,6 @@
 #include <QList>
 #include <QWidget>
 
-class BitmapPicture;
-class LabeledEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +19,11 @@ class QTabWidget;
 class QTextEdit;
 class QTimer;
 class QTranslator;
+
+namespace codeconv {
+
+class BitmapPicture;
+class LabeledEdit;
 class RadioGroup;
 
 // The converter's one window: the seven-segment page, the LCD page and the help page.
@@ -50,15 +53,43 @@ public:
     [[nodiscard]] QList<QObject*>& Components() { return m_components; }
 
     // Program state, zero at start.
-    codeconv::SegmentFlags SegmentLit{};
+    SegmentFlags SegmentLit{};
     QColor LitColor;
-    codeconv::PortBitArray PortBits{};
-    codeconv::Byte PortValue = 0;
-    codeconv::Byte LineLength = 0;
+    PortBitArray PortBits{};
+    Byte PortValue = 0;
+    Byte LineLength = 0;
     QString LcdText;
-    codeconv::LcdCodeArray LcdCodes{};
-    codeconv::PickFrame PickFrame;
-    codeconv::Byte PickedCode = 0;
+    LcdCodeArray LcdCodes{};
+    CellFrame PickFrame;
+    Byte PickedCode = 0;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void CreatePageControl();
+    void CreateSegmentPage();
+    void CreatePortBoxes();
+    void CreateLcdPage();
+    void CreateHelpPage();
+    void CreateTimer();
+    void SetTabOrder();
+    void SetAccessibleNames();
+    void SetPictureRegions();
+    void CreateContextMenus();
+    void CreateOutputMenu(LabeledEdit* edit, bool anode);
+    void CreateMemoMenu();
+    void CreateCodeMenu();
+    void CreateImage1Menu();
+    void ShowEditMenu(QWidget* edit, QMenu* menu, QPoint position);
+    [[nodiscard]] BoxSelection SelectedBits() const;
+    void Add(QObject* component, const QString& name);
+    QWidget* AddPage(const QString& name, const QString& caption);
+    LabeledEdit* AddLabeledEdit(const QString& name, const QString& caption,
+                                const QRect& labelGeometry, const QRect& geometry, QWidget* page);
+    void DrawSegment(int flag, const QColor& fill);
+    void DrawPickerPicture();
+    void DrawPickFrame();
 
     // Controls, named as in the component list.
     QTabWidget* PageControl1;
@@ -85,26 +116,7 @@ public:
     // The digit's context menu; not a component.
     QMenu* Image1Menu;
 
-protected:
-    bool event(QEvent* event) override;
-
-private:
-    void CreatePageControl();
-    void CreateSegmentPage();
-    void CreateLcdPage();
-    void CreateHelpPage();
-    void SetTabOrder();
-    void SetAccessibleNames();
-    void CreateContextMenus();
-    void CreateImage1Menu();
-    void ShowEditMenu(QWidget* edit, QMenu* menu, QPoint position);
-    [[nodiscard]] codeconv::BoxSelection SelectedBits() const;
-    void Add(QObject* component, const QString& name);
-    void DrawSegment(int flag);
-    void DrawPickerPicture();
-
     QList<QObject*> m_components;
-    QColor m_brushColor = Qt::white;
     bool m_activated = false;
     // Entries the memo lists since the last LCD-page tick.
     std::size_t m_listedCodes = 0;
@@ -116,3 +128,5 @@ private:
 
 // Loads Qt's own texts (the standard edit menus) for the locale; nullptr when there are none.
 QTranslator* InstallQtTranslations(const QLocale& locale);
+
+} // namespace codeconv

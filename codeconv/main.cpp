@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+namespace codeconv {
 namespace {
 
 // Without a display Qt aborts with advice to reinstall; a user needs to hear what is missing.
@@ -30,9 +31,10 @@ bool HasGraphicalSession(int argc, char* argv[]) {
 }
 
 } // namespace
+} // namespace codeconv
 
 int main(int argc, char* argv[]) {
-    if (!HasGraphicalSession(argc, argv)) {
+    if (!codeconv::HasGraphicalSession(argc, argv)) {
         std::fputs("codeconv: no graphical session found; run it on a desktop or under xvfb-run\n",
                    stderr);
         return 1;
@@ -41,11 +43,11 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("codeconv"));
     QApplication::setApplicationDisplayName(QStringLiteral("Конвертор"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.codeconv"));
-    InstallQtTranslations(QLocale::system());
+    codeconv::InstallQtTranslations(QLocale::system());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/codeconv/codeconv.png")));
 
-    TForm1 Form1;
-    CloseOnTerminationSignals(&Form1);
+    codeconv::TForm1 Form1;
+    codeconv::CloseOnTerminationSignals(&Form1);
     Form1.show();
     // Ask for the focus so that the first activation comes even without a window manager.
     Form1.activateWindow();

@@ -12,7 +12,18 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace codeconv;
+
 namespace {
+
+// The window's control of that name; the renderer stops where one is missing.
+template <typename T> T* Control(const TForm1& form, const char* name) {
+    T* control = form.findChild<T*>(QString::fromLatin1(name));
+    if (control == nullptr) {
+        qFatal("no control %s", name);
+    }
+    return control;
+}
 
 void Click(QWidget* widget, QPoint position) {
     QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {},
@@ -27,7 +38,7 @@ void Type(QWidget* widget, const QString& text) {
 }
 
 bool Save(TForm1& form, int page, const QString& path) {
-    form.PageControl1->setCurrentIndex(page);
+    Control<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
     form.Timer1Timer();
     QApplication::processEvents();
     return form.grab().save(path);
@@ -49,20 +60,21 @@ int main(int argc, char* argv[]) {
         qCritical("the window did not become active");
         return 1;
     }
-    form.Timer1->stop();
+    Control<QTimer>(form, "Timer1")->stop();
 
     // A lit "2" read in hexadecimal.
     for (int flag : {0, 4, 1, 5, 2}) {
-        const codeconv::SegmentRect& r = codeconv::SegmentRects()[static_cast<std::size_t>(flag)];
-        Click(form.Image1, {(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2});
+        const SegmentRect& r = SegmentRects()[static_cast<std::size_t>(flag)];
+        Click(Control<BitmapPicture>(form, "Image1"), {(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2});
     }
-    form.RadioGroup1->setItemIndex(2);
+    Control<RadioGroup>(form, "RadioGroup1")->setItemIndex(2);
     bool saved = Save(form, 0, folder + QStringLiteral("/codeconv-segments.png"));
 
-    form.PageControl1->setCurrentIndex(1);
-    form.LabeledEdit3->setFocus();
-    Type(form.LabeledEdit3, QStringLiteral("Привет"));
-    Click(form.Image2, {48, 62});
+    Control<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
+    auto* lcdText = Control<LabeledEdit>(form, "LabeledEdit3");
+    lcdText->setFocus();
+    Type(lcdText, QStringLiteral("Привет"));
+    Click(Control<BitmapPicture>(form, "Image2"), {48, 62});
     saved = Save(form, 1, folder + QStringLiteral("/codeconv-lcd.png")) && saved;
     saved = Save(form, 2, folder + QStringLiteral("/codeconv-help.png")) && saved;
     return saved ? 0 : 1;

@@ -1,13 +1,13 @@
-#include "BitmapPicture.h"
+#include "controls/BitmapPicture.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace codeconv {
+
 BitmapPicture::BitmapPicture(QWidget* parent, QImage::Format format)
-    : QWidget(parent), m_format(format) {
-    InstallPictureAccessibility();
-}
+    : QWidget(parent), m_format(format) {}
 
 void BitmapPicture::bitmapChanged() {
     update();
@@ -76,3 +76,5 @@ void BitmapPicture::mouseDoubleClickEvent(QMouseEvent* event) {
         m_pressed = false;
     }
 }
+
+} // namespace codeconv

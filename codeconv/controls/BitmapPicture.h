@@ -1,10 +1,26 @@
 #pragma once
 
-#include "PictureAccessibility.h"
-
 #include <QImage>
+#include <QList>
 #include <QPoint>
+#include <QRect>
+#include <QString>
 #include <QWidget>
+
+#include <functional>
+
+namespace codeconv {
+
+// A named, clickable area of a picture, told to assistive technology as a child of the
+// picture, since the areas are only pixels of a bitmap.
+struct AccessibleRegion {
+    QString name;
+    QRect rect;
+    bool checkable = false;
+    bool checked = false;
+};
+
+using AccessibleRegionProvider = std::function<QList<AccessibleRegion>()>;
 
 // A picture that owns a bitmap of its own size, shows it unscaled at its top-left corner and
 // reports left-button clicks in its own coordinates. Until something is drawn it shows
@@ -43,3 +59,5 @@ private:
     bool m_pressed = false;
     AccessibleRegionProvider m_regions;
 };
+
+} // namespace codeconv

@@ -1,6 +1,8 @@
-#include "LabeledEdit.h"
+#include "controls/LabeledEdit.h"
 
 #include <QLabel>
+
+namespace codeconv {
 
 LabeledEdit::LabeledEdit(const QString& caption, const QRect& labelGeometry, QWidget* parent)
     : LimitedLineEdit(parent), m_label(new QLabel(caption, parent)) {
@@ -13,3 +15,5 @@ void LabeledEdit::setNames(const QString& name) {
     setObjectName(name);
     m_label->setObjectName(name + QStringLiteral("Label"));
 }
+
+} // namespace codeconv

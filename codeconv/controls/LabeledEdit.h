@@ -1,8 +1,10 @@
 #pragma once
 
-#include "LimitedLineEdit.h"
+#include "controls/LimitedLineEdit.h"
 
 class QLabel;
+
+namespace codeconv {
 
 // A one-line edit with a caption placed above it on the same parent.
 class LabeledEdit : public LimitedLineEdit {
@@ -18,3 +20,5 @@ public:
 private:
     QLabel* m_label;
 };
+
+} // namespace codeconv

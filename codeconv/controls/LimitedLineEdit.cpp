@@ -1,4 +1,4 @@
-#include "LimitedLineEdit.h"
+#include "controls/LimitedLineEdit.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -6,6 +6,8 @@
 #include <QValidator>
 
 #include <algorithm>
+
+namespace codeconv {
 
 namespace {
 
@@ -91,7 +93,7 @@ bool LimitedLineEdit::fitEdit(QString& text, int& cursor) const {
     }
     const QStringView inserted = QStringView(text).mid(start, cursor - start);
     const int base = after - CodePointCount(inserted);
-    // A one-line box takes a pasted text up to its first line break, as native ones do.
+    // A one-line box takes a pasted text up to its first line break: the rest is another line.
     QStringView line = inserted;
     if (const qsizetype lineEnd = line.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
         lineEnd >= 0) {
@@ -103,3 +105,5 @@ bool LimitedLineEdit::fitEdit(QString& text, int& cursor) const {
     cursor = static_cast<int>(start + kept.size());
     return true;
 }
+
+} // namespace codeconv

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace codeconv {
+
 // A one-line edit whose length limit, counted in characters (code points), stops further
 // typing and cuts a paste to what fits, but never shortens text already in the box, as
 // QLineEdit::setMaxLength would. A limit of 0 means no limit.
@@ -37,3 +39,5 @@ private:
 };
 
 [[nodiscard]] int CodePointCount(QStringView text);
+
+} // namespace codeconv

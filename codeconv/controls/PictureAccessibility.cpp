@@ -1,9 +1,11 @@
-#include "PictureAccessibility.h"
+#include "controls/PictureAccessibility.h"
 
-#include "BitmapPicture.h"
+#include "controls/BitmapPicture.h"
 
 #include <QAccessibleWidget>
 #include <QHash>
+
+namespace codeconv {
 
 namespace {
 
@@ -144,3 +146,5 @@ void InstallPictureAccessibility() {
     }();
     Q_UNUSED(installed);
 }
+
+} // namespace codeconv

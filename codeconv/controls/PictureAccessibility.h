@@ -1,21 +1,9 @@
 #pragma once
 
-#include <QList>
-#include <QRect>
-#include <QString>
+namespace codeconv {
 
-#include <functional>
-
-// A named, clickable area of a picture, told to assistive technology as a child of the
-// picture, since the areas are only pixels of a bitmap.
-struct AccessibleRegion {
-    QString name;
-    QRect rect;
-    bool checkable = false;
-    bool checked = false;
-};
-
-using AccessibleRegionProvider = std::function<QList<AccessibleRegion>()>;
-
-// Makes pictures with region providers describe their regions as accessible children.
+// Makes every BitmapPicture with a region provider describe its regions to assistive
+// technology as accessible children. The window calls it before it makes its pictures.
 void InstallPictureAccessibility();
+
+} // namespace codeconv

@@ -1,8 +1,10 @@
-#include "RadioGroup.h"
+#include "controls/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace codeconv {
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent), m_buttons(new QButtonGroup(this)) {
@@ -14,11 +16,6 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
         m_buttons->addButton(button, i);
         column->addWidget(button);
     }
-    connect(m_buttons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked) {
-            emit itemSelected(id);
-        }
-    });
 }
 
 int RadioGroup::itemIndex() const {
@@ -54,3 +51,5 @@ void RadioGroup::nameItems() {
         button(i)->setObjectName(objectName() + QStringLiteral("Item%1").arg(i));
     }
 }
+
+} // namespace codeconv

@@ -6,6 +6,8 @@
 class QButtonGroup;
 class QRadioButton;
 
+namespace codeconv {
+
 // A captioned frame with one column of radio buttons and a selected index (-1 for none).
 class RadioGroup : public QGroupBox {
     Q_OBJECT
@@ -21,10 +23,8 @@ public:
     // Names the buttons after the group: "<name>Item<index>".
     void nameItems();
 
-signals:
-    // The selection moved to `index`, by the user or by setItemIndex.
-    void itemSelected(int index);
-
 private:
     QButtonGroup* m_buttons;
 };
+
+} // namespace codeconv

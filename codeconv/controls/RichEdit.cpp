@@ -1,8 +1,10 @@
-#include "RichEdit.h"
+#include "controls/RichEdit.h"
 
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+
+namespace codeconv {
 
 RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent) {
     keepDisabledTextColour();
@@ -42,3 +44,5 @@ bool RichEdit::event(QEvent* event) {
     }
     return handled;
 }
+
+} // namespace codeconv

@@ -2,9 +2,10 @@
 
 #include <QTextEdit>
 
+namespace codeconv {
+
 // A multi-line text box that stays legible when disabled: its text keeps the window-text
-// colour, as a native rich-edit box's does, and its one-pixel frame is drawn whole at any
-// scale factor.
+// colour instead of turning grey, and its one-pixel frame is drawn whole at any scale factor.
 class RichEdit : public QTextEdit {
     Q_OBJECT
 
@@ -18,3 +19,5 @@ protected:
 private:
     void keepDisabledTextColour();
 };
+
+} // namespace codeconv

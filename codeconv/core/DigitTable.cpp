@@ -1,4 +1,6 @@
-#include "DigitTable.h"
+#include "core/DigitTable.h"
+
+#include "core/HexText.h"
 
 namespace codeconv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SevenSegment.h"
+#include "core/SevenSegment.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,11 @@
-#include "ExtraSymbols.h"
+#include "core/ExtraSymbols.h"
 
 namespace codeconv {
 
 namespace {
+
+// Seven dot rows per symbol; bit 4 is the leftmost of the five dot columns.
+using GlyphRows = std::array<Byte, 7>;
 
 constexpr std::array<GlyphRows, kSymbolCount> kGlyphs{{
     {0x17, 0x15, 0x15, 0x15, 0x17, 0x00, 0x00}, {0x17, 0x11, 0x17, 0x14, 0x17, 0x00, 0x00},
@@ -34,7 +37,7 @@ std::optional<CellHit> HitCell(int x, int y) {
             const int left = kCellWidth * c;
             const int top = kCellHeight * r;
             if (left < x && x < left + kCellWidth && top < y && y < top + kCellHeight) {
-                const PickFrame frame{static_cast<Byte>(left), static_cast<Byte>(left + kCellWidth),
+                const CellFrame frame{static_cast<Byte>(left), static_cast<Byte>(left + kCellWidth),
                                       static_cast<Byte>(top), static_cast<Byte>(top + kCellHeight)};
                 return CellHit{static_cast<Byte>(kPickerColumns * r + c), frame};
             }
@@ -68,10 +71,6 @@ Byte ExtraSymbolCode(Byte index) {
     return index;
 }
 
-const std::array<GlyphRows, kSymbolCount>& ExtraSymbolGlyphs() {
-    return kGlyphs;
-}
-
 bool IsGridPixel(int x, int y) {
     return InPicture(x, y) && (x % kCellWidth == 0 || y % kCellHeight == 0);
 }
@@ -100,7 +99,7 @@ bool IsInitialPickerPixelBlack(int x, int y) {
     return ((glyph[static_cast<std::size_t>(m)] >> (4 - k)) & 1) != 0;
 }
 
-bool IsFramePixel(const PickFrame& f, int x, int y) {
+bool IsFramePixel(const CellFrame& f, int x, int y) {
     if (f.left == f.right && f.top == f.bottom) {
         return false;
     }

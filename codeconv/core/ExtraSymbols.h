@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Byte.h"
+#include "core/Byte.h"
 
 #include <array>
 #include <optional>
@@ -17,7 +17,7 @@ inline constexpr int kCellHeight = 25;
 inline constexpr int kSymbolCount = kPickerColumns * kPickerRows;
 
 // Pixel coordinates of the frame around the picked cell.
-struct PickFrame {
+struct CellFrame {
     Byte left = 0;
     Byte right = 0;
     Byte top = 0;
@@ -26,7 +26,7 @@ struct PickFrame {
 
 struct CellHit {
     Byte index;
-    PickFrame frame;
+    CellFrame frame;
 };
 
 // The cell whose interior holds (x, y); grid lines and points outside the grid hit none.
@@ -35,15 +35,11 @@ struct CellHit {
 // The character-generator code of symbol `index` (0..29); every other value maps to itself.
 [[nodiscard]] Byte ExtraSymbolCode(Byte index);
 
-// Seven dot rows per symbol; bit 4 is the leftmost of the five dot columns.
-using GlyphRows = std::array<Byte, 7>;
-[[nodiscard]] const std::array<GlyphRows, kSymbolCount>& ExtraSymbolGlyphs();
-
 [[nodiscard]] bool IsGridPixel(int x, int y);
 // Whether pixel (x, y) of the picture is black before any click.
 [[nodiscard]] bool IsInitialPickerPixelBlack(int x, int y);
 // Whether pixel (x, y) lies on the outline of `frame`, corners included. A frame of zero size
 // has no outline: its lines start and end on the same point.
-[[nodiscard]] bool IsFramePixel(const PickFrame& frame, int x, int y);
+[[nodiscard]] bool IsFramePixel(const CellFrame& frame, int x, int y);
 
 } // namespace codeconv

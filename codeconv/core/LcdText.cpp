@@ -1,6 +1,6 @@
-#include "LcdText.h"
+#include "core/LcdText.h"
 
-#include "SevenSegment.h"
+#include "core/HexText.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Byte.h"
+#include "core/Byte.h"
 
 #include <array>
 #include <string>

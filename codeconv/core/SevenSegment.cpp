@@ -1,4 +1,4 @@
-#include "SevenSegment.h"
+#include "core/SevenSegment.h"
 
 namespace codeconv {
 
@@ -65,15 +65,6 @@ std::string BinaryText(const PortBitArray& portBits, bool inverted) {
 
 std::string DecimalText(Byte value) {
     return std::to_string(value);
-}
-
-std::string HexDigits(Byte value) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[value >> 4], kDigits[value & 0x0F]};
-}
-
-std::string HexText(Byte value) {
-    return "0x" + HexDigits(value);
 }
 
 } // namespace codeconv

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Byte.h"
+#include "core/Byte.h"
 
 #include <array>
 #include <string>
@@ -43,9 +43,5 @@ void FormPortBits(const SegmentFlags& lit, const BoxSelection& selection, PortBi
 // Eight digits, highest bit first; `inverted` gives the common-anode form.
 [[nodiscard]] std::string BinaryText(const PortBitArray& portBits, bool inverted);
 [[nodiscard]] std::string DecimalText(Byte value);
-// "0x" and two upper-case hexadecimal digits.
-[[nodiscard]] std::string HexText(Byte value);
-// Two upper-case hexadecimal digits.
-[[nodiscard]] std::string HexDigits(Byte value);
 
 } // namespace codeconv

@@ -1,9 +1,5 @@
 #include "FormFixture.h"
-#include "GlyphTable.h"
-
-#include "controls/BitmapPicture.h"
-#include "controls/LabeledEdit.h"
-#include "controls/RadioGroup.h"
+#include "TestTables.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -31,9 +27,11 @@ const QString kDefaultAnode = QStringLiteral(
     "{0xC0, 0xF9, 0xA4, 0xB0, 0x99, 0x92, 0x82, 0xF8, 0x80, 0x90, 0x88, 0x83, 0xC6, 0xA1, "
     "0x86, 0x8E}");
 
-// Segment centres, by flag, inside what a click hits.
-const QPoint kCentres[8] = {{53, 20}, {53, 100}, {53, 180}, {12, 60},
-                            {94, 60}, {12, 140}, {94, 140}, {116, 180}};
+// The centre of a segment, by flag, inside what a click hits.
+QPoint Centre(int flag) {
+    const rules::Point centre = rules::SegmentCentre(flag);
+    return {centre.x, centre.y};
+}
 
 QMenu* OpenMenu(QWidget* widget, QPoint position) {
     QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {},
@@ -79,10 +77,12 @@ private slots:
 
 private:
     std::unique_ptr<TForm1> m_form;
+    Ui m_ui;
 };
 
 void ContextMenuTest::init() {
     m_form = ShownForm();
+    m_ui = Ui(m_form.get());
     QGuiApplication::clipboard()->clear();
 }
 
@@ -92,13 +92,13 @@ void ContextMenuTest::cleanup() {
 }
 
 void ContextMenuTest::digitMenu() {
-    QMenu* menu = OpenMenu(m_form->Image1, {50, 20});
+    QMenu* menu = OpenMenu(m_ui.Image1, {50, 20});
     QVERIFY(menu != nullptr);
-    QCOMPARE(menu, m_form->Image1Menu);
+    QCOMPARE(menu, m_ui.Image1Menu);
     QCOMPARE(Texts(menu), (QStringList{QStringLiteral("Показать символ"), QStringLiteral("|"),
                                        kCathodeItem, kAnodeItem}));
     QStringList glyphs;
-    for (const LetteredGlyph& glyph : kGlyphLetters) {
+    for (const rules::LetteredGlyph& glyph : rules::kGlyphLetters) {
         glyphs << QString::fromUtf8(glyph.name);
     }
     QCOMPARE(Texts(menu->actions().first()->menu()), glyphs);
@@ -111,11 +111,11 @@ void ContextMenuTest::digitMenu() {
 
 void ContextMenuTest::rightPressIsNoClick() {
     for (int flag = 0; flag < 8; ++flag) {
-        QVERIFY(OpenMenu(m_form->Image1, kCentres[flag]) != nullptr);
+        QVERIFY(OpenMenu(m_ui.Image1, Centre(flag)) != nullptr);
         CloseMenus();
     }
     QCOMPARE(m_form->SegmentLit, SegmentFlags{});
-    QCOMPARE(m_form->Image1->bitmap().pixel(kCentres[0]), qRgb(255, 255, 255));
+    QCOMPARE(m_ui.Image1->bitmap().pixel(Centre(0)), qRgb(255, 255, 255));
 }
 
 void ContextMenuTest::glyphPresets_data() {
@@ -137,30 +137,30 @@ void ContextMenuTest::glyphPresets() {
     QFETCH(int, glyph);
     QFETCH(bool, dotLit);
     QFETCH(QString, cathode);
-    m_form->RadioGroup1->setItemIndex(2);
-    Click(m_form->Image1, kCentres[1]); // the middle bar, lit before every preset
+    m_ui.RadioGroup1->setItemIndex(2);
+    Click(m_ui.Image1, Centre(1)); // the middle bar, lit before every preset
     if (dotLit) {
-        Click(m_form->Image1, kCentres[7]);
+        Click(m_ui.Image1, Centre(7));
     }
-    QMenu* menu = OpenMenu(m_form->Image1, {60, 150});
+    QMenu* menu = OpenMenu(m_ui.Image1, {60, 150});
     QVERIFY(menu != nullptr);
     QMenu* glyphs = menu->actions().first()->menu();
     glyphs->actions().at(glyph)->trigger();
     CloseMenus();
 
-    std::array<bool, 8> expected = GlyphSegments(static_cast<std::size_t>(glyph));
+    std::array<bool, 8> expected = rules::GlyphSegments(static_cast<std::size_t>(glyph));
     expected[7] = dotLit;
     for (int flag = 0; flag < 8; ++flag) {
         const bool lit = expected[static_cast<std::size_t>(flag)];
         QCOMPARE(m_form->SegmentLit[static_cast<std::size_t>(flag)], lit ? 1 : 0);
-        QCOMPARE(m_form->Image1->bitmap().pixel(kCentres[flag]),
+        QCOMPARE(m_ui.Image1->bitmap().pixel(Centre(flag)),
                  lit ? qRgb(0, 180, 0) : qRgb(255, 255, 255));
     }
     m_form->Timer1Timer();
-    QCOMPARE(m_form->LabeledEdit1->text(), cathode);
+    QCOMPARE(m_ui.LabeledEdit1->text(), cathode);
 
     // The next clicks go on from the preset.
-    Click(m_form->Image1, kCentres[1]);
+    Click(m_ui.Image1, Centre(1));
     QCOMPARE(m_form->SegmentLit[1], expected[1] ? 0 : 1);
 }
 
@@ -194,19 +194,19 @@ void ContextMenuTest::copyItems() {
     QFETCH(QString, clipboard);
     auto* target = m_form->findChild<QWidget*>(widget);
     QVERIFY(target != nullptr);
-    const bool lcdPage = target->parentWidget() == m_form->TabSheet2;
-    m_form->PageControl1->setCurrentIndex(lcdPage ? 1 : 0);
+    const bool lcdPage = target->parentWidget() == m_ui.TabSheet2;
+    m_ui.PageControl1->setCurrentIndex(lcdPage ? 1 : 0);
     // Lit segments and the number system are not part of a table.
-    Click(m_form->Image1, kCentres[0]);
-    m_form->RadioGroup1->setItemIndex(1);
+    Click(m_ui.Image1, Centre(0));
+    m_ui.RadioGroup1->setItemIndex(1);
     if (widget == QLatin1String("Memo1")) {
-        TypeText(m_form->LabeledEdit3, QStringLiteral("Старый текст"));
+        TypeText(m_ui.LabeledEdit3, QStringLiteral("Старый текст"));
         m_form->Timer1Timer();
-        m_form->LabeledEdit3->clear();
-        TypeText(m_form->LabeledEdit3, lcdText);
+        m_ui.LabeledEdit3->clear();
+        TypeText(m_ui.LabeledEdit3, lcdText);
     }
     if (widget == QLatin1String("Edit1")) {
-        Click(m_form->Image2, {45, 60}); // the third row's third cell
+        Click(m_ui.Image2, {45, 60}); // the third row's third cell
     }
     m_form->Timer1Timer();
 
@@ -227,10 +227,10 @@ void ContextMenuTest::tablesFollowTheBoxes() {
     // a on bit 7 down to g on bit 1, the dot on bit 0.
     const int bits[8] = {7, 1, 4, 2, 6, 3, 5, 0};
     for (int i = 0; i < 8; ++i) {
-        m_form->ComboBox[i]->setCurrentIndex(bits[i]);
+        m_ui.ComboBox[i]->setCurrentIndex(bits[i]);
     }
-    Click(m_form->Image1, kCentres[7]);
-    QMenu* menu = OpenMenu(m_form->Image1, {50, 20});
+    Click(m_ui.Image1, Centre(7));
+    QMenu* menu = OpenMenu(m_ui.Image1, {50, 20});
     QVERIFY(menu != nullptr);
     menu->actions().at(2)->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -238,9 +238,9 @@ void ContextMenuTest::tablesFollowTheBoxes() {
                             "0x3E, 0x9C, 0x7A, 0x9E, 0x8E}"));
 
     // A box with no selected item leaves its bit at 0 in every code.
-    m_form->ComboBox[0]->setEditText(QStringLiteral("x"));
+    m_ui.ComboBox[0]->setEditText(QStringLiteral("x"));
     CloseMenus();
-    menu = OpenMenu(m_form->Image1, {50, 20});
+    menu = OpenMenu(m_ui.Image1, {50, 20});
     menu->actions().at(3)->trigger();
     QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("{0x83, 0x9F, ")));
 }
@@ -259,12 +259,12 @@ void ContextMenuTest::editMenusKeepTheirOwnItems() {
     QFETCH(QString, widget);
     QFETCH(int, added);
     auto* target = m_form->findChild<QWidget*>(widget);
-    m_form->PageControl1->setCurrentIndex(target->parentWidget() == m_form->TabSheet2 ? 1 : 0);
+    m_ui.PageControl1->setCurrentIndex(target->parentWidget() == m_ui.TabSheet2 ? 1 : 0);
     std::unique_ptr<QMenu> standard;
     if (auto* line = qobject_cast<QLineEdit*>(target)) {
         standard.reset(line->createStandardContextMenu());
     } else {
-        standard.reset(m_form->Memo1->createStandardContextMenu());
+        standard.reset(m_ui.Memo1->createStandardContextMenu());
     }
     QMenu* menu = OpenMenu(target, {10, 5});
     QVERIFY(menu != nullptr);
@@ -275,20 +275,20 @@ void ContextMenuTest::editMenusKeepTheirOwnItems() {
 }
 
 void ContextMenuTest::pickedCodeBeforeAnyPick() {
-    m_form->PageControl1->setCurrentIndex(1);
-    QMenu* menu = OpenMenu(m_form->Edit1, {10, 5});
+    m_ui.PageControl1->setCurrentIndex(1);
+    QMenu* menu = OpenMenu(m_ui.Edit1, {10, 5});
     QVERIFY(menu != nullptr);
     QVERIFY(!menu->actions().last()->isEnabled());
 }
 
 void ContextMenuTest::menuKeyOpensEditMenus() {
-    m_form->PageControl1->setCurrentIndex(1);
-    m_form->Memo1->setFocus();
+    m_ui.PageControl1->setCurrentIndex(1);
+    m_ui.Memo1->setFocus();
     // What the desktop's platform plugin makes of the menu key.
-    const QPoint at = m_form->Memo1->cursorRect().center();
+    const QPoint at = m_ui.Memo1->cursorRect().center();
     QContextMenuEvent event(QContextMenuEvent::Keyboard, at,
-                            m_form->Memo1->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(m_form->Memo1->viewport(), &event);
+                            m_ui.Memo1->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(m_ui.Memo1->viewport(), &event);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu != nullptr);
     QCOMPARE(menu->objectName(), QStringLiteral("Memo1Menu"));
@@ -296,7 +296,7 @@ void ContextMenuTest::menuKeyOpensEditMenus() {
 
 // A screen reader's press does what a left click inside the area does.
 void ContextMenuTest::screenReaderPress() {
-    QAccessibleInterface* digit = QAccessible::queryAccessibleInterface(m_form->Image1);
+    QAccessibleInterface* digit = QAccessible::queryAccessibleInterface(m_ui.Image1);
     QAccessibleInterface* upperRight = digit->child(1); // segment b
     QVERIFY(upperRight->actionInterface() != nullptr);
     QCOMPARE(upperRight->actionInterface()->actionNames(),
@@ -307,18 +307,18 @@ void ContextMenuTest::screenReaderPress() {
     upperRight->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(m_form->SegmentLit[4], 0);
 
-    m_form->PageControl1->setCurrentIndex(1);
-    QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(m_form->Image2);
+    m_ui.PageControl1->setCurrentIndex(1);
+    QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(m_ui.Image2);
     QAccessibleInterface* cell = picker->child(14);
     cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(m_form->Edit1->text(), QStringLiteral(" 0xD6"));
+    QCOMPARE(m_ui.Edit1->text(), QStringLiteral(" 0xD6"));
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Символ 0xD6"));
 }
 
 void ContextMenuTest::qtTextsInRussian() {
     QTranslator* translator = InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
     QVERIFY2(translator != nullptr, "Qt's Russian translations are not installed");
-    std::unique_ptr<QMenu> menu(m_form->LabeledEdit1->createStandardContextMenu());
+    std::unique_ptr<QMenu> menu(m_ui.LabeledEdit1->createStandardContextMenu());
     QCoreApplication::removeTranslator(translator);
     delete translator;
     const QString undo = menu->actions().first()->text();

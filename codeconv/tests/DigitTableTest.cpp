@@ -1,5 +1,5 @@
 #include "core/DigitTable.h"
-#include "GlyphTable.h"
+#include "TestTables.h"
 #include "core/LcdText.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +11,7 @@ using namespace codeconv;
 
 namespace {
 
-// Selected bit of the box of each flag, as the page starts.
-constexpr BoxSelection kDefaultBoxes{0, 6, 3, 5, 1, 4, 2, 7};
+constexpr BoxSelection kDefaultBoxes = rules::kDefaultBoxes;
 
 std::string TableText(const DigitTable& table) {
     return CArrayText(table);
@@ -21,14 +20,14 @@ std::string TableText(const DigitTable& table) {
 } // namespace
 
 TEST(Glyphs, LightExactlyTheirSegmentLettersAndNeverTheDot) {
-    static_assert(kGlyphLetters.size() == kGlyphCount);
+    static_assert(rules::kGlyphLetters.size() == kGlyphCount);
     for (std::size_t glyph = 0; glyph < kGlyphCount; ++glyph) {
         SegmentFlags expected{};
-        const std::array<bool, 8> lit = GlyphSegments(glyph);
+        const std::array<bool, 8> lit = rules::GlyphSegments(glyph);
         for (std::size_t flag = 0; flag < lit.size(); ++flag) {
             expected[flag] = lit[flag] ? 1 : 0;
         }
-        EXPECT_EQ(GlyphFlags(glyph), expected) << "glyph " << kGlyphLetters[glyph].name;
+        EXPECT_EQ(GlyphFlags(glyph), expected) << "glyph " << rules::kGlyphLetters[glyph].name;
     }
     EXPECT_EQ(GlyphFlags(kGlyphCount), SegmentFlags{}) << "past the table";
 }

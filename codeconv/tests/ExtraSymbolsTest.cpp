@@ -1,4 +1,5 @@
 #include "core/ExtraSymbols.h"
+#include "TestTables.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +27,16 @@ TEST(HitCell, StrictInteriorsOverTheWholePicture) {
 }
 
 TEST(ExtraSymbolCode, AllBytes) {
-    const int codes[kSymbolCount] = {
-        0x7B, 0x7C, 0x7D, 0x7E, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCE, 0xCF, 0xD1, 0xD2, 0xD3, 0xD6,
-        0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xE8, 0xE9, 0xED, 0xEE, 0xEF, 0xF4, 0xFF,
-    };
+    static_assert(rules::kSymbolCount == kSymbolCount);
     for (int i = 0; i < 256; ++i) {
-        const int expected = i < kSymbolCount ? codes[i] : i;
+        const int expected =
+            i < kSymbolCount ? rules::kSymbolCodes[static_cast<std::size_t>(i)] : i;
         EXPECT_EQ(ExtraSymbolCode(static_cast<Byte>(i)), expected) << "index " << i;
     }
 }
 
 TEST(FramePixels, OutlineOnTheCellsGridLinesAndNoneForTheEmptyFrame) {
-    const PickFrame frame{19, 38, 25, 50};
+    const CellFrame frame{19, 38, 25, 50};
     int count = 0;
     for (int y = 0; y < kPickerHeight; ++y) {
         for (int x = 0; x < kPickerWidth; ++x) {
@@ -45,7 +44,7 @@ TEST(FramePixels, OutlineOnTheCellsGridLinesAndNoneForTheEmptyFrame) {
                 ++count;
                 EXPECT_TRUE(IsGridPixel(x, y)) << x << ", " << y;
             }
-            EXPECT_FALSE(IsFramePixel(PickFrame{}, x, y));
+            EXPECT_FALSE(IsFramePixel(CellFrame{}, x, y));
         }
     }
     EXPECT_EQ(count, 2 * 20 + 2 * 24); // 20 x 26 outline, corners once

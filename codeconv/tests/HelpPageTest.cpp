@@ -3,6 +3,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+using namespace codeconv;
+
 // Runs at scale factors 1, 1.5 and 2: the help text is legible and its box drawn whole.
 class HelpPageTest : public QObject {
     Q_OBJECT
@@ -15,15 +17,17 @@ private slots:
 
 private:
     std::unique_ptr<TForm1> m_form;
+    Ui m_ui;
 };
 
 void HelpPageTest::init() {
     m_form = ShownForm();
-    m_form->PageControl1->setCurrentIndex(2);
+    m_ui = Ui(m_form.get());
+    m_ui.PageControl1->setCurrentIndex(2);
 }
 
 void HelpPageTest::textKeepsTheWindowTextColour() {
-    QTextEdit* box = m_form->RichEdit1;
+    QTextEdit* box = m_ui.RichEdit1;
     const QColor windowText = box->palette().color(QPalette::Active, QPalette::WindowText);
     QCOMPARE(box->palette().color(QPalette::Disabled, QPalette::Text), windowText);
     // What is drawn: the glyphs' cores reach the window-text colour, where Qt's disabled grey
@@ -39,7 +43,7 @@ void HelpPageTest::textKeepsTheWindowTextColour() {
 }
 
 void HelpPageTest::boxStaysUnfocusableAndUnchangeable() {
-    QTextEdit* box = m_form->RichEdit1;
+    QTextEdit* box = m_ui.RichEdit1;
     const QString text = box->toPlainText();
     QVERIFY(!box->isEnabled());
     box->setFocus();
@@ -54,13 +58,13 @@ void HelpPageTest::boxStaysUnfocusableAndUnchangeable() {
 // Every device pixel of the outer ring, as thick as the scale's whole part, has the frame's
 // colour: a line lost between device pixels shows as the background.
 void HelpPageTest::frameIsWholeOnAllFourSides() {
-    QTextEdit* box = m_form->RichEdit1;
+    QTextEdit* box = m_ui.RichEdit1;
     const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal scale = box->devicePixelRatio();
     QCOMPARE(shown.size(), (QSizeF(302, 176) * scale).toSize());
     const QRgb frame = shown.pixel(0, shown.height() / 2);
     QVERIFY(frame != box->palette().color(QPalette::Disabled, QPalette::Base).rgb());
-    QVERIFY(frame != m_form->TabSheet3->palette().color(QPalette::Window).rgb());
+    QVERIFY(frame != m_ui.TabSheet3->palette().color(QPalette::Window).rgb());
     const int w = shown.width();
     const int h = shown.height();
     for (int d = 0; d < int(scale); ++d) {

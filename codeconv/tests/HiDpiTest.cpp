@@ -1,9 +1,9 @@
 #include "FormFixture.h"
 
-#include "controls/BitmapPicture.h"
-
 #include <QLineEdit>
 #include <QTabWidget>
+
+using namespace codeconv;
 
 // Runs with QT_SCALE_FACTOR=2: the window scales as a whole, pictures stay sharp and clicks
 // still land where the pointer is.
@@ -42,36 +42,39 @@ QString SharpnessDifference(BitmapPicture* picture) {
 
 void HiDpiTest::scaledWindow() {
     auto form = ShownForm();
+    const Ui ui(form.get());
     QCOMPARE(form->devicePixelRatio(), 2.0);
     QCOMPARE(form->size(), QSize(425, 225)); // logical size: the window scales as a whole
-    QCOMPARE(form->Image1->size(), QSize(129, 193));
+    QCOMPARE(ui.Image1->size(), QSize(129, 193));
 }
 
 void HiDpiTest::picturesScaleByWholePixels() {
     auto form = ShownForm();
-    Click(form->Image1, {50, 20});
-    QCOMPARE(SharpnessDifference(form->Image1), QString());
-    form->PageControl1->setCurrentIndex(1);
-    Click(form->Image2, {40, 30});
-    QCOMPARE(SharpnessDifference(form->Image2), QString());
+    const Ui ui(form.get());
+    Click(ui.Image1, {50, 20});
+    QCOMPARE(SharpnessDifference(ui.Image1), QString());
+    ui.PageControl1->setCurrentIndex(1);
+    Click(ui.Image2, {40, 30});
+    QCOMPARE(SharpnessDifference(ui.Image2), QString());
 }
 
 void HiDpiTest::clicksLandUnderThePointer() {
     auto form = ShownForm();
+    const Ui ui(form.get());
     // Edges of the hit regions, where a rounding error would show first.
-    Click(form->Image1, {80, 28});   // bottom-right pixel of the top bar: a hit
-    Click(form->Image1, {27, 93});   // first hitting pixel of the middle bar
-    Click(form->Image1, {26, 172});  // left column of the bottom bar: no hit
-    Click(form->Image1, {109, 173}); // first hitting pixel of the dot
-    QCOMPARE(form->SegmentLit, (codeconv::SegmentFlags{1, 1, 0, 0, 0, 0, 0, 1}));
+    Click(ui.Image1, {80, 28});   // bottom-right pixel of the top bar: a hit
+    Click(ui.Image1, {27, 93});   // first hitting pixel of the middle bar
+    Click(ui.Image1, {26, 172});  // left column of the bottom bar: no hit
+    Click(ui.Image1, {109, 173}); // first hitting pixel of the dot
+    QCOMPARE(form->SegmentLit, (SegmentFlags{1, 1, 0, 0, 0, 0, 0, 1}));
 
-    form->PageControl1->setCurrentIndex(1);
-    Click(form->Image2, {113, 124}); // last interior pixel of the last cell
-    QCOMPARE(form->Edit1->text(), QStringLiteral(" 0xFF"));
-    Click(form->Image2, {19, 10}); // a grid line: repeats the selection
-    QCOMPARE(form->Edit1->text(), QStringLiteral(" 0xFF"));
-    Click(form->Image2, {1, 1}); // first interior pixel of the first cell
-    QCOMPARE(form->Edit1->text(), QStringLiteral(" 0x7B"));
+    ui.PageControl1->setCurrentIndex(1);
+    Click(ui.Image2, {113, 124}); // last interior pixel of the last cell
+    QCOMPARE(ui.Edit1->text(), QStringLiteral(" 0xFF"));
+    Click(ui.Image2, {19, 10}); // a grid line: repeats the selection
+    QCOMPARE(ui.Edit1->text(), QStringLiteral(" 0xFF"));
+    Click(ui.Image2, {1, 1}); // first interior pixel of the first cell
+    QCOMPARE(ui.Edit1->text(), QStringLiteral(" 0x7B"));
 }
 
 QTEST_MAIN(HiDpiTest)

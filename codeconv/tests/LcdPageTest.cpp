@@ -1,7 +1,5 @@
 #include "FormFixture.h"
-
-#include "controls/BitmapPicture.h"
-#include "controls/LabeledEdit.h"
+#include "TestTables.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -18,42 +16,8 @@ using namespace codeconv;
 
 namespace {
 
-// The thirty glyphs as dot rows, "#" a set dot.
-const char* const kGlyphDots[30] = {
-    "#.### #.#.# #.#.# #.#.# #.### ..... .....", "#.### #...# #.### #.#.. #.### ..... .....",
-    "#.### #.#.. #.### #...# #.### ..... .....", "....# ..#.# .#..# ##### .#... ..#.. .....",
-    "..... ..... ..#.. .#..# #..#. .#..# ..#..", "..... ..... ..#.. #..#. .#..# #..#. ..#..",
-    "..... ..... ..... ..... .#..# #..#. ##.##", "##.## .#..# #..#. ..... ..... ..... .....",
-    "#..#. ##.#. #.##. #..#. ..### ..#.# ..###", "...## ..#.. ..#.. .###. ..#.. ..#.. ##...",
-    "..#.. .#.#. .#... ####. .#... .#... .####", "..... ..... ..... ..#.. ..#.. ..#.. ..#..",
-    "..... ..... .#.#. .#.#. .#.#. ..... .###.", "..... ..... .#.#. .#.#. .#.#. ..... .#.#.",
-    "#.#.. .#... #.#.# ...#. ..#.. .#... #....", ".###. ..#.. ..#.. ..#.. ..#.. .###. .....",
-    "##### .#.#. .#.#. .#.#. .#.#. ##### .....", "..#.. .###. #.#.# ..#.. ..#.. ..#.. ..#..",
-    "..#.. ..#.. ..#.. ..#.. #.#.# .###. ..#..", "#.... #..#. #.##. ##### #.##. #..#. #....",
-    "....# .#..# .##.# ##### .##.# .#..# ....#", "#.... #...# #.#.# ##### #.#.# #...# #....",
-    "#.... ###.. #...# ...#. ..#.. .#... #....", ".#.#. ..... ..... ..... ..... ..... .....",
-    ".#..# #.##. ..... ..... ..... ..... .....", "..#.. .###. .###. .###. ##### ..#.. .....",
-    "..... .#.#. ..... #...# ..... .#.#. .....", "..... .###. #...# #...# #...# .###. .....",
-    "#...# ##### #...# ##### #...# ##### #...#", "##### ##### ##### ##### ##### ##### #####",
-};
-
 QRgb ExpectedInitialPixel(int x, int y) {
-    if (x % 19 == 0 || y % 25 == 0) {
-        return qRgb(0, 0, 0);
-    }
-    const int c = x / 19;
-    const int r = y / 25;
-    for (int m = 0; m < 7; ++m) {
-        for (int k = 0; k < 5; ++k) {
-            const int left = 19 * c + 3 + 3 * k;
-            const int top = 25 * r + 3 + 3 * m;
-            const bool inDot = x >= left && x < left + 2 && y >= top && y < top + 2;
-            if (inDot && kGlyphDots[6 * r + c][6 * m + k] == '#') {
-                return qRgb(0, 0, 0);
-            }
-        }
-    }
-    return qRgb(255, 255, 255);
+    return rules::IsInitiallyBlack(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
 }
 
 // Compares the picture with its start state plus a red outline from (l, t) to (r, b).
@@ -82,8 +46,8 @@ QString PictureDifference(const QImage& image, const QRect* frame) {
     return {};
 }
 
-QString Memo(const TForm1& form) {
-    return form.Memo1->toPlainText();
+QString Memo(const Ui& ui) {
+    return ui.Memo1->toPlainText();
 }
 
 } // namespace
@@ -118,11 +82,13 @@ private slots:
 
 private:
     std::unique_ptr<TForm1> m_form;
+    Ui m_ui;
 };
 
 void LcdPageTest::init() {
     m_form = ShownForm();
-    m_form->PageControl1->setCurrentIndex(1);
+    m_ui = Ui(m_form.get());
+    m_ui.PageControl1->setCurrentIndex(1);
 }
 
 void LcdPageTest::memoAfterTick_data() {
@@ -145,11 +111,11 @@ void LcdPageTest::memoAfterTick_data() {
 void LcdPageTest::memoAfterTick() {
     QFETCH(QString, text);
     QFETCH(QString, memo);
-    m_form->Memo1->setPlainText(QStringLiteral("typed into the memo"));
-    TypeText(m_form->LabeledEdit3, text);
+    m_ui.Memo1->setPlainText(QStringLiteral("typed into the memo"));
+    TypeText(m_ui.LabeledEdit3, text);
     m_form->Timer1Timer();
-    QCOMPARE(Memo(*m_form), memo);
-    QVERIFY(!Memo(*m_form).contains(QLatin1Char('\n')));
+    QCOMPARE(Memo(m_ui), memo);
+    QVERIFY(!Memo(m_ui).contains(QLatin1Char('\n')));
 }
 
 void LcdPageTest::encodingAgreesWithQt() {
@@ -188,43 +154,42 @@ void LcdPageTest::encodingAgreesWithQt() {
 void LcdPageTest::limitRefusesTyping_data() {
     QTest::addColumn<int>("item");
     QTest::addColumn<int>("limit");
-    const int limits[] = {8, 12, 16, 20, 24, 40};
-    for (int i = 0; i < 6; ++i) {
-        QTest::addRow("item %d", i) << i << limits[i];
+    for (int i = 0; i < int(rules::kLineLengths.size()); ++i) {
+        QTest::addRow("item %d", i) << i << rules::kLineLengths[static_cast<std::size_t>(i)];
     }
 }
 
 void LcdPageTest::limitRefusesTyping() {
     QFETCH(int, item);
     QFETCH(int, limit);
-    m_form->ComboBox9->setCurrentIndex(item);
+    m_ui.ComboBox9->setCurrentIndex(item);
     m_form->Timer1Timer();
     QCOMPARE(int(m_form->LineLength), limit);
-    TypeText(m_form->LabeledEdit3, QString(limit + 5, QLatin1Char('x')));
-    QCOMPARE(m_form->LabeledEdit3->text().size(), limit);
+    TypeText(m_ui.LabeledEdit3, QString(limit + 5, QLatin1Char('x')));
+    QCOMPARE(m_ui.LabeledEdit3->text().size(), limit);
 }
 
 void LcdPageTest::limitNeverShortensText() {
-    m_form->ComboBox9->setCurrentIndex(5);
+    m_ui.ComboBox9->setCurrentIndex(5);
     m_form->Timer1Timer();
     const QString thirty = QStringLiteral("Привет мир, это тридцать симв!");
     QCOMPARE(thirty.size(), 30);
-    TypeText(m_form->LabeledEdit3, thirty);
-    m_form->ComboBox9->setCurrentIndex(0);
+    TypeText(m_ui.LabeledEdit3, thirty);
+    m_ui.ComboBox9->setCurrentIndex(0);
     m_form->Timer1Timer();
-    QCOMPARE(m_form->LabeledEdit3->text(), thirty);
-    QCOMPARE(Memo(*m_form).count(QStringLiteral("  ")), 30);
+    QCOMPARE(m_ui.LabeledEdit3->text(), thirty);
+    QCOMPARE(Memo(m_ui).count(QStringLiteral("  ")), 30);
 
     // Further typing is refused; deleting still works, and nothing grows back past 8.
-    TypeText(m_form->LabeledEdit3, QStringLiteral("x"));
-    QCOMPARE(m_form->LabeledEdit3->text(), thirty);
-    QTest::keyClick(m_form->LabeledEdit3, Qt::Key_Backspace);
-    QCOMPARE(m_form->LabeledEdit3->text(), thirty.left(29));
-    TypeText(m_form->LabeledEdit3, QStringLiteral("x"));
-    QCOMPARE(m_form->LabeledEdit3->text(), thirty.left(29));
-    m_form->LabeledEdit3->selectAll();
-    TypeText(m_form->LabeledEdit3, QStringLiteral("abcdefghijk"));
-    QCOMPARE(m_form->LabeledEdit3->text(), QStringLiteral("abcdefgh"));
+    TypeText(m_ui.LabeledEdit3, QStringLiteral("x"));
+    QCOMPARE(m_ui.LabeledEdit3->text(), thirty);
+    QTest::keyClick(m_ui.LabeledEdit3, Qt::Key_Backspace);
+    QCOMPARE(m_ui.LabeledEdit3->text(), thirty.left(29));
+    TypeText(m_ui.LabeledEdit3, QStringLiteral("x"));
+    QCOMPARE(m_ui.LabeledEdit3->text(), thirty.left(29));
+    m_ui.LabeledEdit3->selectAll();
+    TypeText(m_ui.LabeledEdit3, QStringLiteral("abcdefghijk"));
+    QCOMPARE(m_ui.LabeledEdit3->text(), QStringLiteral("abcdefgh"));
 }
 
 void LcdPageTest::refusedEditKeepsUndoHistory_data() {
@@ -243,11 +208,11 @@ void LcdPageTest::refusedEditKeepsUndoHistory() {
     QFETCH(int, lengthIndex);
     QFETCH(QString, text);
     QFETCH(QString, refused);
-    LimitedLineEdit* edit = m_form->LabeledEdit3;
-    m_form->ComboBox9->setCurrentIndex(lengthIndex);
+    LimitedLineEdit* edit = m_ui.LabeledEdit3;
+    m_ui.ComboBox9->setCurrentIndex(lengthIndex);
     m_form->Timer1Timer();
     TypeText(edit, text);
-    m_form->ComboBox9->setCurrentIndex(0);
+    m_ui.ComboBox9->setCurrentIndex(0);
     m_form->Timer1Timer();
 
     if (refused == QLatin1String("key")) {
@@ -272,18 +237,18 @@ void LcdPageTest::refusedEditKeepsUndoHistory() {
 
 void LcdPageTest::pasteIsCutToWhatFits() {
     m_form->Timer1Timer(); // limit 8
-    TypeText(m_form->LabeledEdit3, QStringLiteral("abcd"));
-    m_form->LabeledEdit3->setCursorPosition(2);
+    TypeText(m_ui.LabeledEdit3, QStringLiteral("abcd"));
+    m_ui.LabeledEdit3->setCursorPosition(2);
     QGuiApplication::clipboard()->setText(QStringLiteral("ПРИВЕТ"));
-    QTest::keySequence(m_form->LabeledEdit3, QKeySequence::Paste);
-    QCOMPARE(m_form->LabeledEdit3->text(), QStringLiteral("abПРИВcd"));
-    QCOMPARE(m_form->LabeledEdit3->cursorPosition(), 6);
+    QTest::keySequence(m_ui.LabeledEdit3, QKeySequence::Paste);
+    QCOMPARE(m_ui.LabeledEdit3->text(), QStringLiteral("abПРИВcd"));
+    QCOMPARE(m_ui.LabeledEdit3->cursorPosition(), 6);
 
     // A paste over a selection replaces it and is cut to the room left.
-    m_form->LabeledEdit3->setSelection(0, 2);
+    m_ui.LabeledEdit3->setSelection(0, 2);
     QGuiApplication::clipboard()->setText(QStringLiteral("0123456789"));
-    QTest::keySequence(m_form->LabeledEdit3, QKeySequence::Paste);
-    QCOMPARE(m_form->LabeledEdit3->text(), QStringLiteral("01ПРИВcd"));
+    QTest::keySequence(m_ui.LabeledEdit3, QKeySequence::Paste);
+    QCOMPARE(m_ui.LabeledEdit3->text(), QStringLiteral("01ПРИВcd"));
 }
 
 // A one-line box keeps a pasted text up to its first line break, with or without a limit.
@@ -305,34 +270,34 @@ void LcdPageTest::pasteStopsAtLineBreak() {
     QFETCH(int, lengthIndex);
     QFETCH(QString, pasted);
     QFETCH(QString, text);
-    m_form->ComboBox9->setCurrentIndex(lengthIndex);
+    m_ui.ComboBox9->setCurrentIndex(lengthIndex);
     m_form->Timer1Timer();
-    TypeText(m_form->LabeledEdit3, QStringLiteral("abcd"));
-    m_form->LabeledEdit3->setCursorPosition(2);
+    TypeText(m_ui.LabeledEdit3, QStringLiteral("abcd"));
+    m_ui.LabeledEdit3->setCursorPosition(2);
     QGuiApplication::clipboard()->setText(pasted);
-    QTest::keySequence(m_form->LabeledEdit3, QKeySequence::Paste);
-    QCOMPARE(m_form->LabeledEdit3->text(), text);
+    QTest::keySequence(m_ui.LabeledEdit3, QKeySequence::Paste);
+    QCOMPARE(m_ui.LabeledEdit3->text(), text);
     m_form->Timer1Timer();
-    QVERIFY(!Memo(*m_form).contains(QStringLiteral("0x0A")));
+    QVERIFY(!Memo(m_ui).contains(QStringLiteral("0x0A")));
 }
 
 void LcdPageTest::limitCountsCharactersNotUnits() {
     m_form->Timer1Timer(); // limit 8
     const QString emoji = QStringLiteral("😀");
-    TypeText(m_form->LabeledEdit3, QStringLiteral("abcdefg"));
+    TypeText(m_ui.LabeledEdit3, QStringLiteral("abcdefg"));
     QGuiApplication::clipboard()->setText(emoji + emoji);
-    QTest::keySequence(m_form->LabeledEdit3, QKeySequence::Paste);
+    QTest::keySequence(m_ui.LabeledEdit3, QKeySequence::Paste);
     // One emoji fits, whole: never half of a surrogate pair.
-    QCOMPARE(m_form->LabeledEdit3->text(), QStringLiteral("abcdefg") + emoji);
+    QCOMPARE(m_ui.LabeledEdit3->text(), QStringLiteral("abcdefg") + emoji);
     m_form->Timer1Timer();
-    QCOMPARE(Memo(*m_form).count(QStringLiteral("  ")), 8);
-    QVERIFY(Memo(*m_form).endsWith(QStringLiteral("0x3F(😀)  ")));
+    QCOMPARE(Memo(m_ui).count(QStringLiteral("  ")), 8);
+    QVERIFY(Memo(m_ui).endsWith(QStringLiteral("0x3F(😀)  ")));
 }
 
 void LcdPageTest::noSelectedLineLengthKeepsLimit() {
-    m_form->ComboBox9->setCurrentIndex(2);
+    m_ui.ComboBox9->setCurrentIndex(2);
     m_form->Timer1Timer();
-    QComboBox* box = m_form->ComboBox9;
+    QComboBox* box = m_ui.ComboBox9;
     box->lineEdit()->selectAll();
     QTest::keyClicks(box->lineEdit(), QStringLiteral("33"));
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
@@ -340,97 +305,97 @@ void LcdPageTest::noSelectedLineLengthKeepsLimit() {
     QCOMPARE(box->count(), 6);
     m_form->Timer1Timer();
     QCOMPARE(int(m_form->LineLength), 16);
-    QCOMPARE(m_form->LabeledEdit3->lengthLimit(), 16);
+    QCOMPARE(m_ui.LabeledEdit3->lengthLimit(), 16);
 }
 
 void LcdPageTest::longTextBeforeFirstTick() {
     // No limit before the first refresh; only the first 40 characters are coded.
     const QString text = QString(39, QLatin1Char('a')) + QStringLiteral("ЯЖZZ");
-    TypeText(m_form->LabeledEdit3, text);
-    QCOMPARE(m_form->LabeledEdit3->text(), text);
-    m_form->ComboBox9->setCurrentIndex(5);
+    TypeText(m_ui.LabeledEdit3, text);
+    QCOMPARE(m_ui.LabeledEdit3->text(), text);
+    m_ui.ComboBox9->setCurrentIndex(5);
     m_form->Timer1Timer();
-    QCOMPARE(m_form->LabeledEdit3->text(), text);
-    QCOMPARE(Memo(*m_form).count(QStringLiteral("  ")), 40);
-    QVERIFY(Memo(*m_form).endsWith(QStringLiteral("0x61(a)  0xB1(Я)  ")));
+    QCOMPARE(m_ui.LabeledEdit3->text(), text);
+    QCOMPARE(Memo(m_ui).count(QStringLiteral("  ")), 40);
+    QVERIFY(Memo(m_ui).endsWith(QStringLiteral("0x61(a)  0xB1(Я)  ")));
 }
 
 void LcdPageTest::memoRebuiltAndKeptOnOtherPages() {
-    TypeText(m_form->LabeledEdit3, QStringLiteral("Ёж"));
+    TypeText(m_ui.LabeledEdit3, QStringLiteral("Ёж"));
     m_form->Timer1Timer();
-    const QString memo = Memo(*m_form);
+    const QString memo = Memo(m_ui);
     QCOMPARE(memo, QStringLiteral("0xA2(Ё)  0xB6(ж)  "));
 
-    m_form->PageControl1->setCurrentIndex(2);
-    m_form->LabeledEdit3->clear();
+    m_ui.PageControl1->setCurrentIndex(2);
+    m_ui.LabeledEdit3->clear();
     m_form->Timer1Timer();
-    QCOMPARE(Memo(*m_form), memo);
-    m_form->PageControl1->setCurrentIndex(0);
+    QCOMPARE(Memo(m_ui), memo);
+    m_ui.PageControl1->setCurrentIndex(0);
     m_form->Timer1Timer();
-    QCOMPARE(Memo(*m_form), memo);
+    QCOMPARE(Memo(m_ui), memo);
 
-    m_form->PageControl1->setCurrentIndex(1);
+    m_ui.PageControl1->setCurrentIndex(1);
     m_form->Timer1Timer();
-    QCOMPARE(Memo(*m_form), QString());
+    QCOMPARE(Memo(m_ui), QString());
 }
 
 // Unchanged entries keep the user's selection, cursor and scroll position, so they can be
 // selected and copied; whatever the user types into the memo is gone at the next tick.
 void LcdPageTest::memoKeepsSelectionButNotEdits() {
-    TypeText(m_form->LabeledEdit3, QStringLiteral("Жук"));
+    TypeText(m_ui.LabeledEdit3, QStringLiteral("Жук"));
     m_form->Timer1Timer();
-    const QString memo = Memo(*m_form);
-    const int revision = m_form->Memo1->document()->revision();
+    const QString memo = Memo(m_ui);
+    const int revision = m_ui.Memo1->document()->revision();
     m_form->Timer1Timer();
-    QCOMPARE(m_form->Memo1->document()->revision(), revision);
+    QCOMPARE(m_ui.Memo1->document()->revision(), revision);
 
-    QTextCursor cursor = m_form->Memo1->textCursor();
+    QTextCursor cursor = m_ui.Memo1->textCursor();
     cursor.setPosition(3);
-    m_form->Memo1->setTextCursor(cursor);
+    m_ui.Memo1->setTextCursor(cursor);
     m_form->Timer1Timer();
-    QCOMPARE(m_form->Memo1->textCursor().position(), 3);
+    QCOMPARE(m_ui.Memo1->textCursor().position(), 3);
 
-    m_form->Memo1->setFocus();
-    QTest::keyClick(m_form->Memo1, Qt::Key_A, Qt::ControlModifier);
+    m_ui.Memo1->setFocus();
+    QTest::keyClick(m_ui.Memo1, Qt::Key_A, Qt::ControlModifier);
     for (int tick = 0; tick < 3; ++tick) {
         m_form->Timer1Timer();
     }
-    QCOMPARE(m_form->Memo1->textCursor().selectedText(), memo);
+    QCOMPARE(m_ui.Memo1->textCursor().selectedText(), memo);
     QGuiApplication::clipboard()->clear();
-    QTest::keyClick(m_form->Memo1, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(m_ui.Memo1, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), memo);
 
     cursor.setPosition(9);
-    m_form->Memo1->setTextCursor(cursor);
-    TypeText(m_form->Memo1, QStringLiteral("x"));
-    QVERIFY(Memo(*m_form) != memo);
+    m_ui.Memo1->setTextCursor(cursor);
+    TypeText(m_ui.Memo1, QStringLiteral("x"));
+    QVERIFY(Memo(m_ui) != memo);
     m_form->Timer1Timer();
-    QCOMPARE(Memo(*m_form), memo);
-    QCOMPARE(m_form->Memo1->textCursor().position(), 0);
-    QVERIFY(!m_form->Memo1->document()->isUndoAvailable());
+    QCOMPARE(Memo(m_ui), memo);
+    QCOMPARE(m_ui.Memo1->textCursor().position(), 0);
+    QVERIFY(!m_ui.Memo1->document()->isUndoAvailable());
 
     // New entries replace the old ones, selection and all.
-    m_form->Memo1->selectAll();
-    TypeText(m_form->LabeledEdit3, QStringLiteral("а"));
+    m_ui.Memo1->selectAll();
+    TypeText(m_ui.LabeledEdit3, QStringLiteral("а"));
     m_form->Timer1Timer();
-    QCOMPARE(Memo(*m_form), memo + QStringLiteral("0x61(а)  "));
-    QVERIFY(!m_form->Memo1->textCursor().hasSelection());
+    QCOMPARE(Memo(m_ui), memo + QStringLiteral("0x61(а)  "));
+    QVERIFY(!m_ui.Memo1->textCursor().hasSelection());
 }
 
 void LcdPageTest::pictureAtStart() {
-    QCOMPARE(PictureDifference(m_form->Image2->bitmap(), nullptr), QString());
-    QVERIFY(m_form->Edit1->text().isEmpty());
+    QCOMPARE(PictureDifference(m_ui.Image2->bitmap(), nullptr), QString());
+    QVERIFY(m_ui.Edit1->text().isEmpty());
 }
 
 void LcdPageTest::pictureHas24BitsPerPixel() {
-    QCOMPARE(m_form->Image2->bitmap().format(), QImage::Format_RGB888);
-    QCOMPARE(m_form->Image2->bitmap().depth(), 24);
-    Click(m_form->Image2, {5, 5}); // drawing keeps the bitmap as it is
-    QCOMPARE(m_form->Image2->bitmap().format(), QImage::Format_RGB888);
+    QCOMPARE(m_ui.Image2->bitmap().format(), QImage::Format_RGB888);
+    QCOMPARE(m_ui.Image2->bitmap().depth(), 24);
+    Click(m_ui.Image2, {5, 5}); // drawing keeps the bitmap as it is
+    QCOMPARE(m_ui.Image2->bitmap().format(), QImage::Format_RGB888);
     const QRect frame(QPoint(0, 0), QPoint(19, 25));
-    QCOMPARE(PictureDifference(m_form->Image2->bitmap(), &frame), QString());
+    QCOMPARE(PictureDifference(m_ui.Image2->bitmap(), &frame), QString());
     // The picture shows the bitmap as drawn.
-    const QImage shown = m_form->Image2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = m_ui.Image2->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(PictureDifference(shown, &frame), QString());
 }
 
@@ -459,39 +424,39 @@ void LcdPageTest::pickerClicks() {
     QFETCH(QPoint, point);
     QFETCH(QRect, frame);
     QFETCH(QString, text);
-    Click(m_form->Image2, point);
-    QCOMPARE(m_form->Edit1->text(), text);
-    QCOMPARE(PictureDifference(m_form->Image2->bitmap(), &frame), QString());
+    Click(m_ui.Image2, point);
+    QCOMPARE(m_ui.Edit1->text(), text);
+    QCOMPARE(PictureDifference(m_ui.Image2->bitmap(), &frame), QString());
     // The same cell again changes nothing.
-    Click(m_form->Image2, point);
-    QCOMPARE(m_form->Edit1->text(), text);
-    QCOMPARE(PictureDifference(m_form->Image2->bitmap(), &frame), QString());
+    Click(m_ui.Image2, point);
+    QCOMPARE(m_ui.Edit1->text(), text);
+    QCOMPARE(PictureDifference(m_ui.Image2->bitmap(), &frame), QString());
 }
 
 void LcdPageTest::nextPickTurnsPreviousFrameBlack() {
-    Click(m_form->Image2, {5, 5});
-    Click(m_form->Image2, {30, 40});
+    Click(m_ui.Image2, {5, 5});
+    Click(m_ui.Image2, {30, 40});
     const QRect second(QPoint(19, 25), QPoint(38, 50));
-    QCOMPARE(PictureDifference(m_form->Image2->bitmap(), &second), QString());
-    QCOMPARE(m_form->Edit1->text(), QStringLiteral(" 0xCB"));
+    QCOMPARE(PictureDifference(m_ui.Image2->bitmap(), &second), QString());
+    QCOMPARE(m_ui.Edit1->text(), QStringLiteral(" 0xCB"));
 }
 
 void LcdPageTest::gridLineClicks() {
     // Before any hit: the code of index 0 and no red pixel.
-    Click(m_form->Image2, {19, 10});
-    QCOMPARE(m_form->Edit1->text(), QStringLiteral(" 0x7B"));
-    QCOMPARE(PictureDifference(m_form->Image2->bitmap(), nullptr), QString());
-    Click(m_form->Image2, {50, 25});
-    QCOMPARE(m_form->Edit1->text(), QStringLiteral(" 0x7B"));
-    QCOMPARE(PictureDifference(m_form->Image2->bitmap(), nullptr), QString());
+    Click(m_ui.Image2, {19, 10});
+    QCOMPARE(m_ui.Edit1->text(), QStringLiteral(" 0x7B"));
+    QCOMPARE(PictureDifference(m_ui.Image2->bitmap(), nullptr), QString());
+    Click(m_ui.Image2, {50, 25});
+    QCOMPARE(m_ui.Edit1->text(), QStringLiteral(" 0x7B"));
+    QCOMPARE(PictureDifference(m_ui.Image2->bitmap(), nullptr), QString());
 
     // After a hit, grid-line clicks repeat the selection.
-    Click(m_form->Image2, {100, 110});
+    Click(m_ui.Image2, {100, 110});
     const QRect frame(QPoint(95, 100), QPoint(114, 125));
     for (QPoint line : {QPoint(19, 10), QPoint(50, 25), QPoint(114, 60), QPoint(0, 0)}) {
-        Click(m_form->Image2, line);
-        QCOMPARE(m_form->Edit1->text(), QStringLiteral(" 0xFF"));
-        QCOMPARE(PictureDifference(m_form->Image2->bitmap(), &frame), QString());
+        Click(m_ui.Image2, line);
+        QCOMPARE(m_ui.Edit1->text(), QStringLiteral(" 0xFF"));
+        QCOMPARE(PictureDifference(m_ui.Image2->bitmap(), &frame), QString());
     }
 }
 

@@ -1,8 +1,10 @@
 #include "FormFixture.h"
 
-#include "controls/ScreenPlacement.h"
+#include "ScreenPlacement.h"
 
 #include <QScreen>
+
+using namespace codeconv;
 
 // The window test runs with QT_SCALE_FACTOR=2 on a 1280 x 1024 offscreen screen.
 class PlacementTest : public QObject {

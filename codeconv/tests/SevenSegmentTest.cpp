@@ -1,4 +1,6 @@
 #include "core/SevenSegment.h"
+#include "TestTables.h"
+#include "core/HexText.h"
 
 #include <gtest/gtest.h>
 
@@ -6,34 +8,10 @@
 
 using namespace codeconv;
 
-namespace {
-
-struct HitRange {
-    int flag;
-    int xFirst, xLast, yFirst, yLast;
-};
-
-// The points that hit each segment, written out as ranges rather than corners.
-constexpr HitRange kHitRanges[] = {
-    {0, 27, 80, 13, 28},  {1, 27, 80, 93, 108}, {2, 27, 80, 173, 188},  {3, 5, 20, 29, 92},
-    {4, 87, 102, 29, 92}, {5, 5, 20, 109, 172}, {6, 87, 102, 109, 172}, {7, 109, 124, 173, 188},
-};
-
-int ExpectedHit(int x, int y) {
-    for (const HitRange& r : kHitRanges) {
-        if (x >= r.xFirst && x <= r.xLast && y >= r.yFirst && y <= r.yLast) {
-            return r.flag;
-        }
-    }
-    return -1;
-}
-
-} // namespace
-
 TEST(HitSegment, MatchesTheStrictRegionsOverTheWholePicture) {
     for (int y = -3; y < kDigitHeight + 3; ++y) {
         for (int x = -3; x < kDigitWidth + 3; ++x) {
-            ASSERT_EQ(HitSegment(x, y), ExpectedHit(x, y)) << "at " << x << ", " << y;
+            ASSERT_EQ(HitSegment(x, y), rules::SegmentAt(x, y)) << "at " << x << ", " << y;
         }
     }
 }
@@ -53,8 +31,7 @@ TEST(HitSegment, EdgesAndGapsNamedByUsers) {
 
 namespace {
 
-// The boxes' default selections: flag i -> bit.
-constexpr BoxSelection kDefaultBoxes{0, 6, 3, 5, 1, 4, 2, 7};
+constexpr BoxSelection kDefaultBoxes = rules::kDefaultBoxes;
 
 SegmentFlags Lit(std::initializer_list<int> flags) {
     SegmentFlags lit{};

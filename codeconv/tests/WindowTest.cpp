@@ -1,8 +1,5 @@
 #include "FormFixture.h"
-
-#include "controls/BitmapPicture.h"
-#include "controls/LabeledEdit.h"
-#include "controls/RadioGroup.h"
+#include "TestTables.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -10,42 +7,28 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
-
 #include <QTextEdit>
 #include <QTimer>
+
 #include <algorithm>
 
 using namespace codeconv;
 
 namespace {
 
-const QRgb kGreen = qRgb(0, 180, 0);
-const QRgb kWhite = qRgb(255, 255, 255);
-const QRgb kBlack = qRgb(0, 0, 0);
-
-struct Rect {
-    int x1, y1, x2, y2;
-};
-
-// Pixels covered by each segment, from the digit's drawing table.
-const Rect kCovered[8] = {
-    {26, 12, 80, 28},  {26, 92, 80, 108}, {26, 172, 80, 188},  {4, 28, 20, 92},
-    {86, 28, 102, 92}, {4, 108, 20, 172}, {86, 108, 102, 172}, {108, 172, 124, 188},
-};
-
 // Checks every pixel of the digit: outlines black, fills by flag, white elsewhere.
 void VerifyDigit(const QImage& image, const SegmentFlags& lit) {
-    QCOMPARE(image.size(), QSize(129, 193));
-    for (int y = 0; y < 193; ++y) {
-        for (int x = 0; x < 129; ++x) {
-            QRgb expected = kWhite;
-            for (int f = 0; f < 8; ++f) {
-                const Rect& r = kCovered[f];
+    QCOMPARE(image.size(), QSize(rules::kDigitWidth, rules::kDigitHeight));
+    for (int y = 0; y < rules::kDigitHeight; ++y) {
+        for (int x = 0; x < rules::kDigitWidth; ++x) {
+            QRgb expected = rules::kWhiteRgb;
+            for (std::size_t f = 0; f < rules::kSegments.size(); ++f) {
+                const rules::Covered& r = rules::kSegments[f];
                 if (x < r.x1 || x > r.x2 || y < r.y1 || y > r.y2) {
                     continue;
                 }
                 const bool edge = x == r.x1 || x == r.x2 || y == r.y1 || y == r.y2;
-                expected = edge ? kBlack : (lit[f] ? kGreen : kWhite);
+                expected = edge ? rules::kBlackRgb : (lit[f] ? rules::kLitRgb : rules::kWhiteRgb);
             }
             if (image.pixel(x, y) != expected) {
                 QFAIL(qPrintable(QStringLiteral("pixel %1, %2 is %3")
@@ -109,6 +92,7 @@ private slots:
 
 void WindowTest::window() {
     TForm1 form;
+    const Ui ui(&form);
     QCOMPARE(form.windowTitle(), QStringLiteral("Конвертор"));
     QCOMPARE(form.size(), QSize(425, 225));
     QCOMPARE(form.minimumSize(), form.maximumSize());
@@ -119,17 +103,17 @@ void WindowTest::window() {
     QCOMPARE(form.font().pixelSize(), 11);
     QVERIFY(!form.font().bold());
 
-    QCOMPARE(form.PageControl1->geometry(), QRect(0, 0, 425, 225));
-    QVERIFY(form.PageControl1->font().bold());
-    QCOMPARE(form.PageControl1->currentIndex(), 0);
+    QCOMPARE(ui.PageControl1->geometry(), QRect(0, 0, 425, 225));
+    QVERIFY(ui.PageControl1->font().bold());
+    QCOMPARE(ui.PageControl1->currentIndex(), 0);
     const QStringList captions{QStringLiteral("Семисегментный индикатор"),
                                QStringLiteral("ЖК (HD44780) индикатор"),
                                QStringLiteral(" Справка  ")};
     for (int i = 0; i < captions.size(); ++i) {
-        QCOMPARE(form.PageControl1->tabText(i), captions[i]);
+        QCOMPARE(ui.PageControl1->tabText(i), captions[i]);
     }
-    QCOMPARE(form.Timer1->interval(), 100);
-    QVERIFY(form.Timer1->isActive());
+    QCOMPARE(ui.Timer1->interval(), 100);
+    QVERIFY(ui.Timer1->isActive());
 }
 
 void WindowTest::controls_data() {
@@ -176,13 +160,15 @@ void WindowTest::controls() {
     QFETCH(QString, text);
 
     TForm1 form;
+
+    const Ui ui(&form);
     auto* widget = form.findChild<QWidget*>(name);
     QVERIFY2(widget, qPrintable(name));
     if (!geometry.isNull()) {
         QCOMPARE(widget->geometry(), geometry);
     }
     QCOMPARE(Text(widget), text);
-    QVERIFY(widget->isVisibleTo(&form) || widget->parentWidget() != form.TabSheet1);
+    QVERIFY(widget->isVisibleTo(&form) || widget->parentWidget() != ui.TabSheet1);
     QCOMPARE(widget->isEnabled(), name != QLatin1String("RichEdit1"));
     if (auto* box = qobject_cast<QComboBox*>(widget)) {
         QVERIFY(box->isEditable());
@@ -203,6 +189,7 @@ void WindowTest::controls() {
 
 void WindowTest::tabOrder() {
     auto form = ShownForm();
+    const Ui ui(form.get());
     // The control that holds the focus after each Tab press, starting from the first.
     auto walk = [&](QList<QWidget*> expected) {
         expected.first()->setFocus();
@@ -215,14 +202,14 @@ void WindowTest::tabOrder() {
             QVERIFY2(focused == next, qPrintable(next->objectName()));
         }
     };
-    form->RadioGroup1->button(0)->setFocus();
-    walk({form->RadioGroup1->button(0), form->ComboBox[0], form->ComboBox[1], form->ComboBox[2],
-          form->ComboBox[3], form->ComboBox[4], form->ComboBox[5], form->ComboBox[6],
-          form->ComboBox[7], form->LabeledEdit1, form->LabeledEdit2});
-    form->PageControl1->setCurrentIndex(1);
-    walk({form->Memo1, form->ComboBox9, form->Edit1, form->LabeledEdit3});
-    QCOMPARE(form->Image1->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(form->Image2->focusPolicy(), Qt::NoFocus);
+    ui.RadioGroup1->button(0)->setFocus();
+    walk({ui.RadioGroup1->button(0), ui.ComboBox[0], ui.ComboBox[1], ui.ComboBox[2], ui.ComboBox[3],
+          ui.ComboBox[4], ui.ComboBox[5], ui.ComboBox[6], ui.ComboBox[7], ui.LabeledEdit1,
+          ui.LabeledEdit2});
+    ui.PageControl1->setCurrentIndex(1);
+    walk({ui.Memo1, ui.ComboBox9, ui.Edit1, ui.LabeledEdit3});
+    QCOMPARE(ui.Image1->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(ui.Image2->focusPolicy(), Qt::NoFocus);
 }
 
 void WindowTest::componentList() {
@@ -242,7 +229,8 @@ void WindowTest::componentList() {
 
 void WindowTest::helpText() {
     TForm1 form;
-    const QStringList lines = form.RichEdit1->toPlainText().split(QLatin1Char('\n'));
+    const Ui ui(&form);
+    const QStringList lines = ui.RichEdit1->toPlainText().split(QLatin1Char('\n'));
     const QStringList expected{
         QString(16, QLatin1Char(' ')) + QStringLiteral("Семисегментный индикатор."),
         QStringLiteral("1) Задайте номер порта для каждого сегмента."),
@@ -259,19 +247,20 @@ void WindowTest::helpText() {
         QString(),
     };
     QCOMPARE(lines, expected);
-    QVERIFY(!form.RichEdit1->isEnabled());
+    QVERIFY(!ui.RichEdit1->isEnabled());
 }
 
 void WindowTest::formCreateRunsOnFirstActivationOnly() {
     TForm1 form;
-    form.Timer1->stop();
-    QVERIFY(form.Image1->bitmap().isNull()); // nothing drawn before the first activation
+    const Ui ui(&form);
+    ui.Timer1->stop();
+    QVERIFY(ui.Image1->bitmap().isNull()); // nothing drawn before the first activation
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(form.LitColor, QColor(0, 180, 0));
-    VerifyDigit(form.Image1->bitmap(), {});
+    VerifyDigit(ui.Image1->bitmap(), {});
 
-    Click(form.Image1, {50, 20});
+    Click(ui.Image1, {50, 20});
     // Later activations (returning from another window, restoring) must not redraw it unlit.
     QEvent deactivate(QEvent::WindowDeactivate);
     QEvent activate(QEvent::WindowActivate);
@@ -280,7 +269,7 @@ void WindowTest::formCreateRunsOnFirstActivationOnly() {
     form.showMinimized();
     form.showNormal();
     QApplication::sendEvent(&form, &activate);
-    VerifyDigit(form.Image1->bitmap(), {1, 0, 0, 0, 0, 0, 0, 0});
+    VerifyDigit(ui.Image1->bitmap(), {1, 0, 0, 0, 0, 0, 0, 0});
 }
 
 void WindowTest::clicksToggleSegments_data() {
@@ -305,34 +294,37 @@ void WindowTest::clicksToggleSegments() {
     QFETCH(QPoint, point);
     QFETCH(int, flag);
     auto form = ShownForm();
+    const Ui ui(form.get());
     SegmentFlags expected{};
     if (flag >= 0) {
         expected[static_cast<std::size_t>(flag)] = 1;
     }
-    Click(form->Image1, point);
+    Click(ui.Image1, point);
     QCOMPARE(form->SegmentLit, expected);
-    VerifyDigit(form->Image1->bitmap(), expected);
+    VerifyDigit(ui.Image1->bitmap(), expected);
 
-    Click(form->Image1, point);
+    Click(ui.Image1, point);
     QCOMPARE(form->SegmentLit, SegmentFlags{});
-    VerifyDigit(form->Image1->bitmap(), {});
+    VerifyDigit(ui.Image1->bitmap(), {});
 }
 
 void WindowTest::doubleClickTogglesOnce() {
     auto form = ShownForm();
-    DoubleClick(form->Image1, {110, 175});
+    const Ui ui(form.get());
+    DoubleClick(ui.Image1, {110, 175});
     QCOMPARE(form->SegmentLit, (SegmentFlags{0, 0, 0, 0, 0, 0, 0, 1}));
-    VerifyDigit(form->Image1->bitmap(), form->SegmentLit);
+    VerifyDigit(ui.Image1->bitmap(), form->SegmentLit);
 }
 
 void WindowTest::pressReleasedOutsideIsNoClick() {
     auto form = ShownForm();
+    const Ui ui(form.get());
     QWindow* window = form->windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, {}, InWindow(form->Image1, {50, 20}));
-    QTest::mouseRelease(window, Qt::LeftButton, {}, InWindow(form->Image1, {200, 20}));
+    QTest::mousePress(window, Qt::LeftButton, {}, InWindow(ui.Image1, {50, 20}));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, InWindow(ui.Image1, {200, 20}));
     QCOMPARE(form->SegmentLit, SegmentFlags{});
     // A right-button click is no click either.
-    QTest::mouseClick(window, Qt::RightButton, {}, InWindow(form->Image1, {50, 20}));
+    QTest::mouseClick(window, Qt::RightButton, {}, InWindow(ui.Image1, {50, 20}));
     QCOMPARE(form->SegmentLit, SegmentFlags{});
 }
 
@@ -379,149 +371,160 @@ void WindowTest::tickOutputs() {
     QFETCH(QString, anode);
 
     auto form = ShownForm();
-    QVERIFY(form->LabeledEdit1->text().isEmpty());
+
+    const Ui ui(form.get());
+    QVERIFY(ui.LabeledEdit1->text().isEmpty());
     for (QPoint p : clicks) {
-        Click(form->Image1, p);
+        Click(ui.Image1, p);
     }
-    QTest::mouseClick(form->RadioGroup1->button(system), Qt::LeftButton);
+    QTest::mouseClick(ui.RadioGroup1->button(system), Qt::LeftButton);
     form->Timer1Timer();
-    QCOMPARE(form->LabeledEdit1->text(), cathode);
-    QCOMPARE(form->LabeledEdit2->text(), anode);
+    QCOMPARE(ui.LabeledEdit1->text(), cathode);
+    QCOMPARE(ui.LabeledEdit2->text(), anode);
 }
 
 void WindowTest::sharedAndKeptBits() {
     auto form = ShownForm();
-    form->RadioGroup1->setItemIndex(2);
-    Click(form->Image1, {50, 20}); // a lit, on bit 0
+    const Ui ui(form.get());
+    ui.RadioGroup1->setItemIndex(2);
+    Click(ui.Image1, {50, 20}); // a lit, on bit 0
     form->Timer1Timer();
-    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("0x01"));
+    QCOMPARE(ui.LabeledEdit1->text(), QStringLiteral("0x01"));
 
     // a moves to bit 6, which g (unlit) also drives: g decides bit 6, bit 0 keeps its 1.
-    form->ComboBox[0]->setCurrentIndex(6);
+    ui.ComboBox[0]->setCurrentIndex(6);
     form->Timer1Timer();
-    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("0x01"));
+    QCOMPARE(ui.LabeledEdit1->text(), QStringLiteral("0x01"));
 
     // g moves to bit 0 as well; now a and g both name bit 0 and g, processed later, wins.
-    form->ComboBox[0]->setCurrentIndex(0);
-    form->ComboBox[1]->setCurrentIndex(0);
+    ui.ComboBox[0]->setCurrentIndex(0);
+    ui.ComboBox[1]->setCurrentIndex(0);
     form->Timer1Timer();
-    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("0x00"));
+    QCOMPARE(ui.LabeledEdit1->text(), QStringLiteral("0x00"));
 }
 
 void WindowTest::boxWithoutSelectionKeepsItsBit() {
     auto form = ShownForm();
-    Click(form->Image1, {50, 20});
+    const Ui ui(form.get());
+    Click(ui.Image1, {50, 20});
     form->Timer1Timer();
-    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("00000001"));
+    QCOMPARE(ui.LabeledEdit1->text(), QStringLiteral("00000001"));
 
     // Typed text that matches no item selects nothing; typing is never added as an item.
-    QComboBox* box = form->ComboBox[0];
+    QComboBox* box = ui.ComboBox[0];
     box->lineEdit()->selectAll();
     QTest::keyClicks(box->lineEdit(), QStringLiteral("9"));
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     QCOMPARE(SelectedItem(box), -1);
     QCOMPARE(box->count(), 8);
-    Click(form->Image1, {50, 20}); // a goes dark, but its box names no bit
+    Click(ui.Image1, {50, 20}); // a goes dark, but its box names no bit
     form->Timer1Timer();
-    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("00000001"));
+    QCOMPARE(ui.LabeledEdit1->text(), QStringLiteral("00000001"));
 
     // Typing an item's text selects that item again.
     box->lineEdit()->selectAll();
     QTest::keyClicks(box->lineEdit(), QStringLiteral("0"));
     QCOMPARE(SelectedItem(box), 0);
     form->Timer1Timer();
-    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("00000000"));
+    QCOMPARE(ui.LabeledEdit1->text(), QStringLiteral("00000000"));
 }
 
 void WindowTest::nonBoxComponentIsSkipped() {
     auto form = ShownForm();
+    const Ui ui(form.get());
     QObject stranger;
     form->Components()[5] = &stranger; // where ComboBox1, the box of a, stands
-    Click(form->Image1, {50, 20});
-    Click(form->Image1, {95, 40});
+    Click(ui.Image1, {50, 20});
+    Click(ui.Image1, {95, 40});
     form->Timer1Timer();
-    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("00000010"));
+    QCOMPARE(ui.LabeledEdit1->text(), QStringLiteral("00000010"));
 }
 
 void WindowTest::selectionSurvivesTicksInDecimalAndHex() {
     for (int system : {1, 2}) {
         auto form = ShownForm();
-        form->RadioGroup1->setItemIndex(system);
+        const Ui ui(form.get());
+        ui.RadioGroup1->setItemIndex(system);
         form->Timer1Timer();
-        form->LabeledEdit1->selectAll();
+        ui.LabeledEdit1->selectAll();
         form->Timer1Timer();
         form->Timer1Timer();
-        QVERIFY(form->LabeledEdit1->hasSelectedText());
-        QCOMPARE(form->LabeledEdit1->selectedText(), form->LabeledEdit1->text());
+        QVERIFY(ui.LabeledEdit1->hasSelectedText());
+        QCOMPARE(ui.LabeledEdit1->selectedText(), ui.LabeledEdit1->text());
     }
 }
 
 void WindowTest::binaryRewritesEveryTick() {
     auto form = ShownForm();
+    const Ui ui(form.get());
     form->Timer1Timer();
-    form->LabeledEdit1->selectAll();
+    ui.LabeledEdit1->selectAll();
     form->Timer1Timer();
-    QVERIFY(!form->LabeledEdit1->hasSelectedText());
-    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("00000000"));
+    QVERIFY(!ui.LabeledEdit1->hasSelectedText());
+    QCOMPARE(ui.LabeledEdit1->text(), QStringLiteral("00000000"));
     // A moved cursor, or an edit undone by hand, is put back as a rewrite leaves it.
-    form->LabeledEdit1->setCursorPosition(2);
+    ui.LabeledEdit1->setCursorPosition(2);
     form->Timer1Timer();
-    QCOMPARE(form->LabeledEdit1->cursorPosition(), 8);
-    QTest::keyClick(form->LabeledEdit1, Qt::Key_Backspace);
-    QTest::keyClicks(form->LabeledEdit1, QStringLiteral("0"));
+    QCOMPARE(ui.LabeledEdit1->cursorPosition(), 8);
+    QTest::keyClick(ui.LabeledEdit1, Qt::Key_Backspace);
+    QTest::keyClicks(ui.LabeledEdit1, QStringLiteral("0"));
     form->Timer1Timer();
-    QVERIFY(!form->LabeledEdit1->isUndoAvailable());
-    QVERIFY(!form->LabeledEdit1->isModified());
+    QVERIFY(!ui.LabeledEdit1->isUndoAvailable());
+    QVERIFY(!ui.LabeledEdit1->isModified());
 }
 
 void WindowTest::typedOutputIsReplacedAtNextTick() {
     for (int system : {0, 1, 2}) {
         auto form = ShownForm();
-        form->RadioGroup1->setItemIndex(system);
+        const Ui ui(form.get());
+        ui.RadioGroup1->setItemIndex(system);
         form->Timer1Timer();
-        const QString cathode = form->LabeledEdit1->text();
-        const QString anode = form->LabeledEdit2->text();
-        QTest::keyClicks(form->LabeledEdit1, QStringLiteral("typed"));
-        QTest::keyClicks(form->LabeledEdit2, QStringLiteral("42"));
+        const QString cathode = ui.LabeledEdit1->text();
+        const QString anode = ui.LabeledEdit2->text();
+        QTest::keyClicks(ui.LabeledEdit1, QStringLiteral("typed"));
+        QTest::keyClicks(ui.LabeledEdit2, QStringLiteral("42"));
         form->Timer1Timer();
-        QCOMPARE(form->LabeledEdit1->text(), cathode);
-        QCOMPARE(form->LabeledEdit2->text(), anode);
+        QCOMPARE(ui.LabeledEdit1->text(), cathode);
+        QCOMPARE(ui.LabeledEdit2->text(), anode);
     }
 }
 
 void WindowTest::helpPageLeavesOutputs() {
     auto form = ShownForm();
+    const Ui ui(form.get());
     form->Timer1Timer();
-    form->PageControl1->setCurrentIndex(2);
+    ui.PageControl1->setCurrentIndex(2);
     form->SegmentLit[0] = 1;
-    form->LabeledEdit1->setText(QStringLiteral("kept"));
+    ui.LabeledEdit1->setText(QStringLiteral("kept"));
     form->Timer1Timer();
-    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("kept"));
-    QCOMPARE(form->LabeledEdit2->text(), QStringLiteral("11111111"));
-    form->PageControl1->setCurrentIndex(0);
+    QCOMPARE(ui.LabeledEdit1->text(), QStringLiteral("kept"));
+    QCOMPARE(ui.LabeledEdit2->text(), QStringLiteral("11111111"));
+    ui.PageControl1->setCurrentIndex(0);
     form->Timer1Timer();
-    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("00000001"));
+    QCOMPARE(ui.LabeledEdit1->text(), QStringLiteral("00000001"));
 }
 
 void WindowTest::timerRunsWhileMinimised() {
     TForm1 form;
+    const Ui ui(&form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.showMinimized();
-    QVERIFY(form.Timer1->isActive());
+    QVERIFY(ui.Timer1->isActive());
     // The real timer fills the outputs without any help from the test.
-    QTRY_COMPARE_WITH_TIMEOUT(form.LabeledEdit1->text(), QStringLiteral("00000000"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.LabeledEdit1->text(), QStringLiteral("00000000"), 2000);
 }
 
 void WindowTest::accessibleNames() {
     TForm1 form;
+    const Ui ui(&form);
     const QList<QPair<QWidget*, QString>> expected{
-        {form.LabeledEdit1, QStringLiteral("Общ. катод")},
-        {form.LabeledEdit2, QStringLiteral("Общ. анод")},
-        {form.LabeledEdit3, QStringLiteral("Набор символов ЖКИ")},
-        {form.RadioGroup1, QStringLiteral("Система исчисления")},
-        {form.Memo1, QStringLiteral("Коды: Набор символов ЖКИ")},
-        {form.Edit1, QStringLiteral("Код: Дополнительные символы")},
+        {ui.LabeledEdit1, QStringLiteral("Общ. катод")},
+        {ui.LabeledEdit2, QStringLiteral("Общ. анод")},
+        {ui.LabeledEdit3, QStringLiteral("Набор символов ЖКИ")},
+        {ui.RadioGroup1, QStringLiteral("Система исчисления")},
+        {ui.Memo1, QStringLiteral("Коды: Набор символов ЖКИ")},
+        {ui.Edit1, QStringLiteral("Код: Дополнительные символы")},
     };
     for (const auto& [widget, name] : expected) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
@@ -530,10 +533,10 @@ void WindowTest::accessibleNames() {
     }
     // Combo boxes name their value, so their label travels as the description.
     const QList<QPair<QComboBox*, QString>> boxes{
-        {form.ComboBox9, QStringLiteral("Символов")},
-        {form.ComboBox[0], QStringLiteral("Бит порта: Сегмент a")},
-        {form.ComboBox[4], QStringLiteral("Бит порта: Сегмент b")},
-        {form.ComboBox[7], QStringLiteral("Бит порта: Точка")},
+        {ui.ComboBox9, QStringLiteral("Символов")},
+        {ui.ComboBox[0], QStringLiteral("Бит порта: Сегмент a")},
+        {ui.ComboBox[4], QStringLiteral("Бит порта: Сегмент b")},
+        {ui.ComboBox[7], QStringLiteral("Бит порта: Точка")},
     };
     for (const auto& [box, name] : boxes) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
@@ -541,28 +544,29 @@ void WindowTest::accessibleNames() {
         QCOMPARE(iface->text(QAccessible::Description), name);
     }
     // The label of the line-length box is tied to it for screen readers.
-    QAccessibleInterface* lengthBox = QAccessible::queryAccessibleInterface(form.ComboBox9);
+    QAccessibleInterface* lengthBox = QAccessible::queryAccessibleInterface(ui.ComboBox9);
     const auto labels = lengthBox->relations(QAccessible::Label);
     QVERIFY(std::any_of(labels.begin(), labels.end(), [&](const auto& relation) {
-        return relation.first->object() == form.Label2;
+        return relation.first->object() == ui.Label2;
     }));
 }
 
 void WindowTest::accessibleSegmentsAndSymbols() {
     auto form = ShownForm();
-    QAccessibleInterface* digit = QAccessible::queryAccessibleInterface(form->Image1);
+    const Ui ui(form.get());
+    QAccessibleInterface* digit = QAccessible::queryAccessibleInterface(ui.Image1);
     QCOMPARE(digit->childCount(), 8);
     QCOMPARE(digit->child(0)->text(QAccessible::Name), QStringLiteral("Сегмент a"));
     QCOMPARE(digit->child(1)->text(QAccessible::Name), QStringLiteral("Сегмент b"));
     QCOMPARE(digit->child(7)->text(QAccessible::Name), QStringLiteral("Точка"));
     QVERIFY(!digit->child(1)->state().checked);
-    Click(form->Image1, {95, 40}); // b, the upper-right bar
+    Click(ui.Image1, {95, 40}); // b, the upper-right bar
     QVERIFY(digit->child(1)->state().checked);
     // The child under a point is the segment drawn there.
-    const QPoint dot = form->Image1->mapToGlobal(QPoint(110, 175));
+    const QPoint dot = ui.Image1->mapToGlobal(QPoint(110, 175));
     QCOMPARE(digit->childAt(dot.x(), dot.y()), digit->child(7));
 
-    QAccessibleInterface* symbols = QAccessible::queryAccessibleInterface(form->Image2);
+    QAccessibleInterface* symbols = QAccessible::queryAccessibleInterface(ui.Image2);
     QCOMPARE(symbols->childCount(), 30);
     QCOMPARE(symbols->child(0)->text(QAccessible::Name), QStringLiteral("Символ 0x7B"));
     QCOMPARE(symbols->child(29)->text(QAccessible::Name), QStringLiteral("Символ 0xFF"));

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace codeconv {
+
 namespace {
 
 void MoveOntoScreen(QWidget* window) {
@@ -67,3 +69,5 @@ QRect FitToArea(QRect window, const QRect& area) {
 void KeepOnScreen(QWidget* window) {
     new FirstShowPlacement(window);
 }
+
+} // namespace codeconv

@@ -1,0 +1,235 @@
+#pragma once
+
+// What the converter shows and codes, written down from its rules for the tests, apart from
+// the program's own tables. Qt-free, so the core tests use it too.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace rules {
+
+// ---- The digit ------------------------------------------------------------------------
+
+inline constexpr int kDigitWidth = 129;
+inline constexpr int kDigitHeight = 193;
+
+inline constexpr std::uint32_t kLitRgb = 0xFF00B400; // RGB(0, 180, 0)
+inline constexpr std::uint32_t kWhiteRgb = 0xFFFFFFFF;
+inline constexpr std::uint32_t kBlackRgb = 0xFF000000;
+inline constexpr std::uint32_t kRedRgb = 0xFFFF0000;
+
+// Pixels each segment covers, corners included, by flag; the outermost ring is its black
+// outline. Flags: 0 top, 1 middle, 2 bottom, 3 upper-left, 4 upper-right, 5 lower-left,
+// 6 lower-right, 7 dot.
+struct Covered {
+    int x1, y1, x2, y2;
+};
+inline constexpr std::array<Covered, 8> kSegments{{
+    {26, 12, 80, 28},
+    {26, 92, 80, 108},
+    {26, 172, 80, 188},
+    {4, 28, 20, 92},
+    {86, 28, 102, 92},
+    {4, 108, 20, 172},
+    {86, 108, 102, 172},
+    {108, 172, 124, 188},
+}};
+
+struct Point {
+    int x, y;
+};
+
+// The middle of a segment, inside what a click on it hits.
+constexpr Point SegmentCentre(int flag) {
+    const Covered& s = kSegments[static_cast<std::size_t>(flag)];
+    return {(s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2};
+}
+
+// The points that hit each segment, written out as ranges rather than corners: a click hits
+// strictly inside the corners, so the left column and top row miss and the pixel beyond the
+// covered area at the bottom right does not exist.
+struct HitRange {
+    int flag;
+    int xFirst, xLast, yFirst, yLast;
+};
+inline constexpr HitRange kHitRanges[] = {
+    {0, 27, 80, 13, 28},  {1, 27, 80, 93, 108}, {2, 27, 80, 173, 188},  {3, 5, 20, 29, 92},
+    {4, 87, 102, 29, 92}, {5, 5, 20, 109, 172}, {6, 87, 102, 109, 172}, {7, 109, 124, 173, 188},
+};
+
+// The flag of the segment a click at (x, y) toggles, or -1.
+constexpr int SegmentAt(int x, int y) {
+    for (const HitRange& r : kHitRanges) {
+        if (x >= r.xFirst && x <= r.xLast && y >= r.yFirst && y <= r.yLast) {
+            return r.flag;
+        }
+    }
+    return -1;
+}
+
+// ---- The port-number boxes and the digit's glyphs ---------------------------------------
+
+// Items of every port-number box.
+inline constexpr const char* kPortItems[8] = {"0", "1", "2", "3", "4", "5", "6", "7"};
+// The item each flag's box selects as the page starts.
+inline constexpr std::array<int, 8> kDefaultBoxes{0, 6, 3, 5, 1, 4, 2, 7};
+
+// The glyphs a digit can be set to, written as their segment letters, in menu order.
+struct LetteredGlyph {
+    const char* name;
+    const char* letters;
+};
+
+inline constexpr std::array<LetteredGlyph, 18> kGlyphLetters{{
+    {"0", "abcdef"},
+    {"1", "bc"},
+    {"2", "abdeg"},
+    {"3", "abcdg"},
+    {"4", "bcfg"},
+    {"5", "acdfg"},
+    {"6", "acdefg"},
+    {"7", "abc"},
+    {"8", "abcdefg"},
+    {"9", "abcdfg"},
+    {"A", "abcefg"},
+    {"b", "cdefg"},
+    {"C", "adef"},
+    {"d", "bcdeg"},
+    {"E", "adefg"},
+    {"F", "aefg"},
+    {"-", "g"},
+    {"Пусто", ""},
+}};
+
+// The digit flag that each segment letter names, as the letters over the port boxes read:
+// a top, b upper-right, c lower-right, d bottom, e lower-left, f upper-left, g middle.
+inline int FlagOfLetter(char letter) {
+    constexpr std::array<int, 7> kFlags{0, 4, 6, 2, 5, 3, 1};
+    return letter >= 'a' && letter <= 'g' ? kFlags[static_cast<std::size_t>(letter - 'a')] : -1;
+}
+
+// The glyph's flags, the dot left out.
+inline std::array<bool, 8> GlyphSegments(std::size_t glyph) {
+    std::array<bool, 8> lit{};
+    for (const char* letter = kGlyphLetters[glyph].letters; *letter != '\0'; ++letter) {
+        lit[static_cast<std::size_t>(FlagOfLetter(*letter))] = true;
+    }
+    return lit;
+}
+
+// ---- The LCD page -----------------------------------------------------------------------
+
+// Items of the line-length box and the characters per line each stands for.
+inline constexpr const char* kLengthItems[6] = {"8", "12", "16", "20", "24", "40"};
+inline constexpr std::array<int, 6> kLineLengths{8, 12, 16, 20, 24, 40};
+// Characters the page codes at most.
+inline constexpr int kCodedChars = 40;
+
+// The Russian letters (Windows-1251) and their character-generator codes.
+struct LetterCode {
+    int cp1251;
+    int lcd;
+};
+inline constexpr LetterCode kRussianLetters[] = {
+    {0xA8, 0xA2}, {0xB8, 0xB5}, {0xC0, 0x41}, {0xE0, 0x61}, {0xC1, 0xA0}, {0xE1, 0xB2},
+    {0xC2, 0x42}, {0xE2, 0xB3}, {0xC3, 0xA1}, {0xE3, 0xB4}, {0xC4, 0xE0}, {0xE4, 0xE3},
+    {0xC5, 0x45}, {0xE5, 0x65}, {0xC6, 0xA3}, {0xE6, 0xB6}, {0xC7, 0xA4}, {0xE7, 0xB7},
+    {0xC8, 0xA5}, {0xE8, 0xB8}, {0xC9, 0xA6}, {0xE9, 0xB9}, {0xCA, 0x4B}, {0xEA, 0xBA},
+    {0xCB, 0xA7}, {0xEB, 0xBB}, {0xCC, 0x4D}, {0xEC, 0xBC}, {0xCD, 0x48}, {0xED, 0xBD},
+    {0xCE, 0x4F}, {0xEE, 0x6F}, {0xCF, 0xA8}, {0xEF, 0xBE}, {0xD0, 0x50}, {0xF0, 0x70},
+    {0xD1, 0x43}, {0xF1, 0x63}, {0xD2, 0x54}, {0xF2, 0xBF}, {0xD3, 0xA9}, {0xF3, 0x79},
+    {0xD4, 0xAA}, {0xF4, 0xE4}, {0xD5, 0x58}, {0xF5, 0x78}, {0xD6, 0xE1}, {0xF6, 0xE5},
+    {0xD7, 0xAB}, {0xF7, 0xC0}, {0xD8, 0xAC}, {0xF8, 0xC1}, {0xD9, 0xE2}, {0xF9, 0xE6},
+    {0xDA, 0xAD}, {0xFA, 0xC2}, {0xDB, 0xAE}, {0xFB, 0xC3}, {0xDC, 0x62}, {0xFC, 0xC4},
+    {0xDD, 0xAF}, {0xFD, 0xC5}, {0xDE, 0xB0}, {0xFE, 0xC6}, {0xDF, 0xB1}, {0xFF, 0xC7},
+};
+
+// ---- The symbol picker ------------------------------------------------------------------
+
+// 6 x 5 cells of 19 x 25 pixels between grid lines.
+inline constexpr int kPickerWidth = 115;
+inline constexpr int kPickerHeight = 126;
+inline constexpr int kCellWidth = 19;
+inline constexpr int kCellHeight = 25;
+inline constexpr int kColumns = 6;
+inline constexpr int kRows = 5;
+inline constexpr int kSymbolCount = kColumns * kRows;
+
+// Character-generator code of each picker cell.
+inline constexpr std::array<int, kSymbolCount> kSymbolCodes{
+    0x7B, 0x7C, 0x7D, 0x7E, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCE, 0xCF, 0xD1, 0xD2, 0xD3, 0xD6,
+    0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xE8, 0xE9, 0xED, 0xEE, 0xEF, 0xF4, 0xFF,
+};
+
+// The thirty glyphs as seven rows of five dots, "#" a set dot.
+inline constexpr const char* kGlyphDots[kSymbolCount] = {
+    "#.### #.#.# #.#.# #.#.# #.### ..... .....", "#.### #...# #.### #.#.. #.### ..... .....",
+    "#.### #.#.. #.### #...# #.### ..... .....", "....# ..#.# .#..# ##### .#... ..#.. .....",
+    "..... ..... ..#.. .#..# #..#. .#..# ..#..", "..... ..... ..#.. #..#. .#..# #..#. ..#..",
+    "..... ..... ..... ..... .#..# #..#. ##.##", "##.## .#..# #..#. ..... ..... ..... .....",
+    "#..#. ##.#. #.##. #..#. ..### ..#.# ..###", "...## ..#.. ..#.. .###. ..#.. ..#.. ##...",
+    "..#.. .#.#. .#... ####. .#... .#... .####", "..... ..... ..... ..#.. ..#.. ..#.. ..#..",
+    "..... ..... .#.#. .#.#. .#.#. ..... .###.", "..... ..... .#.#. .#.#. .#.#. ..... .#.#.",
+    "#.#.. .#... #.#.# ...#. ..#.. .#... #....", ".###. ..#.. ..#.. ..#.. ..#.. .###. .....",
+    "##### .#.#. .#.#. .#.#. .#.#. ##### .....", "..#.. .###. #.#.# ..#.. ..#.. ..#.. ..#..",
+    "..#.. ..#.. ..#.. ..#.. #.#.# .###. ..#..", "#.... #..#. #.##. ##### #.##. #..#. #....",
+    "....# .#..# .##.# ##### .##.# .#..# ....#", "#.... #...# #.#.# ##### #.#.# #...# #....",
+    "#.... ###.. #...# ...#. ..#.. .#... #....", ".#.#. ..... ..... ..... ..... ..... .....",
+    ".#..# #.##. ..... ..... ..... ..... .....", "..#.. .###. .###. .###. ##### ..#.. .....",
+    "..... .#.#. ..... #...# ..... .#.#. .....", "..... .###. #...# #...# #...# .###. .....",
+    "#...# ##### #...# ##### #...# ##### #...#", "##### ##### ##### ##### ##### ##### #####",
+};
+
+constexpr bool IsGridLine(int x, int y) {
+    return x % kCellWidth == 0 || y % kCellHeight == 0;
+}
+
+// The cell whose open interior holds (x, y), or -1: grid lines and points outside hit none.
+constexpr int CellAt(int x, int y) {
+    if (x <= 0 || y <= 0 || x >= kColumns * kCellWidth || y >= kRows * kCellHeight ||
+        IsGridLine(x, y)) {
+        return -1;
+    }
+    return kColumns * (y / kCellHeight) + x / kCellWidth;
+}
+
+// The grid lines around a cell, from its left and top line to its right and bottom line.
+struct CellLines {
+    int left, top, right, bottom;
+};
+constexpr CellLines LinesOfCell(int cell) {
+    const int left = kCellWidth * (cell % kColumns);
+    const int top = kCellHeight * (cell / kColumns);
+    return {left, top, left + kCellWidth, top + kCellHeight};
+}
+
+// Whether (x, y) lies on the outline of the cell's frame, corners included.
+constexpr bool OnFrame(int cell, int x, int y) {
+    const CellLines f = LinesOfCell(cell);
+    return ((x == f.left || x == f.right) && y >= f.top && y <= f.bottom) ||
+           ((y == f.top || y == f.bottom) && x >= f.left && x <= f.right);
+}
+
+// Whether a pixel of the picture is black before any click: the grid and the glyphs' dots,
+// 2 x 2 squares on a 3-pixel pitch that start 3 pixels into the cell.
+constexpr bool IsInitiallyBlack(int x, int y) {
+    if (IsGridLine(x, y)) {
+        return true;
+    }
+    const int c = x / kCellWidth;
+    const int r = y / kCellHeight;
+    for (int m = 0; m < 7; ++m) {
+        for (int k = 0; k < 5; ++k) {
+            const int left = kCellWidth * c + 3 + 3 * k;
+            const int top = kCellHeight * r + 3 + 3 * m;
+            const bool inDot = x >= left && x < left + 2 && y >= top && y < top + 2;
+            if (inDot && kGlyphDots[kColumns * r + c][6 * m + k] == '#') {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace rules
