@@ -95,7 +95,9 @@ bool IsInitialPickerPixelBlack(int x, int y) {
     if (k > 4 || m > 6) {
         return false;
     }
-    const GlyphRows& glyph = kGlyphs[static_cast<std::size_t>(kPickerColumns * r + c)];
+    const GlyphRows& glyph =
+        kGlyphs[static_cast<std::size_t>(kPickerColumns) * static_cast<std::size_t>(r) +
+                static_cast<std::size_t>(c)];
     return ((glyph[static_cast<std::size_t>(m)] >> (4 - k)) & 1) != 0;
 }
 

@@ -11,8 +11,8 @@ constexpr std::array<SegmentRect, 8> MakeRects() {
     }
     for (int c = 0; c < 2; ++c) {
         for (int r = 0; r < 2; ++r) {
-            rects[static_cast<std::size_t>(3 + c + 2 * r)] = {4 + 82 * c, 28 + 80 * r, 21 + 82 * c,
-                                                              93 + 80 * r};
+            rects[3 + static_cast<std::size_t>(c) + 2 * static_cast<std::size_t>(r)] = {
+                4 + 82 * c, 28 + 80 * r, 21 + 82 * c, 93 + 80 * r};
         }
     }
     rects[7] = {108, 172, 125, 189};

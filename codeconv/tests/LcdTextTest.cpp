@@ -93,7 +93,7 @@ TEST(LcdMemoText, CodesOnlyTheFirstFortyCharacters) {
     LcdCodeArray codes{};
     const std::u32string memo = LcdMemoText(text, codes);
     EXPECT_EQ(memo.size(), 40U * 9U);
-    EXPECT_EQ(memo.substr(39 * 9), U"0xB1(Я)  ");
+    EXPECT_EQ(memo.substr(std::size_t{39} * 9), U"0xB1(Я)  ");
     EXPECT_EQ(codes[39], 0xB1);
     EXPECT_EQ(codes[38], 'x');
 }

@@ -87,7 +87,7 @@ private:
             return std::nullopt;
         }
         const std::string text(target, static_cast<std::size_t>(length));
-        path = text.starts_with('/') ? text : FolderOf(path) + text;
+        path = text.starts_with('/') ? text : FolderOf(path).append(text);
     }
     return std::nullopt;
 }

@@ -75,7 +75,7 @@ private:
     }
 
     ByteSource& m_source;
-    std::array<std::uint8_t, 64 * 1024> m_buffer{};
+    std::array<std::uint8_t, std::size_t{64} * 1024> m_buffer{};
     std::size_t m_pos = 0;
     std::size_t m_len = 0;
     bool m_ended = false;

@@ -479,6 +479,7 @@ struct ProgramRun {
 // The strings as the argument list of execve, ended by a null pointer.
 std::vector<char*> NullEnded(const std::vector<std::string>& strings) {
     std::vector<char*> list;
+    list.reserve(strings.size() + 1);
     for (const auto& text : strings) {
         list.push_back(const_cast<char*>(text.c_str()));
     }

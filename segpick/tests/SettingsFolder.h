@@ -33,8 +33,7 @@ inline std::filesystem::path MakeTemporaryFolder() {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path folder =
-            fs::temp_directory_path() / ("segpick-test-" + std::to_string(random()));
+        fs::path folder = fs::temp_directory_path() / ("segpick-test-" + std::to_string(random()));
         std::error_code error;
         if (fs::create_directory(folder, error)) {
             fs::permissions(folder, fs::perms::owner_all, error);

@@ -127,8 +127,7 @@ QString CheckPixels(const PickerControls& window, const Model& model) {
     const QImage shot = window.form.grab().toImage();
     for (std::size_t i = 0; i < 8; ++i) {
         const QColor fill = model.shownLit[i] ? kRed : kBlack;
-        const QString error =
-            CheckShapePixels(shot, window.shapes[i]->geometry(), fill, ShapeName(i));
+        QString error = CheckShapePixels(shot, window.shapes[i]->geometry(), fill, ShapeName(i));
         if (!error.isEmpty()) {
             return error;
         }
