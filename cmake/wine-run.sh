@@ -5,14 +5,16 @@
 set -euo pipefail
 prefix=$1
 shift
+# Debian's wine64 package keeps its programs out of PATH; the wine package links them there.
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$(dirname "$prefix")"
 (
     flock 9
     if [ ! -f "$prefix/system.reg" ]; then
         "$wine" wineboot --init >/dev/null 2>&1 || true
-        wineserver -w || true
+        "$wineserver" -w || true
     fi
 ) 9>"$prefix.lock"
 exec "$wine" "$@"

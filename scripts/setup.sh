@@ -3,13 +3,13 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev
+    cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy
     qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core
     desktop-file-utils appstream libglib2.0-bin
     qt6-translations-l10n
     dpkg-dev file lintian
-    g++-mingw-w64-x86-64
+    g++-mingw-w64-x86-64 wine64
 )
 
 missing=()

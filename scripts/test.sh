@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the default build, the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of each fuzzer, and the
-# Debian package, built and checked.
+# Builds everything and runs every test: the default build, the format and lint checks, the
+# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of each
+# fuzzer, the Qt-free cores' tests built for Windows and run under Wine, and the Debian
+# package, built and checked.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -9,11 +10,15 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 export QT_QPA_PLATFORM=offscreen
 
-for preset in default asan fuzz; do
+for preset in default asan fuzz windows; do
     echo "=== $preset ==="
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
     ctest --preset "$preset"
+    if [ "$preset" = default ]; then
+        echo "=== format and lint ==="
+        "$root/scripts/lint.sh"
+    fi
 done
 
 echo "=== package ==="

@@ -182,7 +182,12 @@ struct Target {
         return false;
     }
     probe.Reset();
-    // A read-only file, or one another program holds without sharing, is left alone.
+    // A read-only file, or one another program holds without sharing, is left alone. The
+    // attribute is asked for itself, since an administrator's handle may write anyway.
+    const DWORD attributes = ::GetFileAttributesW(resolved->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return false;
+    }
     Handle writable(::CreateFileW(resolved->c_str(), GENERIC_WRITE, kShareAll, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!writable.Valid()) {
@@ -326,6 +331,10 @@ bool IsWritableFolder(const std::string& folder) {
 bool IsWritableFile(const std::string& path) {
     const auto wide = WidePath(path);
     if (!wide) {
+        return false;
+    }
+    const DWORD attributes = ::GetFileAttributesW(wide->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         return false;
     }
     Handle file(::CreateFileW(wide->c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,

@@ -351,6 +351,32 @@ TEST_P(LocationChoice, BesideTheProgramWhereItCanBeKept) {
     EXPECT_EQ(ChooseSettingsLocation(GetParam().facts), GetParam().location);
 }
 
+#if defined(_WIN32)
+// Windows has no XDG folders: the per-user place is under %APPDATA%.
+const ChoiceCase kChoiceCases[] = {
+    {"WritableFolder",
+     {"C:\\Tools\\segpick.exe", true, false, "C:\\Users\\u\\AppData\\Roaming", std::nullopt},
+     {"C:\\Tools\\segpick.sav"}},
+    {"WritableFileOnly",
+     {"C:\\Program Files\\Display tools\\segpick.exe", false, true, "C:\\AppData", std::nullopt},
+     {"C:\\Program Files\\Display tools\\segpick.sav"}},
+    {"SystemInstall",
+     {"C:\\Program Files\\Display tools\\segpick.exe", false, false,
+      "C:\\Users\\u\\AppData\\Roaming\\", std::nullopt},
+     {"C:\\Users\\u\\AppData\\Roaming\\segpick\\segpick.sav", true}},
+    {"NetworkShare",
+     {"\\\\server\\tools\\segpick.exe", false, false, "D:\\Profile", std::nullopt},
+     {"D:\\Profile\\segpick\\segpick.sav", true}},
+    {"AppDataRelative",
+     {"C:\\Program Files\\segpick.exe", false, false, "Roaming", std::nullopt},
+     {"C:\\Program Files\\segpick.sav"}},
+    {"AppDataUnset",
+     {"C:\\Program Files\\segpick.exe", false, false, std::nullopt, std::nullopt},
+     {"C:\\Program Files\\segpick.sav"}},
+    {"ProgramUnknown", {"", true, true, "C:\\AppData", std::nullopt}, {}},
+    {"ProgramPathRelative", {"bin\\segpick.exe", true, true, "C:\\AppData", std::nullopt}, {}},
+};
+#else
 const ChoiceCase kChoiceCases[] = {
     {"WritableFolder",
      {"/opt/seg/segpick", true, false, "/x", "/home/u"},
@@ -377,6 +403,7 @@ const ChoiceCase kChoiceCases[] = {
     {"ProgramUnknown", {"", true, true, "/cfg", "/home/u"}, {}},
     {"ProgramPathRelative", {"bin/segpick", true, true, "/cfg", "/home/u"}, {}},
 };
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Settings, LocationChoice, testing::ValuesIn(kChoiceCases),
                          [](const auto& row) { return std::string(row.param.name); });
