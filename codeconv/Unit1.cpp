@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
-#include "ScreenPlacement.h"
+#include "desktop/ScreenPlacement.h"
+
 #include "controls/BitmapPicture.h"
 #include "controls/LabeledEdit.h"
 #include "controls/PictureAccessibility.h"
@@ -14,7 +15,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -23,7 +23,6 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
-#include <QTranslator>
 
 namespace codeconv {
 
@@ -169,17 +168,6 @@ int SelectedItem(const QComboBox* box) {
     return box->findText(box->currentText());
 }
 
-QTranslator* InstallQtTranslations(const QLocale& locale) {
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
-        !QCoreApplication::installTranslator(translator)) {
-        delete translator;
-        return nullptr;
-    }
-    return translator;
-}
-
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Конвертор"));
@@ -189,7 +177,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setFont(SansFont(false));
     setFixedSize(425, 225);
     move(275, 166);
-    KeepOnScreen(this);
+    displaytools::KeepOnScreen(this);
     InstallPictureAccessibility();
 
     CreatePageControl();

@@ -12,13 +12,11 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QLocale;
 class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
 class QTextEdit;
 class QTimer;
-class QTranslator;
 
 namespace codeconv {
 
@@ -125,8 +123,5 @@ private:
 
 // The selected item of an editable combo box: the item whose text equals the field's text.
 [[nodiscard]] int SelectedItem(const QComboBox* box);
-
-// Loads Qt's own texts (the standard edit menus) for the locale; nullptr when there are none.
-QTranslator* InstallQtTranslations(const QLocale& locale);
 
 } // namespace codeconv

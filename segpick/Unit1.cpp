@@ -1,8 +1,9 @@
 #include "Unit1.h"
 
+#include "desktop/ScreenPlacement.h"
+
 #include "Artwork.h"
 #include "RadioTabStop.h"
-#include "ScreenPlacement.h"
 #include "controls/PictureBox.h"
 #include "controls/SegmentShape.h"
 #include "core/DigitTable.h"
@@ -21,11 +22,9 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QTranslator>
 
 #include <utility>
 
@@ -102,24 +101,13 @@ TForm1::TForm1(SettingsLocation settings, QWidget* parent)
     setFont(WindowFont(false));
     resize(331, 309);
     move(124, 142);
-    KeepOnScreen(this);
+    displaytools::KeepOnScreen(this);
 
     CreateShapes();
     CreateOthers();
     CreateSett();
     CreateLabel1Menu();
     FormCreate();
-}
-
-QTranslator* InstallQtTranslations(const QLocale& locale) {
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
-        !QCoreApplication::installTranslator(translator)) {
-        delete translator;
-        return nullptr;
-    }
-    return translator;
 }
 
 TForm1::TForm1(std::string settingsPath, QWidget* parent)

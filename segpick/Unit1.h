@@ -14,8 +14,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
-class QLocale;
-class QTranslator;
 
 namespace segpick {
 
@@ -89,8 +87,5 @@ private:
     QGroupBox* Sett = nullptr;
     QMenu* Label1Menu = nullptr;
 };
-
-// Loads Qt's own texts (the message box's buttons) for the locale; nullptr when there are none.
-QTranslator* InstallQtTranslations(const QLocale& locale);
 
 } // namespace segpick

@@ -7,12 +7,9 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTabWidget>
-#include <QTranslator>
 
 using namespace codeconv;
 
@@ -73,7 +70,6 @@ private slots:
     void pickedCodeBeforeAnyPick();
     void menuKeyOpensEditMenus();
     void screenReaderPress();
-    void qtTextsInRussian();
 
 private:
     std::unique_ptr<TForm1> m_form;
@@ -313,17 +309,6 @@ void ContextMenuTest::screenReaderPress() {
     cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(m_ui.Edit1->text(), QStringLiteral(" 0xD6"));
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Символ 0xD6"));
-}
-
-void ContextMenuTest::qtTextsInRussian() {
-    QTranslator* translator = InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
-    QVERIFY2(translator != nullptr, "Qt's Russian translations are not installed");
-    std::unique_ptr<QMenu> menu(m_ui.LabeledEdit1->createStandardContextMenu());
-    QCoreApplication::removeTranslator(translator);
-    delete translator;
-    const QString undo = menu->actions().first()->text();
-    QVERIFY2(undo != QStringLiteral("&Undo"), qPrintable(undo));
-    QVERIFY2(undo.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))), qPrintable(undo));
 }
 
 QTEST_MAIN(ContextMenuTest)

@@ -9,11 +9,8 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -52,7 +49,6 @@ private slots:
     void presets();
     void menusLeaveSettingsAlone();
     void screenReaderActions();
-    void qtTextsInRussian();
 
 private:
     void pressShape(int shape, Qt::MouseButton button);
@@ -225,16 +221,6 @@ void ContextMenuTest::screenReaderActions() {
     actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(m_form->SegmentCode, 0);
     QVERIFY(m_form->findChild<QGroupBox*>("Sett")->isHidden());
-}
-
-void ContextMenuTest::qtTextsInRussian() {
-    QTranslator* translator = InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
-    QVERIFY2(translator != nullptr, "Qt's Russian translations are not installed");
-    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
-    QCoreApplication::removeTranslator(translator);
-    delete translator;
-    QVERIFY2(cancel.contains(QRegularExpression(QStringLiteral("^[А-Яа-я]+$"))),
-             qPrintable(cancel));
 }
 
 QTEST_MAIN(ContextMenuTest)

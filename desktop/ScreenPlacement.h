@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace segpick {
+namespace displaytools {
 
 // `window` moved the least distance that puts it inside `area`. Where it is wider or taller
 // than the area, its left or top edge goes to the area's, so the title bar stays in reach.
@@ -15,4 +15,4 @@ namespace segpick {
 // area of its screen; a window that already fits keeps its place.
 void KeepOnScreen(QWidget* window);
 
-} // namespace segpick
+} // namespace displaytools

@@ -2,10 +2,10 @@
 
 class QWidget;
 
-namespace codeconv {
+namespace displaytools {
 
 // Lets SIGTERM, SIGINT and SIGHUP close `window` the ordinary way, from the event loop, and
 // end the program with status 0. Does nothing where the system has no such signals.
 void CloseOnTerminationSignals(QWidget* window);
 
-} // namespace codeconv
+} // namespace displaytools

@@ -1,11 +1,12 @@
-#include "ScreenPlacement.h"
+#include "desktop/ScreenPlacement.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
-namespace segpick {
+namespace displaytools {
+
 namespace {
 
 void MoveOntoScreen(QWidget* window) {
@@ -69,4 +70,4 @@ void KeepOnScreen(QWidget* window) {
     new FirstShowPlacement(window);
 }
 
-} // namespace segpick
+} // namespace displaytools

@@ -1,4 +1,4 @@
-#include "TerminationSignals.h"
+#include "desktop/TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -11,7 +11,7 @@
 #include <unistd.h>
 #endif
 
-namespace codeconv {
+namespace displaytools {
 
 #ifdef Q_OS_UNIX
 
@@ -65,4 +65,4 @@ void CloseOnTerminationSignals(QWidget*) {}
 
 #endif
 
-} // namespace codeconv
+} // namespace displaytools
