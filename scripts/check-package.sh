@@ -105,19 +105,21 @@ chmod 755 "$unpacked"
 home=$(mktemp -d)
 trap 'rm -rf "$unpacked" "$home"' EXIT
 chown 65534:65534 "$home"
+# The user may not be able to reach the checkout (under /root, say): give it its own copy.
+install -m 755 "$root/cmake/check-window.sh" "$home/check-window.sh"
 as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_CONFIG_HOME HOME="$home" "$@"; }
 saved=$home/.config/segpick/segpick.sav
 expect_saved() { # the exact bytes, line ends included
     cmp -s "$saved" <(printf '%s' "$1")
 }
-as_user "$root/cmake/check-window.sh" "$unpacked/usr/bin/segpick" >/dev/null ||
+as_user "$home/check-window.sh" "$unpacked/usr/bin/segpick" >/dev/null ||
     fail "segpick as a user shows no window"
 expect_saved $'  16  64   1   8   2  32 128   4\r\nFALSE\r\n' ||
     fail "segpick as a user saved no settings in $saved"
 [ "$(stat -c %a "$(dirname "$saved")" 2>/dev/null)" = 700 ] || fail "$(dirname "$saved") is not private"
 # Hand-edited: loaded, the values come back in the program's own layout.
 printf '1 2 4 8 16 32 64 128\r\nTRUE\r\n' >"$saved"
-as_user "$root/cmake/check-window.sh" "$unpacked/usr/bin/segpick" >/dev/null ||
+as_user "$home/check-window.sh" "$unpacked/usr/bin/segpick" >/dev/null ||
     fail "segpick as a user shows no window the second time"
 expect_saved $'   1   2   4   8  16  32  64 128\r\nTRUE\r\n' ||
     fail "segpick did not keep its settings across a restart"
