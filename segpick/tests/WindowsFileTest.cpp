@@ -41,9 +41,12 @@ const Settings kOther{{128, 64, 32, 16, 8, 4, 2, 1}, false};
 class WindowsSettingsFile : public testing::Test {
 protected:
     void SetUp() override {
-        // A folder with spaces and Cyrillic letters, as a user's documents often are.
-        m_folder = fs::temp_directory_path() / fs::path(u8"Настройки сегментера") /
-                   testing::UnitTest::GetInstance()->current_test_info()->name();
+        // A folder with spaces and Cyrillic letters, as a user's documents often are; one per
+        // test, since CTest runs the tests side by side.
+        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 std::string("-") + std::to_string(::GetCurrentProcessId());
+        m_folder = fs::temp_directory_path() /
+                   (u8"Настройки сегментера " + std::u8string(name.begin(), name.end()));
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_file = m_folder / fs::path(u8"Сегментер 2.sav");
@@ -52,7 +55,7 @@ protected:
     void TearDown() override {
         ::SetFileAttributesW(m_file.c_str(), FILE_ATTRIBUTE_NORMAL);
         std::error_code ignored;
-        fs::remove_all(m_folder.parent_path(), ignored);
+        fs::remove_all(m_folder, ignored);
     }
 
     // Every file in the folder: a save leaves no temporary file behind.
