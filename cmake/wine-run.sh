@@ -9,6 +9,9 @@ shift
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine names files on the Linux side in the locale's character set: without a UTF-8 locale (as in
+# a bare CI environment) a Cyrillic file name cannot be made at all.
+export LC_ALL=C.UTF-8
 mkdir -p "$(dirname "$prefix")"
 (
     flock 9
