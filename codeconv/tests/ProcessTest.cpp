@@ -1,7 +1,7 @@
-#include <QDeadlineTimer>
+#include "desktop/tests/ProgramProcess.h"
+
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -17,38 +17,8 @@ private slots:
     void noGraphicalSession();
 };
 
-namespace {
-
-QProcessEnvironment WithoutSession() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        environment.remove(QLatin1String(name));
-    }
-    return environment;
-}
-
-// The program is up once it catches the three signals: it has its window then, and a
-// signal from now on reaches the event loop. Read from /proc, so no test hook is needed.
-bool CatchesEndSignals(qint64 pid) {
-    constexpr quint64 wanted =
-        (1ULL << (SIGTERM - 1)) | (1ULL << (SIGINT - 1)) | (1ULL << (SIGHUP - 1));
-    const QDeadlineTimer deadline(20000);
-    do {
-        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-        if (status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : status.readAll().split('\n')) {
-                if (line.startsWith("SigCgt:") &&
-                    (line.mid(7).trimmed().toULongLong(nullptr, 16) & wanted) == wanted) {
-                    return true;
-                }
-            }
-        }
-        QThread::msleep(10);
-    } while (!deadline.hasExpired());
-    return false;
-}
-
-} // namespace
+using displaytools::test::CatchesEndSignals;
+using displaytools::test::WithoutSession;
 
 void ProcessTest::politeEnd_data() {
     QTest::addColumn<int>("signal");

@@ -1,10 +1,10 @@
 #include "TestTables.h"
 
-#include <QDeadlineTimer>
+#include "desktop/tests/ProgramProcess.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -26,38 +26,8 @@ private:
     QString m_program;
 };
 
-namespace {
-
-QProcessEnvironment withoutSession() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        environment.remove(QLatin1String(name));
-    }
-    return environment;
-}
-
-// The program is up once it catches the three signals: it has its window then, and a
-// signal from now on reaches the event loop. Read from /proc, so no test hook is needed.
-bool catchesEndSignals(qint64 pid) {
-    constexpr quint64 wanted =
-        (1ULL << (SIGTERM - 1)) | (1ULL << (SIGINT - 1)) | (1ULL << (SIGHUP - 1));
-    const QDeadlineTimer deadline(20000);
-    do {
-        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-        if (status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : status.readAll().split('\n')) {
-                if (line.startsWith("SigCgt:") &&
-                    (line.mid(7).trimmed().toULongLong(nullptr, 16) & wanted) == wanted) {
-                    return true;
-                }
-            }
-        }
-        QThread::msleep(10);
-    } while (!deadline.hasExpired());
-    return false;
-}
-
-} // namespace
+using displaytools::test::CatchesEndSignals;
+using displaytools::test::WithoutSession;
 
 // A copy of the program in a folder of its own, so that its settings file goes there.
 void ProcessTest::init() {
@@ -82,7 +52,7 @@ void ProcessTest::politeEnd() {
     program.setProcessEnvironment(environment);
     program.start(m_program, {});
     QVERIFY(program.waitForStarted());
-    QVERIFY(catchesEndSignals(program.processId()));
+    QVERIFY(CatchesEndSignals(program.processId()));
     QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signal), 0);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -108,7 +78,7 @@ void ProcessTest::noGraphicalSession() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, emptyVariable);
     QFETCH(bool, starts);
-    QProcessEnvironment environment = withoutSession();
+    QProcessEnvironment environment = WithoutSession();
     if (!emptyVariable.isEmpty()) {
         environment.insert(emptyVariable, QString());
     }
@@ -117,7 +87,7 @@ void ProcessTest::noGraphicalSession() {
     program.start(m_program, arguments);
     QVERIFY(program.waitForStarted());
     if (starts) {
-        QVERIFY(catchesEndSignals(program.processId()));
+        QVERIFY(CatchesEndSignals(program.processId()));
         program.terminate();
     }
     QVERIFY(program.waitForFinished(20000));
