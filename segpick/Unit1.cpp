@@ -215,16 +215,12 @@ void TForm1::CreateLabel1Menu() {
             [this](QPoint position) { Label1Menu->popup(Label1->mapToGlobal(position)); });
 }
 
-std::uint8_t TForm1::ShownCode() const {
-    return CheckBox9->isChecked() ? static_cast<std::uint8_t>(255 - SegmentCode) : SegmentCode;
-}
-
 void TForm1::CopyHexadecimal() {
-    CopyText(QString::fromStdString(HexText(ShownCode())));
+    CopyText(QString::fromStdString(HexText(ShownCode(SegmentCode, CheckBox9->isChecked()))));
 }
 
 void TForm1::CopyDecimal() {
-    CopyText(QString::number(ShownCode()));
+    CopyText(QString::number(ShownCode(SegmentCode, CheckBox9->isChecked())));
 }
 
 void TForm1::CopyDigitTable() {

@@ -67,7 +67,6 @@ private:
     void CreateSett();
     void CreateOthers();
     void CreateLabel1Menu();
-    [[nodiscard]] std::uint8_t ShownCode() const;
     void SegmentMouseDown(int index, Qt::MouseButton button);
     void SetSettIndex(int index);
 

@@ -1,7 +1,5 @@
 #include "core/DigitTable.h"
 
-#include <cstdio>
-
 namespace segpick {
 namespace {
 
@@ -54,16 +52,9 @@ std::uint8_t GlyphCode(const Masks& masks, std::size_t glyph) {
 DigitCodes DigitTable(const Masks& masks, bool invert) {
     DigitCodes table{};
     for (std::size_t glyph = 0; glyph < table.size(); ++glyph) {
-        const std::uint8_t code = GlyphCode(masks, glyph);
-        table[glyph] = invert ? static_cast<std::uint8_t>(~code) : code;
+        table[glyph] = ShownCode(GlyphCode(masks, glyph), invert);
     }
     return table;
-}
-
-std::string HexText(std::uint8_t code) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", code);
-    return text;
 }
 
 std::string CArrayText(std::span<const std::uint8_t> codes) {

@@ -25,9 +25,6 @@ using DigitCodes = std::array<std::uint8_t, kHexGlyphCount>;
 // The code of each digit 0..F, complemented as the display shows it when inverted.
 [[nodiscard]] DigitCodes DigitTable(const Masks& masks, bool invert);
 
-// "0x7B": the prefix and two upper-case hexadecimal digits.
-[[nodiscard]] std::string HexText(std::uint8_t code);
-
 // "{0x7B, 0x41}": a C initializer list; "{}" for no codes.
 [[nodiscard]] std::string CArrayText(std::span<const std::uint8_t> codes);
 

@@ -4,11 +4,15 @@
 
 namespace segpick {
 
-std::string CodeLabelText(std::uint8_t code, bool invert) {
-    const unsigned shown = invert ? 255U - code : code;
-    char text[16];
-    std::snprintf(text, sizeof text, "%u. ,   0x%02X", shown, shown);
+std::string HexText(std::uint8_t code) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", code);
     return text;
+}
+
+std::string CodeLabelText(std::uint8_t code, bool invert) {
+    const std::uint8_t shown = ShownCode(code, invert);
+    return std::to_string(shown) + ". ,   " + HexText(shown);
 }
 
 int BitOfMask(std::uint8_t mask) {

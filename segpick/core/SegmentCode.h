@@ -12,7 +12,15 @@ using Masks = std::array<std::uint8_t, kSegmentCount>;
 // Masks of segments A..H until the user or the settings file says otherwise.
 inline constexpr Masks kInitialMasks{16, 64, 1, 8, 2, 32, 128, 4};
 
-// Text of the code label: decimal, the separator, two upper-case hex digits.
+// The value the display shows for a code: its complement when "Invert" is checked.
+[[nodiscard]] constexpr std::uint8_t ShownCode(std::uint8_t code, bool invert) {
+    return invert ? static_cast<std::uint8_t>(~code) : code;
+}
+
+// "0x7B": the prefix and two upper-case hexadecimal digits.
+[[nodiscard]] std::string HexText(std::uint8_t code);
+
+// Text of the code label: the shown value in decimal, the separator, then in hexadecimal.
 [[nodiscard]] std::string CodeLabelText(std::uint8_t code, bool invert);
 
 [[nodiscard]] constexpr std::uint8_t ToggledCode(std::uint8_t code, std::uint8_t mask) {
