@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace displaycodes {
+
+// Paths are UTF-8 on every system, as the command line gives them.
+
+// The whole content of a file, or std::nullopt with `error` saying why ("No such file or
+// directory"). Reads at most `limit` bytes and fails past that, so a device cannot hold the
+// build up.
+[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path,
+                                                       std::size_t limit, std::string& error);
+[[nodiscard]] std::optional<std::string> ReadStandardInput(std::size_t limit, std::string& error);
+
+enum class WriteOutcome { Written, Unchanged, Failed };
+
+// Replaces the file with `content` atomically: a temporary file beside it, then a rename.
+// A file that already holds exactly `content` is left as it is, with its time, so make
+// rebuilds nothing; on any failure the old file is untouched.
+[[nodiscard]] WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view content,
+                                              std::string& error);
+
+// Writes all of `content` to standard output; false when it could not.
+[[nodiscard]] bool WriteStandardOutput(std::string_view content);
+
+} // namespace displaycodes

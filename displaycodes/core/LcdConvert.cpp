@@ -1,0 +1,253 @@
+#include "core/LcdConvert.h"
+
+#include "core/LcdText.h"
+#include "core/Lookalikes.h"
+#include "core/Unicode.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace displaycodes {
+
+namespace {
+
+// A resolved character: a code, or a glyph of the font that still needs a slot.
+constexpr std::uint16_t kGlyphFlag = 0x8000;
+
+struct GlyphUse {
+    std::size_t message;
+    std::size_t cell; // in the cells of all messages
+    std::size_t column;
+};
+
+// A warning with what orders it: message, then column.
+struct PendingWarning {
+    std::size_t message;
+    std::size_t column;
+    Diagnostic diagnostic;
+};
+
+[[nodiscard]] bool IsCombiningMark(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || c == 0x3099 || c == 0x309A;
+}
+
+[[nodiscard]] bool IsRussianLetter(char32_t c) {
+    return (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451;
+}
+
+// Whether a quoted character reads as itself in a message line.
+[[nodiscard]] bool IsQuotable(char32_t c) {
+    return c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && !IsCombiningMark(c) &&
+           !(c >= 0x20D0 && c <= 0x20FF) && !(c >= 0xFE20 && c <= 0xFE2F) &&
+           !(c >= 0xD800 && c <= 0xDFFF) && c != 0x2028 && c != 0x2029;
+}
+
+std::string CharacterText(char32_t c) {
+    std::string text = CodePointName(c);
+    if (IsQuotable(c)) {
+        text += " '";
+        AppendUtf8(text, c);
+        text += '\'';
+    }
+    return text;
+}
+
+class Converter {
+public:
+    explicit Converter(const LcdOptions& options) : m_options(options) {}
+
+    // Appends the cells of one message.
+    void Convert(const Message& message, std::size_t index, std::vector<std::uint16_t>& cells,
+                 std::vector<PendingWarning>& warnings) {
+        const std::u32string_view text = message.text;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            char32_t c = text[i];
+            std::size_t length = 1;
+            if (i + 1 < text.size() && IsCombiningMark(text[i + 1])) {
+                if (const auto composed = Compose(c, text[i + 1])) {
+                    c = *composed;
+                    length = 2;
+                }
+            }
+            const std::size_t column = message.place.column + i;
+            if (length == 1) {
+                if (const auto match = Direct(text.substr(i))) {
+                    cells.push_back(match->code);
+                    i += match->length;
+                    continue;
+                }
+            } else if (const auto match = Direct(std::u32string_view(&c, 1))) {
+                cells.push_back(match->code);
+                i += length;
+                continue;
+            }
+            i += length;
+            if (m_options.lookalikes && Lookalike(c, cells)) {
+                continue;
+            }
+            if (m_options.cgram) {
+                if (const FontGlyph* glyph = FindFontGlyph(c)) {
+                    const auto font = static_cast<std::size_t>(glyph - CgramFont().data());
+                    m_uses.push_back(GlyphUse{index, cells.size(), column});
+                    cells.push_back(static_cast<std::uint16_t>(kGlyphFlag | font));
+                    continue;
+                }
+            }
+            cells.push_back(kUnknownCode);
+            warnings.push_back(PendingWarning{
+                index, column,
+                Diagnostic{SourcePlace{message.place.source, message.place.line, column},
+                           CharacterText(c) + " is not in ROM " +
+                               std::string(RomNameText(m_options.rom)) + "; written as 0x3F"}});
+        }
+    }
+
+    [[nodiscard]] const std::vector<GlyphUse>& Uses() const { return m_uses; }
+
+private:
+    // Step one: the ROM shows the character itself.
+    [[nodiscard]] std::optional<RomMatch> Direct(std::u32string_view text) const {
+        if (m_options.rom == RomName::Cyrillic && IsRussianLetter(text[0])) {
+            return RomMatch{codeconv::ToLcdCode(codeconv::ToWindows1251(text[0])), 1};
+        }
+        return MatchRom(m_options.rom, text, false);
+    }
+
+    // All of `text` as codes the ROM shows, keyed by its own characters or their
+    // compatibility forms; nothing is appended unless every character matches.
+    [[nodiscard]] bool AppendShown(std::u32string_view text, std::vector<std::uint16_t>& cells) const {
+        if (text.empty()) {
+            return false;
+        }
+        std::array<std::uint8_t, 18> codes{};
+        std::size_t n = 0;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            std::optional<RomMatch> match = Direct(text.substr(i));
+            if (!match) {
+                match = MatchRom(m_options.rom, text.substr(i), true);
+            }
+            if (!match || n == codes.size()) {
+                return false;
+            }
+            codes[n++] = match->code;
+            i += match->length;
+        }
+        cells.insert(cells.end(), codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(n));
+        return true;
+    }
+
+    // Step two: a character of the same shape.
+    [[nodiscard]] bool Lookalike(char32_t c, std::vector<std::uint16_t>& cells) const {
+        const std::u32string_view form = CompatibilityForm(c);
+        if (AppendShown(form.empty() ? std::u32string_view(&c, 1) : form, cells)) {
+            return true;
+        }
+        if (AppendShown(CompatibilityDecomposition(c), cells)) {
+            return true;
+        }
+        for (const TextLookalike& twin : CyrillicLatinLookalikes()) {
+            if (twin.character == c && AppendShown(twin.text, cells)) {
+                return true;
+            }
+        }
+        if (const auto code = FindCodeLookalike(m_options.rom, c)) {
+            cells.push_back(*code);
+            return true;
+        }
+        for (const TextLookalike& entry : ExtraTextLookalikes()) {
+            if (entry.character == c && AppendShown(entry.text, cells)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const LcdOptions& m_options;
+    std::vector<GlyphUse> m_uses;
+};
+
+} // namespace
+
+LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options) {
+    LcdResult result;
+    Converter converter(options);
+    std::vector<std::uint16_t> cells;
+    std::vector<std::size_t> ends;
+    std::vector<PendingWarning> warnings;
+    ends.reserve(messages.size());
+    for (std::size_t m = 0; m < messages.size(); ++m) {
+        converter.Convert(messages[m], m, cells, warnings);
+        ends.push_back(cells.size());
+    }
+
+    // The eight glyphs used most often keep slots (ties: first use), numbered by first use.
+    const std::span<const FontGlyph> font = CgramFont();
+    std::vector<std::size_t> count(font.size(), 0);
+    std::vector<std::size_t> firstUse;
+    for (const GlyphUse& use : converter.Uses()) {
+        const std::size_t glyph = cells[use.cell] & ~std::size_t{kGlyphFlag};
+        if (count[glyph]++ == 0) {
+            firstUse.push_back(glyph);
+        }
+    }
+    std::vector<std::size_t> kept = firstUse;
+    std::stable_sort(kept.begin(), kept.end(),
+                     [&](std::size_t a, std::size_t b) { return count[a] > count[b]; });
+    if (kept.size() > kCgramSlots) {
+        kept.resize(kCgramSlots);
+    }
+    std::vector<int> slotOf(font.size(), -1);
+    for (const std::size_t glyph : firstUse) {
+        if (std::find(kept.begin(), kept.end(), glyph) != kept.end()) {
+            slotOf[glyph] = static_cast<int>(result.cgram.size());
+            result.cgram.push_back(CustomCharacter{font[glyph].character, font[glyph].rows});
+        }
+    }
+
+    result.codes.resize(messages.size());
+    std::size_t begin = 0;
+    for (std::size_t m = 0; m < messages.size(); ++m) {
+        std::vector<std::uint8_t>& codes = result.codes[m];
+        codes.resize(ends[m] - begin);
+        for (std::size_t k = begin; k < ends[m]; ++k) {
+            const std::uint16_t cell = cells[k];
+            if ((cell & kGlyphFlag) == 0) {
+                codes[k - begin] = static_cast<std::uint8_t>(cell);
+                continue;
+            }
+            const int slot = slotOf[cell & ~kGlyphFlag];
+            codes[k - begin] =
+                slot >= 0 ? static_cast<std::uint8_t>(kCgramMirror + slot) : kUnknownCode;
+        }
+        begin = ends[m];
+    }
+    for (const GlyphUse& use : converter.Uses()) {
+        const std::size_t glyph = cells[use.cell] & ~std::size_t{kGlyphFlag};
+        if (slotOf[glyph] < 0) {
+            const Message& message = messages[use.message];
+            warnings.push_back(PendingWarning{
+                use.message, use.column,
+                Diagnostic{SourcePlace{message.place.source, message.place.line, use.column},
+                           CharacterText(font[glyph].character) + " is not in ROM " +
+                               std::string(RomNameText(options.rom)) +
+                               " and all 8 custom characters are taken; written as 0x3F"}});
+        }
+    }
+    // Warnings in the order of the text, as a compiler gives them.
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const PendingWarning& a, const PendingWarning& b) {
+                         return a.message != b.message ? a.message < b.message
+                                                       : a.column < b.column;
+                     });
+    result.warnings.reserve(warnings.size());
+    for (PendingWarning& warning : warnings) {
+        result.warnings.push_back(std::move(warning.diagnostic));
+    }
+    return result;
+}
+
+} // namespace displaycodes

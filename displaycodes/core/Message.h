@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace displaycodes {
+
+// Where a character came from, for messages in the form editors jump to: "messages.txt:3:7"
+// for a file, "argument 2:7" for a TEXT argument (line 0). Columns count code points from 1.
+struct SourcePlace {
+    std::string source;
+    std::size_t line = 0;
+    std::size_t column = 1;
+};
+
+[[nodiscard]] std::string PlaceText(const SourcePlace& place);
+
+// One text to convert: its C name, its characters, and the place of its first character.
+struct Message {
+    std::string name;
+    std::u32string text;
+    SourcePlace place;
+    std::size_t nameColumn = 1;
+};
+
+// A warning or an error, with the place it concerns.
+struct Diagnostic {
+    SourcePlace place;
+    std::string text;
+};
+
+// "displaycodes: messages.txt:3:7: warning: ..." without the program name.
+[[nodiscard]] std::string DiagnosticText(const Diagnostic& diagnostic, std::string_view kind);
+
+} // namespace displaycodes

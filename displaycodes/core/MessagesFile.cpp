@@ -1,0 +1,179 @@
+#include "core/MessagesFile.h"
+
+#include "core/Unicode.h"
+
+#include <algorithm>
+#include <iterator>
+#include <cstring>
+#include <unordered_map>
+
+namespace displaycodes {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+[[nodiscard]] bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+[[nodiscard]] std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Appends the characters of `bytes`; on an error, the byte offset of the bad byte.
+std::optional<DecodeError> Decode(std::string_view bytes, InputEncoding encoding,
+                                  std::u32string& out) {
+    return encoding == InputEncoding::Utf8 ? DecodeUtf8(bytes, out)
+                                           : DecodeWindows1251(bytes, out);
+}
+
+[[nodiscard]] std::string InvalidText(InputEncoding encoding) {
+    return encoding == InputEncoding::Utf8 ? "invalid UTF-8"
+                                           : "byte 0x98 is not a Windows-1251 character";
+}
+
+// Keywords of C (to C23) and C++ (to C++20): a name among them does not compile.
+constexpr std::string_view kKeywords[] = {
+    "_Alignas", "_Alignof", "_Atomic", "_BitInt", "_Bool", "_Complex", "_Decimal128",
+    "_Decimal32", "_Decimal64", "_Generic", "_Imaginary", "_Noreturn", "_Static_assert",
+    "_Thread_local", "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor",
+    "bool", "break", "case", "catch", "char", "char16_t", "char32_t", "char8_t", "class",
+    "co_await", "co_return", "co_yield", "compl", "concept", "const", "const_cast", "consteval",
+    "constexpr", "constinit", "continue", "decltype", "default", "delete", "do", "double",
+    "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
+    "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept",
+    "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private", "protected", "public",
+    "register", "reinterpret_cast", "requires", "restrict", "return", "short", "signed",
+    "sizeof", "static", "static_assert", "static_cast", "struct", "switch", "template", "this",
+    "thread_local", "throw", "true", "try", "typedef", "typeid", "typename", "typeof"};
+constexpr std::string_view kMoreKeywords[] = {
+    "typeof_unqual", "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t",
+    "while"};
+
+[[nodiscard]] bool IsKeyword(std::string_view name) {
+    return std::find(std::begin(kKeywords), std::end(kKeywords), name) != std::end(kKeywords) ||
+           std::find(std::begin(kMoreKeywords), std::end(kMoreKeywords), name) !=
+               std::end(kMoreKeywords);
+}
+
+} // namespace
+
+bool IsCIdentifier(std::string_view text) {
+    if (text.empty() || (text[0] >= '0' && text[0] <= '9')) {
+        return false;
+    }
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
+
+MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& source,
+                                 InputEncoding encoding) {
+    MessagesResult result;
+    if (encoding == InputEncoding::Utf8 && bytes.substr(0, kBom.size()) == kBom) {
+        bytes.remove_prefix(kBom.size());
+    }
+    std::u32string prefix;
+    std::size_t lineNumber = 0;
+    while (!bytes.empty()) {
+        ++lineNumber;
+        const std::size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        auto error = [&](std::size_t column, std::string text) {
+            result.error = Diagnostic{SourcePlace{source, lineNumber, column}, std::move(text)};
+            return result;
+        };
+        // Each line's bytes must decode, the name's as well as the text's.
+        Message message;
+        if (const auto bad = Decode(line, encoding, message.text)) {
+            return error(bad->offset + 1, InvalidText(encoding));
+        }
+        const std::string_view trimmed = Trim(line);
+        if (trimmed.empty() || trimmed.front() == '#') {
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        const auto indent = static_cast<std::size_t>(trimmed.data() - line.data());
+        if (equals == std::string_view::npos) {
+            return error(indent + 1, "expected NAME = TEXT");
+        }
+        const std::string_view name = Trim(line.substr(0, equals));
+        if (!IsCIdentifier(name)) {
+            prefix.clear();
+            (void)Decode(line.substr(0, indent), encoding, prefix);
+            return error(prefix.size() + 1,
+                         name.empty() ? "expected a name before '='"
+                                      : "'" + std::string(name) + "' is not a C identifier");
+        }
+        const std::string_view text = Trim(line.substr(equals + 1));
+        const auto textStart = static_cast<std::size_t>(text.data() - line.data());
+        prefix.clear();
+        (void)Decode(line.substr(0, textStart), encoding, prefix);
+        message.text.erase(0, prefix.size());
+        message.text.resize(message.text.size() -
+                            (line.size() - textStart - text.size())); // trailing blanks
+        message.name = std::string(name);
+        message.place = SourcePlace{source, lineNumber, prefix.size() + 1};
+        prefix.clear();
+        (void)Decode(line.substr(0, indent), encoding, prefix);
+        message.nameColumn = prefix.size() + 1;
+        result.messages.push_back(std::move(message));
+    }
+    return result;
+}
+
+MessagesResult ArgumentMessage(std::string_view bytes, std::size_t number,
+                               InputEncoding encoding) {
+    MessagesResult result;
+    Message message;
+    message.place = SourcePlace{"argument " + std::to_string(number), 0, 1};
+    if (const auto bad = Decode(bytes, encoding, message.text)) {
+        result.error = Diagnostic{SourcePlace{message.place.source, 0, bad->offset + 1},
+                                  InvalidText(encoding)};
+        return result;
+    }
+    message.name = "message" + std::to_string(number);
+    result.messages.push_back(std::move(message));
+    return result;
+}
+
+std::optional<Diagnostic> CheckNames(const std::vector<Message>& messages,
+                                     std::string_view prefix,
+                                     const std::vector<std::string>& taken) {
+    std::unordered_map<std::string, const Message*> seen;
+    seen.reserve(messages.size());
+    for (const Message& message : messages) {
+        const SourcePlace place{message.place.source, message.place.line, message.nameColumn};
+        const std::string full = std::string(prefix) + message.name;
+        if (IsKeyword(full)) {
+            return Diagnostic{place, "'" + full + "' is a keyword of C or C++; choose "
+                                                        "another name or a --prefix"};
+        }
+        if (std::find(taken.begin(), taken.end(), full) != taken.end()) {
+            return Diagnostic{place, "'" + full + "' is the name of the custom-character table"};
+        }
+        const auto [it, fresh] = seen.emplace(message.name, &message);
+        if (!fresh) {
+            const Message& first = *it->second;
+            return Diagnostic{place, "'" + message.name + "' is defined twice (first at " +
+                                         PlaceText(SourcePlace{first.place.source, first.place.line,
+                                                               first.nameColumn}) +
+                                         ")"};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace displaycodes

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace displaycodes {
+
+// Where decoding stopped: the byte offset of the first byte that is not valid UTF-8.
+struct DecodeError {
+    std::size_t offset;
+};
+
+// Appends the code points of UTF-8 `bytes` to `out`; an overlong form, a surrogate, a code
+// point past U+10FFFF or a cut sequence is an error.
+[[nodiscard]] std::optional<DecodeError> DecodeUtf8(std::string_view bytes, std::u32string& out);
+
+// Appends the code points of Windows-1251 `bytes`; 0x98, the one unassigned byte, is an error.
+[[nodiscard]] std::optional<DecodeError> DecodeWindows1251(std::string_view bytes,
+                                                           std::u32string& out);
+
+void AppendUtf8(std::string& out, char32_t codePoint);
+[[nodiscard]] std::string ToUtf8(std::u32string_view text);
+
+// The compatibility form (NFKC) of one character, and its compatibility decomposition
+// (NFKD) where that differs; empty where the character is its own form or where no form
+// could reach a character that a ROM or the font shows.
+[[nodiscard]] std::u32string_view CompatibilityForm(char32_t character);
+[[nodiscard]] std::u32string_view CompatibilityDecomposition(char32_t character);
+
+// The precomposed character for a base and one combining mark, as NFC composes them (е and
+// U+0308 give ё); nullopt where there is none that matters here.
+[[nodiscard]] std::optional<char32_t> Compose(char32_t base, char32_t mark);
+
+// "U+00B0".
+[[nodiscard]] std::string CodePointName(char32_t character);
+
+} // namespace displaycodes

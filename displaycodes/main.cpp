@@ -1,0 +1,52 @@
+// displaycodes: texts into LCD and seven-segment codes, for a firmware build.
+#include "core/Files.h"
+#include "core/Program.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
+namespace {
+
+// The arguments as UTF-8 on every system: Windows hands them over in UTF-16.
+std::vector<std::string> Arguments(int argc, char** argv) {
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    std::vector<std::string> args;
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    for (int i = 1; wide != nullptr && i < count; ++i) {
+        const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string arg(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
+        ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), n, nullptr, nullptr);
+        args.push_back(std::move(arg));
+    }
+    ::LocalFree(wide);
+    return args;
+#else
+    return std::vector<std::string>(argv + 1, argv + argc);
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args = Arguments(argc, argv);
+    const displaycodes::ProgramResult result =
+        displaycodes::RunProgram(args, [](std::string& error) {
+            return displaycodes::ReadStandardInput(std::size_t{256} << 20, error);
+        });
+    std::fwrite(result.err.data(), 1, result.err.size(), stderr);
+    if (!displaycodes::WriteStandardOutput(result.out)) {
+        std::fprintf(stderr, "displaycodes: cannot write to standard output\n");
+        return displaycodes::kExitWarnings;
+    }
+    return result.status;
+}

@@ -1,0 +1,141 @@
+#include "core/Rom.h"
+#include "core/Unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace displaycodes;
+
+namespace {
+
+struct TsvRow {
+    std::string code;
+    std::string character;
+    std::string points;
+    std::string status;
+};
+
+// The project's copy of a table, read as plain text: code, char, unicode, status, note.
+std::vector<TsvRow> ReadTsv(const std::string& name) {
+    std::ifstream file(std::string(DISPLAYCODES_ROM_DIR) + "/" + name);
+    EXPECT_TRUE(file) << name;
+    std::vector<TsvRow> rows;
+    std::string line;
+    std::getline(file, line);
+    EXPECT_EQ(line.substr(0, 26), "code\tchar\tunicode\tstatus\tn");
+    while (std::getline(file, line)) {
+        std::vector<std::string> fields;
+        std::stringstream stream(line);
+        std::string field;
+        while (std::getline(stream, field, '\t')) {
+            fields.push_back(field);
+        }
+        fields.resize(5);
+        rows.push_back(TsvRow{fields[0], fields[1], fields[2], fields[3]});
+    }
+    return rows;
+}
+
+std::string StatusName(RomStatus status) {
+    switch (status) {
+    case RomStatus::Settled:
+        return "settled";
+    case RomStatus::Reading:
+        return "reading";
+    case RomStatus::Blank:
+        return "blank";
+    case RomStatus::Doubtful:
+        return "doubtful";
+    }
+    return "?";
+}
+
+std::string PointNames(std::u32string_view text) {
+    std::string names;
+    for (const char32_t c : text) {
+        names += (names.empty() ? "" : " ") + CodePointName(c);
+    }
+    return names;
+}
+
+} // namespace
+
+class BuiltInRom : public testing::TestWithParam<std::pair<RomName, const char*>> {};
+
+TEST_P(BuiltInRom, IsTheProjectsTableCodeForCode) {
+    const auto [rom, file] = GetParam();
+    const std::vector<TsvRow> rows = ReadTsv(file);
+    ASSERT_EQ(rows.size(), 256U);
+    const auto cells = RomCells(rom);
+    for (std::size_t code = 0; code < 256; ++code) {
+        const TsvRow& row = rows[code];
+        char expectedCode[5];
+        std::snprintf(expectedCode, sizeof expectedCode, "0x%02zX", code);
+        ASSERT_EQ(row.code, expectedCode);
+        EXPECT_EQ(ToUtf8(cells[code].text), row.character) << row.code;
+        EXPECT_EQ(PointNames(cells[code].text), row.points) << row.code;
+        EXPECT_EQ(StatusName(cells[code].status), row.status) << row.code;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, BuiltInRom,
+                         testing::Values(std::pair{RomName::Cyrillic, "hd44780_cyrillic.tsv"},
+                                         std::pair{RomName::A00, "hd44780_a00.tsv"},
+                                         std::pair{RomName::A02, "hd44780_a02.tsv"}),
+                         [](const auto& row) { return std::string(RomNameText(row.param.first)); });
+
+struct MatchCase {
+    const char* name;
+    RomName rom;
+    std::u32string_view text;
+    bool folded;
+    int code; // -1: no match
+    std::size_t length;
+};
+
+class RomMatchTest : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(RomMatchTest, FindsTheCodeOnlyWhereTheRomSurelyShowsIt) {
+    const MatchCase& c = GetParam();
+    const auto match = MatchRom(c.rom, c.text, c.folded);
+    if (c.code < 0) {
+        EXPECT_FALSE(match) << "code " << (match ? match->code : 0);
+        return;
+    }
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->code, c.code);
+    EXPECT_EQ(match->length, c.length);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RomMatchTest,
+    testing::Values(
+        MatchCase{"NumeroSignOnCyrillic", RomName::Cyrillic, U"\u2116", false, 0xCC, 1},
+        MatchCase{"NoBraceOnCyrillic", RomName::Cyrillic, U"{", false, -1, 0},
+        MatchCase{"DisputedBackslashOnCyrillic", RomName::Cyrillic, U"\\", false, -1, 0},
+        MatchCase{"TwoPointKeyWins", RomName::Cyrillic, U"\u00B9\u2070x", false, 0x7B, 2},
+        MatchCase{"YenAtBackslashOnA00", RomName::A00, U"\u00A5", false, 0x5C, 1},
+        MatchCase{"BackslashOnA02", RomName::A02, U"\\", false, 0x5C, 1},
+        MatchCase{"AsciiBeforeDescenderForm", RomName::A00, U"g", false, 0x67, 1},
+        MatchCase{"DoubtfulDegreeOnA02", RomName::A02, U"\u00B0", false, -1, 0},
+        MatchCase{"DoubtfulBetaOnA00", RomName::A00, U"\u03B2", false, -1, 0},
+        MatchCase{"CapitalCyrillicOnA02", RomName::A02, U"\u0416", false, 0x82, 1},
+        MatchCase{"ArrowOnA00", RomName::A00, U"\u2192", false, 0x7E, 1},
+        MatchCase{"FullWidthKatakanaOnlyFolded", RomName::A00, U"\u30A2", false, -1, 0},
+        MatchCase{"FullWidthKatakanaFolded", RomName::A00, U"\u30A2", true, 0xB1, 1},
+        MatchCase{"CgramCodesNeverMatch", RomName::A02, U"", false, -1, 0},
+        MatchCase{"AstralCharacter", RomName::A02, U"\U0001F514", false, 0x98, 1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(RomNames, RoundTripAndRejectOthers) {
+    for (const RomName rom : kRomNames) {
+        EXPECT_EQ(ParseRomName(RomNameText(rom)), rom);
+    }
+    EXPECT_FALSE(ParseRomName("A00"));
+    EXPECT_FALSE(ParseRomName(""));
+    EXPECT_FALSE(ParseRomName("cyrillic "));
+}
