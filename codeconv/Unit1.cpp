@@ -124,16 +124,6 @@ void RewriteText(QLineEdit* edit, const QString& text) {
     }
 }
 
-// A memo that already holds the text keeps the user's selection, cursor and scroll
-// position, so its entries can be selected and copied; anything typed differs and goes.
-void RewriteText(QPlainTextEdit* memo, const QString& text) {
-    // toPlainText() would turn U+00A0 into a space.
-    if (memo->document()->toRawText() != text) {
-        memo->clear();
-        memo->setPlainText(text);
-    }
-}
-
 QString ToQString(const std::string& ascii) {
     return QString::fromLatin1(ascii.data(), static_cast<qsizetype>(ascii.size()));
 }
@@ -363,7 +353,8 @@ void TForm1::SetAccessibleNames() {
     SetPictureRegions();
 }
 
-// The segments and the symbols, told to assistive technology as the pictures' children.
+// The segments and the symbols, told to assistive technology as the pictures' children; a
+// symbol's description is also its tooltip.
 void TForm1::SetPictureRegions() {
     Image1->setAccessibleRegions([this] {
         QList<AccessibleRegion> regions;
@@ -381,8 +372,11 @@ void TForm1::SetPictureRegions() {
             const int left = kCellWidth * (index % kPickerColumns) + 1;
             const int top = kCellHeight * (index / kPickerColumns) + 1;
             const Byte code = ExtraSymbolCode(static_cast<Byte>(index));
-            regions.append({QStringLiteral("Символ 0x") + ToQString(HexDigits(code)),
-                            QRect(left, top, kCellWidth - 1, kCellHeight - 1)});
+            AccessibleRegion region{QStringLiteral("Символ 0x") + ToQString(HexDigits(code)),
+                                    QRect(left, top, kCellWidth - 1, kCellHeight - 1)};
+            region.description =
+                QString::fromStdString(ExtraSymbolDescription(static_cast<Byte>(index)));
+            regions.append(region);
         }
         return regions;
     });
@@ -465,13 +459,30 @@ void TForm1::RefreshSegmentPage() {
     }
 }
 
+// A memo that already holds the text keeps the user's selection, cursor and scroll
+// position, so its entries can be selected and copied; anything typed differs and goes.
+void TForm1::RewriteMemo(const QString& text) {
+    // toPlainText() would turn U+00A0 into a space.
+    const QString raw = Memo1->document()->toRawText();
+    // The document does not keep every code point it is given (U+FDD0 and U+FDD1 come back
+    // as spaces), so a memo still as the last write of this text left it holds the text too;
+    // compared with the text alone it would be rewritten, selection lost, at every tick.
+    if (raw == text || (text == m_memoWritten && raw == m_memoReadBack)) {
+        return;
+    }
+    Memo1->clear();
+    Memo1->setPlainText(text);
+    m_memoWritten = text;
+    m_memoReadBack = Memo1->document()->toRawText();
+}
+
 void TForm1::RefreshLcdPage() {
     LineLength = LineLengthForIndex(SelectedItem(ComboBox9), LineLength);
     LabeledEdit3->setLengthLimit(LineLength);
     const QString text = LabeledEdit3->text();
     if (text.isEmpty()) {
         m_listedCodes = 0;
-        RewriteText(Memo1, QString());
+        RewriteMemo(QString());
         return;
     }
     LcdText = text;
@@ -479,7 +490,7 @@ void TForm1::RefreshLcdPage() {
     const std::u32string codePoints(ucs4.begin(), ucs4.end());
     m_listedCodes = std::min(codePoints.size(), kMaxLcdChars);
     const std::u32string memo = LcdMemoText(codePoints, LcdCodes);
-    RewriteText(Memo1, QString::fromUcs4(memo.data(), static_cast<qsizetype>(memo.size())));
+    RewriteMemo(QString::fromUcs4(memo.data(), static_cast<qsizetype>(memo.size())));
 }
 
 void TForm1::DrawPickerPicture() {

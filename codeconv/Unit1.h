@@ -85,6 +85,7 @@ private:
     QWidget* AddPage(const QString& name, const QString& caption);
     LabeledEdit* AddLabeledEdit(const QString& name, const QString& caption,
                                 const QRect& labelGeometry, const QRect& geometry, QWidget* page);
+    void RewriteMemo(const QString& text);
     void DrawSegment(int flag, const QColor& fill);
     void DrawPickerPicture();
     void DrawPickFrame();
@@ -119,6 +120,9 @@ private:
     // Entries the memo lists since the last LCD-page tick.
     std::size_t m_listedCodes = 0;
     bool m_symbolPicked = false;
+    // The memo's last write and its raw text read back right after it.
+    QString m_memoWritten;
+    QString m_memoReadBack;
 };
 
 // The selected item of an editable combo box: the item whose text equals the field's text.

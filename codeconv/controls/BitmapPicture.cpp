@@ -1,8 +1,10 @@
 #include "controls/BitmapPicture.h"
 
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace codeconv {
 
@@ -41,6 +43,22 @@ QImage& BitmapPicture::canvas() {
         m_bitmap.fill(Qt::white);
     }
     return m_bitmap;
+}
+
+bool BitmapPicture::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        for (const AccessibleRegion& region : accessibleRegions()) {
+            if (!region.description.isEmpty() && region.rect.contains(help->pos())) {
+                // Tied to the region, so the tip goes as the pointer leaves it and the
+                // neighbour's tip can follow.
+                QToolTip::showText(help->globalPos(), region.description, this, region.rect);
+                return true;
+            }
+        }
+    }
+    // Elsewhere the widget's own tooltip, which the pictures leave empty.
+    return QWidget::event(event);
 }
 
 void BitmapPicture::paintEvent(QPaintEvent*) {

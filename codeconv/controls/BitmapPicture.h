@@ -12,12 +12,14 @@
 namespace codeconv {
 
 // A named, clickable area of a picture, told to assistive technology as a child of the
-// picture, since the areas are only pixels of a bitmap.
+// picture, since the areas are only pixels of a bitmap. A description also becomes the
+// area's tooltip.
 struct AccessibleRegion {
     QString name;
     QRect rect;
     bool checkable = false;
     bool checked = false;
+    QString description{};
 };
 
 using AccessibleRegionProvider = std::function<QList<AccessibleRegion>()>;
@@ -48,6 +50,7 @@ signals:
     void clicked(QPoint position);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -43,7 +43,17 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && isValid() ? region().name : QString();
+        if (!isValid()) {
+            return {};
+        }
+        switch (t) {
+        case QAccessible::Name:
+            return region().name;
+        case QAccessible::Description:
+            return region().description;
+        default:
+            return {};
+        }
     }
 
     QRect rect() const override {

@@ -1,5 +1,9 @@
 #include "core/ExtraSymbols.h"
 
+#include "core/HexText.h"
+
+#include <string_view>
+
 namespace codeconv {
 
 namespace {
@@ -23,6 +27,47 @@ constexpr std::array<GlyphRows, kSymbolCount> kGlyphs{{
     {0x09, 0x16, 0x00, 0x00, 0x00, 0x00, 0x00}, {0x04, 0x0E, 0x0E, 0x0E, 0x1F, 0x04, 0x00},
     {0x00, 0x0A, 0x00, 0x11, 0x00, 0x0A, 0x00}, {0x00, 0x0E, 0x11, 0x11, 0x11, 0x0E, 0x00},
     {0x11, 0x1F, 0x11, 0x1F, 0x11, 0x1F, 0x11}, {0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F},
+}};
+
+// The words for each symbol, by its generator code. A glyph that no known character matches
+// has no character, and its name says what the dots draw.
+struct SymbolWords {
+    Byte code;
+    std::string_view character;
+    std::string_view name;
+};
+
+constexpr std::array<SymbolWords, kSymbolCount> kSymbolWords{{
+    {0x7B, "¹⁰", "верхний индекс 10"},
+    {0x7C, "¹²", "верхний индекс 12"},
+    {0x7D, "¹⁵", "верхний индекс 15"},
+    {0x7E, "↲", "возврат строки"},
+    {0xC8, "«", "открывающая кавычка-ёлочка"},
+    {0xC9, "»", "закрывающая кавычка-ёлочка"},
+    {0xCA, "„", "нижняя кавычка-лапка"},
+    {0xCB, "”", "верхняя кавычка-лапка"},
+    {0xCC, "№", "знак номера"},
+    {0xCE, "ƒ", "знак флорина"},
+    {0xCF, "£", "знак фунта"},
+    {0xD1, "|", "короткая вертикальная черта"},
+    {0xD2, "", "две стойки с подчёркиванием: короткие стойки над чертой из трёх точек"},
+    {0xD3, "‼", "двойной восклицательный знак"},
+    {0xD6, "", "крестик и косая черта: маленький крестик вверху слева, черта вниз влево"},
+    {0xD7, "Ⅰ", "римская цифра один"},
+    {0xD8, "Ⅱ", "римская цифра два"},
+    {0xD9, "↑", "стрелка вверх"},
+    {0xDA, "↓", "стрелка вниз"},
+    {0xDB, "⇤", "стрелка влево к черте"},
+    {0xDC, "⇥", "стрелка вправо к черте"},
+    {0xDD, "", "гребёнка: горизонталь и три стойки высотой 7, 3 и 5 точек слева направо"},
+    {0xDE, "", "отвод и косая черта: стойка с отводом вправо вверху слева, черта вниз влево"},
+    {0xE8, "¨", "трема (две точки сверху)"},
+    {0xE9, "~", "тильда"},
+    {0xED, "🔔", "колокольчик"},
+    {0xEE, "◌", "кольцо из шести точек"},
+    {0xEF, "○", "кружок"},
+    {0xF4, "", "лесенка: две стойки и три перекладины"},
+    {0xFF, "█", "закрашенная клетка"},
 }};
 
 bool InPicture(int x, int y) {
@@ -69,6 +114,28 @@ Byte ExtraSymbolCode(Byte index) {
         return 0xFF;
     }
     return index;
+}
+
+std::string ExtraSymbolDescription(Byte index) {
+    if (index >= kSymbolCount) {
+        return {};
+    }
+    // Looked up by code, so the table cannot drift from the codes the picker sends.
+    const Byte code = ExtraSymbolCode(index);
+    for (const SymbolWords& words : kSymbolWords) {
+        if (words.code != code) {
+            continue;
+        }
+        std::string text = HexText(code);
+        for (std::string_view part : {words.character, words.name}) {
+            if (!part.empty()) {
+                text += ' ';
+                text += part;
+            }
+        }
+        return text;
+    }
+    return {};
 }
 
 bool IsGridPixel(int x, int y) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace codeconv {
 
@@ -34,6 +35,12 @@ struct CellHit {
 
 // The character-generator code of symbol `index` (0..29); every other value maps to itself.
 [[nodiscard]] Byte ExtraSymbolCode(Byte index);
+
+// What symbol `index` (0..29) is, in Russian and UTF-8, for its tooltip and screen readers:
+// "0xD9 ↑ стрелка вверх", its code, the character the Cyrillic generator shows there and the
+// character's name; "0xF4 лесенка: …", the code and its shape, where no character matches the
+// dots. Empty for any other index.
+[[nodiscard]] std::string ExtraSymbolDescription(Byte index);
 
 [[nodiscard]] bool IsGridPixel(int x, int y);
 // Whether pixel (x, y) of the picture is black before any click.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 using namespace codeconv;
 
 TEST(HitCell, StrictInteriorsOverTheWholePicture) {
@@ -32,6 +35,35 @@ TEST(ExtraSymbolCode, AllBytes) {
         const int expected =
             i < kSymbolCount ? rules::kSymbolCodes[static_cast<std::size_t>(i)] : i;
         EXPECT_EQ(ExtraSymbolCode(static_cast<Byte>(i)), expected) << "index " << i;
+    }
+}
+
+namespace {
+
+class DescriptionTest : public testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(DescriptionTest, NamesTheCodeAndTheGeneratorsCharacter) {
+    const int index = GetParam();
+    EXPECT_EQ(ExtraSymbolDescription(static_cast<Byte>(index)),
+              rules::kSymbolDescriptions[static_cast<std::size_t>(index)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, DescriptionTest, testing::Range(0, rules::kSymbolCount),
+                         [](const testing::TestParamInfo<int>& row) {
+                             char name[16];
+                             std::snprintf(
+                                 name, sizeof name, "Index%d_0x%02X", row.param,
+                                 rules::kSymbolCodes[static_cast<std::size_t>(row.param)]);
+                             return std::string(name);
+                         });
+
+TEST(ExtraSymbolDescription, NoneBeyondTheGrid) {
+    // Past the grid, codes map to themselves, so an index that equals a symbol's code (0x7B,
+    // 0xFF) must still find no description.
+    for (int i = rules::kSymbolCount; i < 256; ++i) {
+        EXPECT_EQ(ExtraSymbolDescription(static_cast<Byte>(i)), "") << "index " << i;
     }
 }
 

@@ -1,14 +1,17 @@
 #include "FormFixture.h"
 #include "TestTables.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolTip>
 
 #include <array>
 
@@ -73,12 +76,18 @@ private slots:
     void longTextBeforeFirstTick();
     void memoRebuiltAndKeptOnOtherPages();
     void memoKeepsSelectionButNotEdits();
+    void memoKeepsSelectionOverCharactersTheDocumentAlters_data();
+    void memoKeepsSelectionOverCharactersTheDocumentAlters();
     void pictureAtStart();
     void pictureHas24BitsPerPixel();
     void pickerClicks_data();
     void pickerClicks();
     void nextPickTurnsPreviousFrameBlack();
     void gridLineClicks();
+    void noTooltipOnGridLines_data();
+    void noTooltipOnGridLines();
+    void symbolDescriptions_data();
+    void symbolDescriptions();
 
 private:
     std::unique_ptr<TForm1> m_form;
@@ -382,6 +391,66 @@ void LcdPageTest::memoKeepsSelectionButNotEdits() {
     QVERIFY(!m_ui.Memo1->textCursor().hasSelection());
 }
 
+// The memo's document gives U+FDD0 and U+FDD1 back as other characters, so the memo never
+// holds exactly the text written; it must still be left alone while nothing changes.
+void LcdPageTest::memoKeepsSelectionOverCharactersTheDocumentAlters_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("changed");
+    QTest::newRow("U+FDD0") << QStringLiteral("a\uFDD0b") << QStringLiteral("a\uFDD0bc");
+    QTest::newRow("U+FDD1") << QStringLiteral("a\uFDD1b") << QStringLiteral("\uFDD1a");
+    QTest::newRow("both, and a space")
+        << QStringLiteral("\uFDD0 \uFDD1") << QStringLiteral("\uFDD1  \uFDD0");
+}
+
+void LcdPageTest::memoKeepsSelectionOverCharactersTheDocumentAlters() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, changed);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(m_ui.LabeledEdit3, QKeySequence::Paste);
+    QCOMPARE(m_ui.LabeledEdit3->text(), pasted);
+    m_form->Timer1Timer();
+    const QString memo = m_ui.Memo1->document()->toRawText();
+    QCOMPARE(memo.count(QStringLiteral("0x3F(")),
+             pasted.count(QChar(0xFDD0)) + pasted.count(QChar(0xFDD1)));
+    QCOMPARE(memo.count(QStringLiteral("  ")), pasted.size());
+
+    QTextCursor cursor = m_ui.Memo1->textCursor();
+    cursor.setPosition(2);
+    cursor.setPosition(12, QTextCursor::KeepAnchor);
+    m_ui.Memo1->setTextCursor(cursor);
+    const QString selected = m_ui.Memo1->textCursor().selectedText();
+    QSignalSpy changes(m_ui.Memo1->document(), &QTextDocument::contentsChange);
+    const int revision = m_ui.Memo1->document()->revision();
+    for (int tick = 0; tick < 3; ++tick) {
+        m_form->Timer1Timer();
+    }
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(m_ui.Memo1->document()->revision(), revision);
+    QCOMPARE(m_ui.Memo1->textCursor().anchor(), 2);
+    QCOMPARE(m_ui.Memo1->textCursor().position(), 12);
+    QCOMPARE(m_ui.Memo1->textCursor().selectedText(), selected);
+
+    // Typed into the memo, gone at the next tick.
+    cursor.setPosition(9);
+    m_ui.Memo1->setTextCursor(cursor);
+    TypeText(m_ui.Memo1, QStringLiteral("x"));
+    QVERIFY(m_ui.Memo1->document()->toRawText() != memo);
+    m_form->Timer1Timer();
+    QCOMPARE(m_ui.Memo1->document()->toRawText(), memo);
+    QVERIFY(!m_ui.Memo1->document()->isUndoAvailable());
+
+    // Other entries replace these, though the memo is still as the last write left it.
+    m_ui.LabeledEdit3->setText(changed);
+    m_form->Timer1Timer();
+    const QString next = m_ui.Memo1->document()->toRawText();
+    QVERIFY(next != memo);
+    QCOMPARE(next.count(QStringLiteral("  ")), changed.size());
+    // And back.
+    m_ui.LabeledEdit3->setText(pasted);
+    m_form->Timer1Timer();
+    QCOMPARE(m_ui.Memo1->document()->toRawText(), memo);
+}
+
 void LcdPageTest::pictureAtStart() {
     QCOMPARE(PictureDifference(m_ui.Image2->bitmap(), nullptr), QString());
     QVERIFY(m_ui.Edit1->text().isEmpty());
@@ -458,6 +527,62 @@ void LcdPageTest::gridLineClicks() {
         QCOMPARE(m_ui.Edit1->text(), QStringLiteral(" 0xFF"));
         QCOMPARE(PictureDifference(m_ui.Image2->bitmap(), &frame), QString());
     }
+}
+
+// Every row starts with no tip: the fresh window's activation closes any left from before.
+void LcdPageTest::noTooltipOnGridLines_data() {
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QPoint>("point");
+    QTest::newRow("vertical line") << "Image2" << QPoint(19, 10);
+    QTest::newRow("horizontal line") << "Image2" << QPoint(50, 25);
+    QTest::newRow("crossing") << "Image2" << QPoint(38, 50);
+    QTest::newRow("top-left corner") << "Image2" << QPoint(0, 0);
+    QTest::newRow("right edge") << "Image2" << QPoint(114, 60);
+    QTest::newRow("bottom edge") << "Image2" << QPoint(100, 125);
+    // The digit's segments have names for screen readers but no tooltips.
+    const rules::Point a = rules::SegmentCentre(0);
+    QTest::newRow("segment a of the digit") << "Image1" << QPoint(a.x, a.y);
+}
+
+void LcdPageTest::noTooltipOnGridLines() {
+    QFETCH(QString, picture);
+    QFETCH(QPoint, point);
+    auto* widget = Child<BitmapPicture>(m_form.get(), picture);
+    QVERIFY(picture != QLatin1String("Image2") || rules::CellAt(point.x(), point.y()) < 0);
+    QVERIFY(!QToolTip::isVisible());
+    QHelpEvent help(QEvent::ToolTip, point, widget->mapToGlobal(point));
+    QApplication::sendEvent(widget, &help);
+    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(QToolTip::text().isEmpty());
+}
+
+// The middle of a cell shows what the symbol is, and a screen reader reads the same.
+void LcdPageTest::symbolDescriptions_data() {
+    QTest::addColumn<int>("index");
+    for (int index : {0, 3, 4, 11, 12, 17, 21, 25, 28, 29}) {
+        QTest::addRow("index %d", index) << index;
+    }
+}
+
+void LcdPageTest::symbolDescriptions() {
+    QFETCH(int, index);
+    const QString description = QString::fromUtf8(rules::kSymbolDescriptions[index]);
+    const rules::CellLines lines = rules::LinesOfCell(index);
+    const QPoint middle((lines.left + lines.right) / 2, (lines.top + lines.bottom) / 2);
+    QCOMPARE(rules::CellAt(middle.x(), middle.y()), index);
+
+    QHelpEvent help(QEvent::ToolTip, middle, m_ui.Image2->mapToGlobal(middle));
+    QApplication::sendEvent(m_ui.Image2, &help);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), description);
+
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(m_ui.Image2);
+    QVERIFY(picture);
+    const QPoint global = m_ui.Image2->mapToGlobal(middle);
+    QAccessibleInterface* cell = picture->childAt(global.x(), global.y());
+    QVERIFY(cell);
+    QCOMPARE(cell, picture->child(index));
+    QCOMPARE(cell->text(QAccessible::Description), description);
 }
 
 QTEST_MAIN(LcdPageTest)

@@ -162,6 +162,42 @@ inline constexpr std::array<int, kSymbolCount> kSymbolCodes{
     0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xE8, 0xE9, 0xED, 0xEE, 0xEF, 0xF4, 0xFF,
 };
 
+// What each cell is, for its tooltip and screen readers, taken from the Cyrillic generator's
+// character table: the code, the character shown there and its Russian name; where the table
+// names no character, the code and a few words on the dots' shape.
+inline constexpr const char* kSymbolDescriptions[kSymbolCount] = {
+    "0x7B ¹⁰ верхний индекс 10",
+    "0x7C ¹² верхний индекс 12",
+    "0x7D ¹⁵ верхний индекс 15",
+    "0x7E ↲ возврат строки",
+    "0xC8 « открывающая кавычка-ёлочка",
+    "0xC9 » закрывающая кавычка-ёлочка",
+    "0xCA „ нижняя кавычка-лапка",
+    "0xCB ” верхняя кавычка-лапка",
+    "0xCC № знак номера",
+    "0xCE ƒ знак флорина",
+    "0xCF £ знак фунта",
+    "0xD1 | короткая вертикальная черта",
+    "0xD2 две стойки с подчёркиванием: короткие стойки над чертой из трёх точек",
+    "0xD3 ‼ двойной восклицательный знак",
+    "0xD6 крестик и косая черта: маленький крестик вверху слева, черта вниз влево",
+    "0xD7 Ⅰ римская цифра один",
+    "0xD8 Ⅱ римская цифра два",
+    "0xD9 ↑ стрелка вверх",
+    "0xDA ↓ стрелка вниз",
+    "0xDB ⇤ стрелка влево к черте",
+    "0xDC ⇥ стрелка вправо к черте",
+    "0xDD гребёнка: горизонталь и три стойки высотой 7, 3 и 5 точек слева направо",
+    "0xDE отвод и косая черта: стойка с отводом вправо вверху слева, черта вниз влево",
+    "0xE8 ¨ трема (две точки сверху)",
+    "0xE9 ~ тильда",
+    "0xED 🔔 колокольчик",
+    "0xEE ◌ кольцо из шести точек",
+    "0xEF ○ кружок",
+    "0xF4 лесенка: две стойки и три перекладины",
+    "0xFF █ закрашенная клетка",
+};
+
 // The thirty glyphs as seven rows of five dots, "#" a set dot.
 inline constexpr const char* kGlyphDots[kSymbolCount] = {
     "#.### #.#.# #.#.# #.#.# #.### ..... .....", "#.### #...# #.### #.#.. #.### ..... .....",
