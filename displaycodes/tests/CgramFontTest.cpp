@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,10 @@ struct SymbolSet {
     const char* name;
     std::u32string_view characters;
 };
+
+void PrintTo(const SymbolSet& set, std::ostream* out) {
+    *out << set.name;
+}
 
 class CgramFontSymbolSet : public testing::TestWithParam<SymbolSet> {};
 
@@ -156,6 +161,10 @@ struct DrawnGlyph {
     std::array<const char*, 8> rows;
 };
 
+void PrintTo(const DrawnGlyph& drawn, std::ostream* out) {
+    *out << drawn.name;
+}
+
 class CgramFontDrawn : public testing::TestWithParam<DrawnGlyph> {};
 
 TEST_P(CgramFontDrawn, MatchesTheDrawing) {
@@ -248,6 +257,10 @@ struct Absent {
     const char* name;
     char32_t character;
 };
+
+void PrintTo(const Absent& absent, std::ostream* out) {
+    *out << absent.name;
+}
 
 class CgramFontAbsent : public testing::TestWithParam<Absent> {};
 
