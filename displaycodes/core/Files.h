@@ -11,8 +11,8 @@ namespace displaycodes {
 // The whole content of a file, or std::nullopt with `error` saying why ("No such file or
 // directory"). Reads at most `limit` bytes and fails past that, so a device cannot hold the
 // build up.
-[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path,
-                                                       std::size_t limit, std::string& error);
+[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit,
+                                                       std::string& error);
 [[nodiscard]] std::optional<std::string> ReadStandardInput(std::size_t limit, std::string& error);
 
 enum class WriteOutcome { Written, Unchanged, Failed };

@@ -17,8 +17,12 @@ std::string ErrorText(int error) {
     return std::strerror(error);
 }
 
-std::optional<std::string> ReadDescriptor(int fd, std::size_t limit, std::string& error) {
+std::optional<std::string> ReadDescriptor(int fd, std::size_t limit, std::string& error,
+                                          off_t expected = 0) {
     std::string content;
+    if (expected > 0 && static_cast<std::size_t>(expected) <= limit) {
+        content.reserve(static_cast<std::size_t>(expected));
+    }
     char buffer[1 << 16];
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -69,7 +73,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
         error = ErrorText(EISDIR);
         return std::nullopt;
     }
-    std::optional<std::string> content = ReadDescriptor(fd, limit, error);
+    std::optional<std::string> content = ReadDescriptor(fd, limit, error, info.st_size);
     ::close(fd);
     return content;
 }

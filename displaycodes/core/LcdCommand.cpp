@@ -47,10 +47,11 @@ std::string RomTable(RomName rom) {
 std::string RomTestScreen(RomName rom) {
     const auto cells = RomCells(rom);
     const std::string name(RomNameText(rom));
-    std::string out = "/* A test screen: send the codes 16 to a line and compare each line with its\n"
-                      " * comment, which gives what the " +
-                      name + " ROM shows there (" + std::string(kNoName) +
-                      ": no named or no sure character). */\n";
+    std::string out =
+        "/* A test screen: send the codes 16 to a line and compare each line with its\n"
+        " * comment, which gives what the " +
+        name + " ROM shows there (" + std::string(kNoName) +
+        ": no named or no sure character). */\n";
     out += "static const uint8_t rom_test_screen[240] = {\n";
     for (std::size_t row = 0x10; row < 0x100; row += 0x10) {
         out += "    /* ";
@@ -76,8 +77,8 @@ MessagesInput ReadMessages(const CommandOptions& options, const InputReader& rea
     if (options.inputEncoding == "windows-1251" || options.inputEncoding == "cp1251") {
         encoding = InputEncoding::Windows1251;
     } else if (options.inputEncoding != "utf-8" && options.inputEncoding != "UTF-8") {
-        result.error = "invalid input encoding '" + options.inputEncoding +
-                       "' (choose utf-8 or windows-1251)";
+        result.error =
+            "invalid input encoding '" + options.inputEncoding + "' (choose utf-8 or windows-1251)";
         return result;
     }
     if (!options.input.empty()) {
@@ -177,10 +178,10 @@ CommandOutput RunLcdCommand(const CommandOptions& options, const InputReader& re
     header.command = CommandLineText("lcd", shown);
     output.content = FormatLcd(result, input.messages, *format, header);
     if (!result.cgram.empty() && *format != LcdFormat::Header) {
-        output.notes.push_back("codes 0x08-0x" +
-                               codeconv::HexDigits(static_cast<std::uint8_t>(
-                                   kCgramMirror + result.cgram.size() - 1)) +
-                               " are custom characters; --format=header gives their dots");
+        output.notes.push_back(
+            "codes 0x08-0x" +
+            codeconv::HexDigits(static_cast<std::uint8_t>(kCgramMirror + result.cgram.size() - 1)) +
+            " are custom characters; --format=header gives their dots");
     }
     output.warnings = std::move(result.warnings);
     return output;
@@ -198,8 +199,7 @@ CommandOutput RunRomCommand(const CommandOptions& options) {
     } else if (options.format == "c-array") {
         output.content = RomTestScreen(*rom);
     } else {
-        output.error =
-            "invalid format '" + options.format + "' for rom (choose table or c-array)";
+        output.error = "invalid format '" + options.format + "' for rom (choose table or c-array)";
     }
     return output;
 }

@@ -13,13 +13,12 @@ namespace displaycodes {
 
 namespace {
 
-// A resolved character: a code, or a glyph of the font that still needs a slot.
-constexpr std::uint16_t kGlyphFlag = 0x8000;
-
+// A character that takes a glyph of the font: its slot is known only when all are counted.
 struct GlyphUse {
     std::size_t message;
-    std::size_t cell; // in the cells of all messages
+    std::size_t cell; // in the codes of all messages
     std::size_t column;
+    std::size_t glyph; // in the font
 };
 
 // A warning with what orders it: message, then column.
@@ -56,15 +55,32 @@ std::string CharacterText(char32_t c) {
 
 class Converter {
 public:
-    explicit Converter(const LcdOptions& options) : m_options(options) {}
+    explicit Converter(const LcdOptions& options) : m_options(options) {
+        // Most texts are ASCII, Latin and Cyrillic: their step one, looked up once.
+        m_fast.fill(kSlow);
+        for (char32_t c = 0; c < m_fast.size(); ++c) {
+            const char32_t pair[2] = {c, 0};
+            const auto alone = Direct(std::u32string_view(pair, 1));
+            const auto first = MatchRom(m_options.rom, std::u32string_view(pair, 2), false);
+            if (alone && first && first->length == 1 && first->code == alone->code) {
+                m_fast[c] = alone->code;
+            }
+        }
+    }
 
     // Appends the cells of one message.
-    void Convert(const Message& message, std::size_t index, std::vector<std::uint16_t>& cells,
+    void Convert(const Message& message, std::size_t index, std::vector<std::uint8_t>& cells,
                  std::vector<PendingWarning>& warnings) {
         const std::u32string_view text = message.text;
         std::size_t i = 0;
         while (i < text.size()) {
             char32_t c = text[i];
+            if (c < m_fast.size() && m_fast[c] != kSlow &&
+                (i + 1 == text.size() || !IsCombiningMark(text[i + 1]))) {
+                cells.push_back(static_cast<std::uint8_t>(m_fast[c]));
+                ++i;
+                continue;
+            }
             std::size_t length = 1;
             if (i + 1 < text.size() && IsCombiningMark(text[i + 1])) {
                 if (const auto composed = Compose(c, text[i + 1])) {
@@ -91,8 +107,8 @@ public:
             if (m_options.cgram) {
                 if (const FontGlyph* glyph = FindFontGlyph(c)) {
                     const auto font = static_cast<std::size_t>(glyph - CgramFont().data());
-                    m_uses.push_back(GlyphUse{index, cells.size(), column});
-                    cells.push_back(static_cast<std::uint16_t>(kGlyphFlag | font));
+                    m_uses.push_back(GlyphUse{index, cells.size(), column, font});
+                    cells.push_back(kUnknownCode);
                     continue;
                 }
             }
@@ -118,7 +134,8 @@ private:
 
     // All of `text` as codes the ROM shows, keyed by its own characters or their
     // compatibility forms; nothing is appended unless every character matches.
-    [[nodiscard]] bool AppendShown(std::u32string_view text, std::vector<std::uint16_t>& cells) const {
+    [[nodiscard]] bool AppendShown(std::u32string_view text,
+                                   std::vector<std::uint8_t>& cells) const {
         if (text.empty()) {
             return false;
         }
@@ -141,7 +158,7 @@ private:
     }
 
     // Step two: a character of the same shape.
-    [[nodiscard]] bool Lookalike(char32_t c, std::vector<std::uint16_t>& cells) const {
+    [[nodiscard]] bool Lookalike(char32_t c, std::vector<std::uint8_t>& cells) const {
         const std::u32string_view form = CompatibilityForm(c);
         if (AppendShown(form.empty() ? std::u32string_view(&c, 1) : form, cells)) {
             return true;
@@ -166,7 +183,10 @@ private:
         return false;
     }
 
+    static constexpr std::int16_t kSlow = -1;
+
     const LcdOptions& m_options;
+    std::array<std::int16_t, 0x460> m_fast{};
     std::vector<GlyphUse> m_uses;
 };
 
@@ -175,13 +195,17 @@ private:
 LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options) {
     LcdResult result;
     Converter converter(options);
-    std::vector<std::uint16_t> cells;
-    std::vector<std::size_t> ends;
+    std::vector<std::uint8_t>& cells = result.bytes;
     std::vector<PendingWarning> warnings;
-    ends.reserve(messages.size());
+    std::size_t characters = 0;
+    for (const Message& message : messages) {
+        characters += message.text.size();
+    }
+    cells.reserve(characters);
+    result.ends.reserve(messages.size());
     for (std::size_t m = 0; m < messages.size(); ++m) {
         converter.Convert(messages[m], m, cells, warnings);
-        ends.push_back(cells.size());
+        result.ends.push_back(cells.size());
     }
 
     // The eight glyphs used most often keep slots (ties: first use), numbered by first use.
@@ -189,9 +213,8 @@ LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& option
     std::vector<std::size_t> count(font.size(), 0);
     std::vector<std::size_t> firstUse;
     for (const GlyphUse& use : converter.Uses()) {
-        const std::size_t glyph = cells[use.cell] & ~std::size_t{kGlyphFlag};
-        if (count[glyph]++ == 0) {
-            firstUse.push_back(glyph);
+        if (count[use.glyph]++ == 0) {
+            firstUse.push_back(use.glyph);
         }
     }
     std::vector<std::size_t> kept = firstUse;
@@ -207,26 +230,14 @@ LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& option
             result.cgram.push_back(CustomCharacter{font[glyph].character, font[glyph].rows});
         }
     }
-
-    result.codes.resize(messages.size());
-    std::size_t begin = 0;
-    for (std::size_t m = 0; m < messages.size(); ++m) {
-        std::vector<std::uint8_t>& codes = result.codes[m];
-        codes.resize(ends[m] - begin);
-        for (std::size_t k = begin; k < ends[m]; ++k) {
-            const std::uint16_t cell = cells[k];
-            if ((cell & kGlyphFlag) == 0) {
-                codes[k - begin] = static_cast<std::uint8_t>(cell);
-                continue;
-            }
-            const int slot = slotOf[cell & ~kGlyphFlag];
-            codes[k - begin] =
-                slot >= 0 ? static_cast<std::uint8_t>(kCgramMirror + slot) : kUnknownCode;
-        }
-        begin = ends[m];
-    }
     for (const GlyphUse& use : converter.Uses()) {
-        const std::size_t glyph = cells[use.cell] & ~std::size_t{kGlyphFlag};
+        if (slotOf[use.glyph] >= 0) {
+            cells[use.cell] = static_cast<std::uint8_t>(kCgramMirror + slotOf[use.glyph]);
+        }
+    }
+
+    for (const GlyphUse& use : converter.Uses()) {
+        const std::size_t glyph = use.glyph;
         if (slotOf[glyph] < 0) {
             const Message& message = messages[use.message];
             warnings.push_back(PendingWarning{
@@ -238,11 +249,10 @@ LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& option
         }
     }
     // Warnings in the order of the text, as a compiler gives them.
-    std::stable_sort(warnings.begin(), warnings.end(),
-                     [](const PendingWarning& a, const PendingWarning& b) {
-                         return a.message != b.message ? a.message < b.message
-                                                       : a.column < b.column;
-                     });
+    std::stable_sort(
+        warnings.begin(), warnings.end(), [](const PendingWarning& a, const PendingWarning& b) {
+            return a.message != b.message ? a.message < b.message : a.column < b.column;
+        });
     result.warnings.reserve(warnings.size());
     for (PendingWarning& warning : warnings) {
         result.warnings.push_back(std::move(warning.diagnostic));

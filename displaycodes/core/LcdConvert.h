@@ -30,11 +30,18 @@ struct CustomCharacter {
 };
 
 struct LcdResult {
-    // The codes of each message, in the messages' order.
-    std::vector<std::vector<std::uint8_t>> codes;
+    // The codes of all messages one after another, and where each message's codes end.
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::size_t> ends;
     // The custom characters by slot: slot 0 first.
     std::vector<CustomCharacter> cgram;
     std::vector<Diagnostic> warnings;
+
+    [[nodiscard]] std::size_t MessageCount() const { return ends.size(); }
+    [[nodiscard]] std::span<const std::uint8_t> Codes(std::size_t message) const {
+        const std::size_t begin = message == 0 ? 0 : ends[message - 1];
+        return std::span<const std::uint8_t>(bytes).subspan(begin, ends[message] - begin);
+    }
 };
 
 // Converts all messages for one display: each character is the ROM's own code, else a

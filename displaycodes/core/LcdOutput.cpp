@@ -49,7 +49,7 @@ std::string Header(const LcdResult& result, std::span<const Message> messages,
     for (std::size_t m = 0; m < messages.size(); ++m) {
         out += "/* " + CommentText(messages[m].text) + " */\n";
         out += "static const char " + info.prefix + messages[m].name +
-               "[] = " + codeconv::CStringText(result.codes[m]) + ";\n";
+               "[] = " + codeconv::CStringText(result.Codes(m)) + ";\n";
     }
     out += "\n#endif /* " + info.guard + " */\n";
     return out;
@@ -73,13 +73,20 @@ std::optional<LcdFormat> ParseLcdFormat(std::string_view text) {
     return std::nullopt;
 }
 
-std::string HexLine(std::span<const std::uint8_t> codes) {
+void AppendHexLine(std::string& out, std::span<const std::uint8_t> codes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string line(codes.empty() ? 0 : codes.size() * 3 - 1, ' ');
+    const std::size_t start = out.size();
+    out.resize(start + (codes.empty() ? 0 : codes.size() * 3 - 1), ' ');
+    char* line = out.data() + start;
     for (std::size_t i = 0; i < codes.size(); ++i) {
         line[i * 3] = kDigits[codes[i] >> 4U];
         line[i * 3 + 1] = kDigits[codes[i] & 0xFU];
     }
+}
+
+std::string HexLine(std::span<const std::uint8_t> codes) {
+    std::string line;
+    AppendHexLine(line, codes);
     return line;
 }
 
@@ -126,13 +133,15 @@ std::string GuardFromPath(std::string_view path) {
     return guard;
 }
 
-std::string FormatLcd(const LcdResult& result, std::span<const Message> messages,
-                      LcdFormat format, const HeaderInfo& header) {
+std::string FormatLcd(const LcdResult& result, std::span<const Message> messages, LcdFormat format,
+                      const HeaderInfo& header) {
     if (format == LcdFormat::Header) {
         return Header(result, messages, header);
     }
     std::string out;
-    for (const auto& codes : result.codes) {
+    out.reserve(result.bytes.size() * 4 + result.MessageCount() * 3);
+    for (std::size_t m = 0; m < result.MessageCount(); ++m) {
+        const std::span<const std::uint8_t> codes = result.Codes(m);
         switch (format) {
         case LcdFormat::CString:
             out += codeconv::CStringText(codes);
@@ -141,7 +150,7 @@ std::string FormatLcd(const LcdResult& result, std::span<const Message> messages
             out += codeconv::CArrayText(codes);
             break;
         case LcdFormat::Hex:
-            out += HexLine(codes);
+            AppendHexLine(out, codes);
             break;
         case LcdFormat::Header:
             break;

@@ -26,6 +26,7 @@ struct HeaderInfo {
 
 // "A8 70 B8": two upper-case digits a code, one space between.
 [[nodiscard]] std::string HexLine(std::span<const std::uint8_t> codes);
+void AppendHexLine(std::string& out, std::span<const std::uint8_t> codes);
 
 // Text for a C comment: no "*/" or "/*" that would end or nest it, no "??" trigraph, no
 // control character.

@@ -49,19 +49,14 @@ constexpr TextLookalike kExtra[] = {
     {U'\u2014', U"-"},      // em dash
     {U'\u2015', U"-"},      // horizontal bar
     {U'\u2018', U"'"},      // quotation marks as the typewriter's
-    {U'\u2019', U"'"},
-    {U'\u201A', U","},
-    {U'\u201B', U"'"},
-    {U'\u201C', U"\""},
-    {U'\u201D', U"\""},
-    {U'\u201E', U"\""},
-    {U'\u201F', U"\""},
-    {U'\u2022', U"\u00B7"}, // bullet: middle dot
-    {U'\u2032', U"'"},      // prime
-    {U'\u2033', U"\""},     // double prime
-    {U'\u2212', U"-"},      // minus sign
-    {U'\u21B5', U"\u21B2"}, // return arrow: the ROM's ↲
-    {U'\u2219', U"\u00B7"}, // bullet operator: middle dot
+    {U'\u2019', U"'"},      {U'\u201A', U","},      {U'\u201B', U"'"},
+    {U'\u201C', U"\""},     {U'\u201D', U"\""},     {U'\u201E', U"\""},
+    {U'\u201F', U"\""},     {U'\u2022', U"\u00B7"}, // bullet: middle dot
+    {U'\u2032', U"'"},                              // prime
+    {U'\u2033', U"\""},                             // double prime
+    {U'\u2212', U"-"},                              // minus sign
+    {U'\u21B5', U"\u21B2"},                         // return arrow: the ROM's ↲
+    {U'\u2219', U"\u00B7"},                         // bullet operator: middle dot
 };
 
 constexpr CodeLookalike kCodes[] = {

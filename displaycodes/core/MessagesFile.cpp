@@ -3,8 +3,8 @@
 #include "core/Unicode.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 
 namespace displaycodes {
@@ -30,8 +30,7 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // Appends the characters of `bytes`; on an error, the byte offset of the bad byte.
 std::optional<DecodeError> Decode(std::string_view bytes, InputEncoding encoding,
                                   std::u32string& out) {
-    return encoding == InputEncoding::Utf8 ? DecodeUtf8(bytes, out)
-                                           : DecodeWindows1251(bytes, out);
+    return encoding == InputEncoding::Utf8 ? DecodeUtf8(bytes, out) : DecodeWindows1251(bytes, out);
 }
 
 [[nodiscard]] std::string InvalidText(InputEncoding encoding) {
@@ -40,22 +39,107 @@ std::optional<DecodeError> Decode(std::string_view bytes, InputEncoding encoding
 }
 
 // Keywords of C (to C23) and C++ (to C++20): a name among them does not compile.
-constexpr std::string_view kKeywords[] = {
-    "_Alignas", "_Alignof", "_Atomic", "_BitInt", "_Bool", "_Complex", "_Decimal128",
-    "_Decimal32", "_Decimal64", "_Generic", "_Imaginary", "_Noreturn", "_Static_assert",
-    "_Thread_local", "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor",
-    "bool", "break", "case", "catch", "char", "char16_t", "char32_t", "char8_t", "class",
-    "co_await", "co_return", "co_yield", "compl", "concept", "const", "const_cast", "consteval",
-    "constexpr", "constinit", "continue", "decltype", "default", "delete", "do", "double",
-    "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
-    "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept",
-    "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private", "protected", "public",
-    "register", "reinterpret_cast", "requires", "restrict", "return", "short", "signed",
-    "sizeof", "static", "static_assert", "static_cast", "struct", "switch", "template", "this",
-    "thread_local", "throw", "true", "try", "typedef", "typeid", "typename", "typeof"};
-constexpr std::string_view kMoreKeywords[] = {
-    "typeof_unqual", "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t",
-    "while"};
+constexpr std::string_view kKeywords[] = {"_Alignas",
+                                          "_Alignof",
+                                          "_Atomic",
+                                          "_BitInt",
+                                          "_Bool",
+                                          "_Complex",
+                                          "_Decimal128",
+                                          "_Decimal32",
+                                          "_Decimal64",
+                                          "_Generic",
+                                          "_Imaginary",
+                                          "_Noreturn",
+                                          "_Static_assert",
+                                          "_Thread_local",
+                                          "alignas",
+                                          "alignof",
+                                          "and",
+                                          "and_eq",
+                                          "asm",
+                                          "auto",
+                                          "bitand",
+                                          "bitor",
+                                          "bool",
+                                          "break",
+                                          "case",
+                                          "catch",
+                                          "char",
+                                          "char16_t",
+                                          "char32_t",
+                                          "char8_t",
+                                          "class",
+                                          "co_await",
+                                          "co_return",
+                                          "co_yield",
+                                          "compl",
+                                          "concept",
+                                          "const",
+                                          "const_cast",
+                                          "consteval",
+                                          "constexpr",
+                                          "constinit",
+                                          "continue",
+                                          "decltype",
+                                          "default",
+                                          "delete",
+                                          "do",
+                                          "double",
+                                          "dynamic_cast",
+                                          "else",
+                                          "enum",
+                                          "explicit",
+                                          "export",
+                                          "extern",
+                                          "false",
+                                          "float",
+                                          "for",
+                                          "friend",
+                                          "goto",
+                                          "if",
+                                          "inline",
+                                          "int",
+                                          "long",
+                                          "mutable",
+                                          "namespace",
+                                          "new",
+                                          "noexcept",
+                                          "not",
+                                          "not_eq",
+                                          "nullptr",
+                                          "operator",
+                                          "or",
+                                          "or_eq",
+                                          "private",
+                                          "protected",
+                                          "public",
+                                          "register",
+                                          "reinterpret_cast",
+                                          "requires",
+                                          "restrict",
+                                          "return",
+                                          "short",
+                                          "signed",
+                                          "sizeof",
+                                          "static",
+                                          "static_assert",
+                                          "static_cast",
+                                          "struct",
+                                          "switch",
+                                          "template",
+                                          "this",
+                                          "thread_local",
+                                          "throw",
+                                          "true",
+                                          "try",
+                                          "typedef",
+                                          "typeid",
+                                          "typename",
+                                          "typeof"};
+constexpr std::string_view kMoreKeywords[] = {"typeof_unqual", "union",   "unsigned",
+                                              "using",         "virtual", "void",
+                                              "volatile",      "wchar_t", "while"};
 
 [[nodiscard]] bool IsKeyword(std::string_view name) {
     return std::find(std::begin(kKeywords), std::end(kKeywords), name) != std::end(kKeywords) ||
@@ -81,7 +165,9 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
     if (encoding == InputEncoding::Utf8 && bytes.substr(0, kBom.size()) == kBom) {
         bytes.remove_prefix(kBom.size());
     }
+    result.messages.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::u32string prefix;
+    std::u32string decoded;
     std::size_t lineNumber = 0;
     while (!bytes.empty()) {
         ++lineNumber;
@@ -96,8 +182,9 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
             return result;
         };
         // Each line's bytes must decode, the name's as well as the text's.
-        Message message;
-        if (const auto bad = Decode(line, encoding, message.text)) {
+        // The whole line is decoded once, into a buffer that lines share.
+        decoded.clear();
+        if (const auto bad = Decode(line, encoding, decoded)) {
             return error(bad->offset + 1, InvalidText(encoding));
         }
         const std::string_view trimmed = Trim(line);
@@ -121,9 +208,10 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
         const auto textStart = static_cast<std::size_t>(text.data() - line.data());
         prefix.clear();
         (void)Decode(line.substr(0, textStart), encoding, prefix);
-        message.text.erase(0, prefix.size());
-        message.text.resize(message.text.size() -
-                            (line.size() - textStart - text.size())); // trailing blanks
+        Message message;
+        // Trailing blanks are ASCII: a character each.
+        const std::size_t trailing = line.size() - textStart - text.size();
+        message.text.assign(decoded, prefix.size(), decoded.size() - prefix.size() - trailing);
         message.name = std::string(name);
         message.place = SourcePlace{source, lineNumber, prefix.size() + 1};
         prefix.clear();
@@ -134,8 +222,7 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
     return result;
 }
 
-MessagesResult ArgumentMessage(std::string_view bytes, std::size_t number,
-                               InputEncoding encoding) {
+MessagesResult ArgumentMessage(std::string_view bytes, std::size_t number, InputEncoding encoding) {
     MessagesResult result;
     Message message;
     message.place = SourcePlace{"argument " + std::to_string(number), 0, 1};
@@ -149,8 +236,7 @@ MessagesResult ArgumentMessage(std::string_view bytes, std::size_t number,
     return result;
 }
 
-std::optional<Diagnostic> CheckNames(const std::vector<Message>& messages,
-                                     std::string_view prefix,
+std::optional<Diagnostic> CheckNames(const std::vector<Message>& messages, std::string_view prefix,
                                      const std::vector<std::string>& taken) {
     std::unordered_map<std::string, const Message*> seen;
     seen.reserve(messages.size());
@@ -158,8 +244,9 @@ std::optional<Diagnostic> CheckNames(const std::vector<Message>& messages,
         const SourcePlace place{message.place.source, message.place.line, message.nameColumn};
         const std::string full = std::string(prefix) + message.name;
         if (IsKeyword(full)) {
-            return Diagnostic{place, "'" + full + "' is a keyword of C or C++; choose "
-                                                        "another name or a --prefix"};
+            return Diagnostic{place, "'" + full +
+                                         "' is a keyword of C or C++; choose "
+                                         "another name or a --prefix"};
         }
         if (std::find(taken.begin(), taken.end(), full) != taken.end()) {
             return Diagnostic{place, "'" + full + "' is the name of the custom-character table"};

@@ -59,6 +59,7 @@ Options of segments:
 
 Options of rom:
       --rom=NAME             cyrillic (default), a00 or a02
+  -o, --output=FILE          write to FILE, as for lcd
       --format=FORMAT        table (default): each code, its character and code
                                points; c-array: the codes 0x10-0xFF as a C array
 
@@ -77,8 +78,8 @@ std::string ParseErrorText(const CLI::ParseError& error) {
     std::string text = error.what();
     // "--rom: 1 required TEXT missing"
     const std::size_t colon = text.find(": ");
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && colon != std::string::npos &&
-        text.find("required") != std::string::npos) {
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
+        colon != std::string::npos && text.find("required") != std::string::npos) {
         return "option '" + text.substr(0, colon) + "' requires an argument";
     }
     if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
@@ -204,7 +205,10 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
         return result;
     }
     for (const std::string& note : output.notes) {
-        result.err += program + ": note: " + note + "\n";
+        result.err += program;
+        result.err += ": note: ";
+        result.err += note;
+        result.err += '\n';
     }
     if (options.output.empty()) {
         result.out = std::move(output.content);

@@ -36,8 +36,9 @@ public:
         // Two-point keys first: they are few, and the longer match must win.
         if (text.size() >= 2 && HasPairStart(text[0])) {
             const std::u32string_view pair = text.substr(0, 2);
-            const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), pair,
-                                             [](const Key& k, std::u32string_view t) { return k.text < t; });
+            const auto it =
+                std::lower_bound(m_keys.begin(), m_keys.end(), pair,
+                                 [](const Key& k, std::u32string_view t) { return k.text < t; });
             if (it != m_keys.end() && it->text == pair) {
                 return RomMatch{it->code, 2};
             }
@@ -45,12 +46,14 @@ public:
         const char32_t first = text[0];
         if (first < m_direct.size()) {
             const std::int16_t code = m_direct[first];
-            return code == kNone ? std::nullopt
-                                 : std::optional<RomMatch>(RomMatch{static_cast<std::uint8_t>(code), 1});
+            return code == kNone
+                       ? std::nullopt
+                       : std::optional<RomMatch>(RomMatch{static_cast<std::uint8_t>(code), 1});
         }
         const std::u32string_view one = text.substr(0, 1);
-        const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), one,
-                                         [](const Key& k, std::u32string_view t) { return k.text < t; });
+        const auto it =
+            std::lower_bound(m_keys.begin(), m_keys.end(), one,
+                             [](const Key& k, std::u32string_view t) { return k.text < t; });
         if (it != m_keys.end() && it->text == one) {
             return RomMatch{it->code, 1};
         }
@@ -76,7 +79,8 @@ private:
         if (text.size() >= 2) {
             m_pairStarts.push_back(text[0]);
         }
-        if (std::none_of(m_keys.begin(), m_keys.end(), [&](const Key& k) { return k.text == text; })) {
+        if (std::none_of(m_keys.begin(), m_keys.end(),
+                         [&](const Key& k) { return k.text == text; })) {
             m_keys.push_back(Key{text, code});
         }
     }
@@ -92,9 +96,8 @@ private:
 
 const RomIndex& IndexOf(RomName rom, bool folded) {
     static const std::array<RomIndex, 6> indexes{
-        RomIndex(kCyrillicCells, false), RomIndex(kCyrillicCells, true),
-        RomIndex(kA00Cells, false),      RomIndex(kA00Cells, true),
-        RomIndex(kA02Cells, false),      RomIndex(kA02Cells, true),
+        RomIndex(kCyrillicCells, false), RomIndex(kCyrillicCells, true), RomIndex(kA00Cells, false),
+        RomIndex(kA00Cells, true),       RomIndex(kA02Cells, false),     RomIndex(kA02Cells, true),
     };
     return indexes[static_cast<std::size_t>(rom) * 2 + (folded ? 1 : 0)];
 }

@@ -21,7 +21,7 @@ inline constexpr std::array<RomName, 3> kRomNames{RomName::Cyrillic, RomName::A0
 enum class RomStatus : std::uint8_t { Settled, Reading, Blank, Doubtful };
 
 struct RomCell {
-    std::u32string_view text;   // the character shown; empty for CGRAM, blank and unnamed codes
+    std::u32string_view text; // the character shown; empty for CGRAM, blank and unnamed codes
     RomStatus status;
     std::u32string_view folded; // its compatibility form where that differs, else empty
 };
@@ -40,7 +40,6 @@ struct RomMatch {
     std::uint8_t code;
     std::size_t length;
 };
-[[nodiscard]] std::optional<RomMatch> MatchRom(RomName rom, std::u32string_view text,
-                                               bool folded);
+[[nodiscard]] std::optional<RomMatch> MatchRom(RomName rom, std::u32string_view text, bool folded);
 
 } // namespace displaycodes

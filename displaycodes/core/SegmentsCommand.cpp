@@ -49,8 +49,8 @@ CommandOutput RunSegmentsCommand(const CommandOptions& options, const InputReade
     } else if (options.format == "header") {
         format = SegmentFormat::Header;
     } else if (!options.format.empty() && options.format != "c-array") {
-        output.error = "invalid format '" + options.format +
-                       "' for segments (choose c-array, hex or header)";
+        output.error =
+            "invalid format '" + options.format + "' for segments (choose c-array, hex or header)";
         return output;
     }
     if (auto error = PrefixError(options.prefix)) {
@@ -130,10 +130,10 @@ CommandOutput RunSegmentsCommand(const CommandOptions& options, const InputReade
     for (const Message& message : input.messages) {
         const TextPositions positions = SplitPositions(message.text);
         for (const BlankCharacter& blank : positions.blanks) {
-            output.warnings.push_back(Diagnostic{
-                SourcePlace{message.place.source, message.place.line,
-                            message.place.column + blank.index},
-                BlankText(blank.character)});
+            output.warnings.push_back(
+                Diagnostic{SourcePlace{message.place.source, message.place.line,
+                                       message.place.column + blank.index},
+                           BlankText(blank.character)});
         }
         std::vector<std::uint8_t> bytes = PortBytes(positions.lit, wiring);
         if (order) {
@@ -153,8 +153,8 @@ CommandOutput RunSegmentsCommand(const CommandOptions& options, const InputReade
             break;
         case SegmentFormat::Header:
             if (bytes.empty()) {
-                output.error = DiagnosticText(
-                    Diagnostic{message.place, "an empty text makes no C array"}, "");
+                output.error =
+                    DiagnosticText(Diagnostic{message.place, "an empty text makes no C array"}, "");
                 return output;
             }
             body += "\n/* " + CommentText(message.text) + " */\n";

@@ -46,7 +46,7 @@ constexpr std::array<char16_t, 128> kWindows1251High{
 
 std::u32string_view FindFold(std::span<const Fold> table, char32_t character) {
     const auto it = std::lower_bound(table.begin(), table.end(), character,
-                                      [](const Fold& f, char32_t c) { return f.from < c; });
+                                     [](const Fold& f, char32_t c) { return f.from < c; });
     return it != table.end() && it->from == character ? it->to : std::u32string_view{};
 }
 
@@ -55,12 +55,27 @@ std::u32string_view FindFold(std::span<const Fold> table, char32_t character) {
 std::optional<DecodeError> DecodeUtf8(std::string_view bytes, std::u32string& out) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
+    // Written in place. Each code point has one byte that is no continuation byte, so valid
+    // text fills this exactly and invalid text stops before it could overrun.
+    const std::size_t start = out.size();
+    std::size_t points = 0;
+    for (std::size_t k = 0; k < size; ++k) {
+        points += (data[k] & 0xC0U) != 0x80 ? 1 : 0;
+    }
+    out.resize(start + points);
+    char32_t* next = out.data() + start;
     std::size_t i = 0;
     while (i < size) {
         const unsigned lead = data[i];
         if (lead < 0x80) {
-            out.push_back(lead);
+            *next++ = lead;
             ++i;
+            continue;
+        }
+        // Two bytes, as all of Cyrillic and Latin-1: the common case, on a short path.
+        if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (data[i + 1] & 0xC0U) == 0x80) {
+            *next++ = ((lead & 0x1FU) << 6) | (data[i + 1] & 0x3FU);
+            i += 2;
             continue;
         }
         std::size_t length = 0;
@@ -79,20 +94,24 @@ std::optional<DecodeError> DecodeUtf8(std::string_view bytes, std::u32string& ou
             point = lead & 0x07U;
             least = 0x10000;
         } else {
+            out.resize(static_cast<std::size_t>(next - out.data()));
             return DecodeError{i};
         }
         for (std::size_t k = 1; k < length; ++k) {
             if (i + k >= size || (data[i + k] & 0xC0U) != 0x80) {
+                out.resize(static_cast<std::size_t>(next - out.data()));
                 return DecodeError{i};
             }
             point = (point << 6) | (data[i + k] & 0x3FU);
         }
         if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+            out.resize(static_cast<std::size_t>(next - out.data()));
             return DecodeError{i};
         }
-        out.push_back(point);
+        *next++ = point;
         i += length;
     }
+    out.resize(static_cast<std::size_t>(next - out.data()));
     return std::nullopt;
 }
 

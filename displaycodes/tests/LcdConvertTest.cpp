@@ -1,5 +1,5 @@
-#include "core/CgramFont.h"
 #include "core/LcdConvert.h"
+#include "core/CgramFont.h"
 #include "core/Lookalikes.h"
 
 #include "codeconv/tests/TestTables.h"
@@ -13,6 +13,10 @@ using namespace displaycodes;
 
 namespace {
 
+std::vector<std::uint8_t> Vector(std::span<const std::uint8_t> codes) {
+    return std::vector<std::uint8_t>(codes.begin(), codes.end());
+}
+
 Message Text(std::u32string text, std::string name = "m") {
     return Message{std::move(name), std::move(text), SourcePlace{"argument 1", 0, 1}, 1};
 }
@@ -21,7 +25,7 @@ std::vector<std::uint8_t> Codes(RomName rom, std::u32string text, bool lookalike
                                 bool cgram = true) {
     const std::vector<Message> messages{Text(std::move(text))};
     const LcdResult result = ConvertLcd(messages, LcdOptions{rom, lookalikes, cgram});
-    return result.codes.at(0);
+    return Vector(result.Codes(0));
 }
 
 // Windows-1251 bytes of the Russian letters: А..я at 0xC0..0xFF, Ё 0xA8, ё 0xB8.
@@ -40,8 +44,8 @@ char32_t LetterOf(int cp1251) {
 TEST(LcdCyrillic, RussianLettersTakeTheConvertersCodes) {
     for (const rules::LetterCode& letter : rules::kRussianLetters) {
         const std::u32string text(1, LetterOf(letter.cp1251));
-        EXPECT_EQ(Codes(RomName::Cyrillic, text), std::vector<std::uint8_t>{
-                                                      static_cast<std::uint8_t>(letter.lcd)})
+        EXPECT_EQ(Codes(RomName::Cyrillic, text),
+                  std::vector<std::uint8_t>{static_cast<std::uint8_t>(letter.lcd)})
             << "cp1251 " << letter.cp1251;
     }
     EXPECT_EQ(Codes(RomName::Cyrillic, U"Привет"),
@@ -64,7 +68,7 @@ TEST_P(LcdConvertTable, GivesTheCodesAndWarnings) {
     const ConvertCase& c = GetParam();
     const std::vector<Message> messages{Text(std::u32string(c.text))};
     const LcdResult result = ConvertLcd(messages, LcdOptions{c.rom, c.lookalikes, c.cgram});
-    EXPECT_EQ(result.codes.at(0), c.codes);
+    EXPECT_EQ(Vector(result.Codes(0)), c.codes);
     EXPECT_EQ(result.warnings.size(), c.warnings);
 }
 
@@ -75,36 +79,49 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LcdConvertTable,
     testing::Values(
         // Step one: the ROM's own code.
-        ConvertCase{"NumeroOnCyrillicIsItsOwnCode", RomName::Cyrillic, U"№5", kOn, kOn,
-                    {0xCC, 0x35}, 0},
-        ConvertCase{"DegreeOnCyrillicIsACustomCharacter", RomName::Cyrillic, U"25°", kOn, kOn,
-                    {0x32, 0x35, 0x08}, 0},
-        ConvertCase{"WithoutCgramTheDegreeIsAQuestionMark", RomName::Cyrillic, U"25°", kOn, kOff,
-                    {0x32, 0x35, 0x3F}, 1},
+        ConvertCase{
+            "NumeroOnCyrillicIsItsOwnCode", RomName::Cyrillic, U"№5", kOn, kOn, {0xCC, 0x35}, 0},
+        ConvertCase{"DegreeOnCyrillicIsACustomCharacter",
+                    RomName::Cyrillic,
+                    U"25°",
+                    kOn,
+                    kOn,
+                    {0x32, 0x35, 0x08},
+                    0},
+        ConvertCase{"WithoutCgramTheDegreeIsAQuestionMark",
+                    RomName::Cyrillic,
+                    U"25°",
+                    kOn,
+                    kOff,
+                    {0x32, 0x35, 0x3F},
+                    1},
         ConvertCase{"CapitalZheOnA02", RomName::A02, U"Ж", kOn, kOn, {0x82}, 0},
         // Step two: look-alikes.
         ConvertCase{"DegreeOnA00IsTheRaisedRing", RomName::A00, U"°C", kOn, kOn, {0xDF, 0x43}, 0},
         ConvertCase{"SharpSOnA00IsBeta", RomName::A00, U"ß", kOn, kOn, {0xE2}, 0},
         ConvertCase{"MicroOnA00IsMu", RomName::A00, U"µ", kOn, kOn, {0xE4}, 0},
         ConvertCase{"MicroOnA02IsItself", RomName::A02, U"µ", kOn, kOn, {0xB5}, 0},
-        ConvertCase{"LatinTwinsOnA00", RomName::A00, U"ВОРТ хор", kOn, kOff,
-                    {0x42, 0x4F, 0x50, 0x54, 0x20, 0x78, 0x6F, 0x70}, 0},
+        ConvertCase{"LatinTwinsOnA00",
+                    RomName::A00,
+                    U"ВОРТ хор",
+                    kOn,
+                    kOff,
+                    {0x42, 0x4F, 0x50, 0x54, 0x20, 0x78, 0x6F, 0x70},
+                    0},
         ConvertCase{"YoOnA02IsEWithDiaeresis", RomName::A02, U"Ёё", kOn, kOn, {0xCB, 0xEB}, 0},
         ConvertCase{"DecomposedYoComposesFirst", RomName::A02, U"е\u0308", kOn, kOn, {0xEB}, 0},
         ConvertCase{"FullWidthKatakana", RomName::A00, U"アイ", kOn, kOn, {0xB1, 0xB2}, 0},
         ConvertCase{"VoicedKatakanaDecomposes", RomName::A00, U"ガ", kOn, kOn, {0xB6, 0xDE}, 0},
         ConvertCase{"LigatureUnfolds", RomName::Cyrillic, U"ﬁ", kOn, kOn, {0x66, 0x69}, 0},
-        ConvertCase{"NoBreakSpaceIsASpace", RomName::A02, U"1\u00A02", kOn, kOn,
-                    {0x31, 0x20, 0x32}, 0},
-        ConvertCase{"DashesAndQuotes", RomName::A00, U"–‘’”", kOn, kOn, {0x2D, 0x27, 0x27, 0x22},
-                    0},
-        ConvertCase{"NoLookalikesMeansCustomCharacters", RomName::A00, U"°", kOff, kOn, {0x08},
-                    0},
-        ConvertCase{"NoLookalikesNoCgram", RomName::A00, U"°ВА", kOff, kOff,
-                    {0x3F, 0x3F, 0x3F}, 3},
+        ConvertCase{
+            "NoBreakSpaceIsASpace", RomName::A02, U"1\u00A02", kOn, kOn, {0x31, 0x20, 0x32}, 0},
+        ConvertCase{
+            "DashesAndQuotes", RomName::A00, U"–‘’”", kOn, kOn, {0x2D, 0x27, 0x27, 0x22}, 0},
+        ConvertCase{"NoLookalikesMeansCustomCharacters", RomName::A00, U"°", kOff, kOn, {0x08}, 0},
+        ConvertCase{"NoLookalikesNoCgram", RomName::A00, U"°ВА", kOff, kOff, {0x3F, 0x3F, 0x3F}, 3},
         // Step four.
-        ConvertCase{"UnknownIsAQuestionMark", RomName::A02, U"a\u4E2Db", kOn, kOn,
-                    {0x61, 0x3F, 0x62}, 1},
+        ConvertCase{
+            "UnknownIsAQuestionMark", RomName::A02, U"a\u4E2Db", kOn, kOn, {0x61, 0x3F, 0x62}, 1},
         ConvertCase{"LoneCombiningMark", RomName::A02, U"\u0301", kOn, kOn, {0x3F}, 1},
         ConvertCase{"ControlCharacter", RomName::A02, U"\t", kOn, kOn, {0x3F}, 1},
         ConvertCase{"EmptyText", RomName::A00, U"", kOn, kOn, {}, 0}),
@@ -119,8 +136,8 @@ TEST(LcdCgram, SlotsFollowFirstUseAcrossMessagesAndNeverWriteZero) {
     EXPECT_EQ(result.cgram[1].character, U'к');
     EXPECT_EQ(result.cgram[2].character, U'ё');
     EXPECT_EQ(result.cgram[3].character, U'ж');
-    EXPECT_EQ(result.codes[0], (std::vector<std::uint8_t>{0x08, 0x79, 0x09}));
-    EXPECT_EQ(result.codes[1], (std::vector<std::uint8_t>{0x08, 0x08, 0x20, 0x0A, 0x0B}));
+    EXPECT_EQ(Vector(result.Codes(0)), (std::vector<std::uint8_t>{0x08, 0x79, 0x09}));
+    EXPECT_EQ(Vector(result.Codes(1)), (std::vector<std::uint8_t>{0x08, 0x08, 0x20, 0x0A, 0x0B}));
     EXPECT_TRUE(result.warnings.empty());
     const FontGlyph* zhe = FindFontGlyph(U'Ж');
     ASSERT_NE(zhe, nullptr);
@@ -140,7 +157,7 @@ TEST(LcdCgram, TheEightMostUsedKeepSlotsTiesByFirstUse) {
     for (std::size_t slot = 0; slot < kept.size(); ++slot) {
         EXPECT_EQ(result.cgram[slot].character, kept[slot]) << "slot " << slot;
     }
-    EXPECT_EQ(result.codes[1].back(), 0x3F) << "Б lost the tie on first use";
+    EXPECT_EQ(Vector(result.Codes(1)).back(), 0x3F) << "Б lost the tie on first use";
     ASSERT_EQ(result.warnings.size(), 1U);
     EXPECT_EQ(result.warnings[0].text, "U+0411 'Б' is not in ROM a00 and all 8 custom "
                                        "characters are taken; written as 0x3F");
@@ -150,7 +167,7 @@ TEST(LcdCgram, TheEightMostUsedKeepSlotsTiesByFirstUse) {
     const std::vector<Message> busy{Text(U"ЦГДЖЗИЙЛ"), Text(U"ГДЖЗИЙЛББ")};
     const LcdResult second = ConvertLcd(busy, LcdOptions{RomName::A00, true, true});
     ASSERT_EQ(second.cgram.size(), 8U);
-    EXPECT_EQ(second.codes[0].front(), 0x3F) << "Ц, used once, gives way";
+    EXPECT_EQ(Vector(second.Codes(0)).front(), 0x3F) << "Ц, used once, gives way";
     EXPECT_EQ(second.cgram[7].character, U'Б');
 }
 

@@ -9,15 +9,19 @@ using namespace displaycodes;
 
 namespace {
 
-LcdResult Result(std::vector<std::vector<std::uint8_t>> codes) {
+LcdResult Result(const std::vector<std::vector<std::uint8_t>>& codes) {
     LcdResult result;
-    result.codes = std::move(codes);
+    for (const auto& message : codes) {
+        result.bytes.insert(result.bytes.end(), message.begin(), message.end());
+        result.ends.push_back(result.bytes.size());
+    }
     return result;
 }
 
-std::vector<Message> Named(std::vector<std::pair<std::string, std::u32string>> items) {
+std::vector<Message> Named(const std::vector<std::pair<std::string, std::u32string>>& items) {
     std::vector<Message> messages;
-    for (auto& [name, text] : items) {
+    messages.reserve(items.size());
+    for (const auto& [name, text] : items) {
         messages.push_back(Message{name, text, SourcePlace{"f", 1, 1}, 1});
     }
     return messages;
@@ -75,8 +79,8 @@ TEST(LcdHeader, IsACompleteHeaderWithTheGlyphsDrawn) {
 }
 
 TEST(LcdHeader, WithoutGlyphsHasNoTable) {
-    const std::string header = FormatLcd(Result({{0x41}}), Named({{"a", U"A"}}),
-                                         LcdFormat::Header, HeaderInfo{"G", "", "x"});
+    const std::string header = FormatLcd(Result({{0x41}}), Named({{"a", U"A"}}), LcdFormat::Header,
+                                         HeaderInfo{"G", "", "x"});
     EXPECT_EQ(header.find("cgram"), std::string::npos);
     EXPECT_NE(header.find("static const char a[] = \"\\x41\";\n"), std::string::npos);
 }
@@ -93,15 +97,15 @@ TEST_P(CommentTextTest, CannotEndNestOrSpliceTheComment) {
     EXPECT_EQ(CommentText(GetParam().text), GetParam().comment);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommentTextTest,
-    testing::Values(CommentCase{"Plain", U"Привет, мир", "Привет, мир"},
-                    CommentCase{"EndOfComment", U"a*/b", "a* /b"},
-                    CommentCase{"NestedOpening", U"a/*b", "a/ *b"},
-                    CommentCase{"Trigraph", U"what?\?/", "what? ?/"},
-                    CommentCase{"ControlsAndLineBreaks", U"a\tb\u2028c\u0085", "a b c "},
-                    CommentCase{"TrailingBackslash", U"C:\\", "C:\\"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CommentTextTest,
+                         testing::Values(CommentCase{"Plain", U"Привет, мир", "Привет, мир"},
+                                         CommentCase{"EndOfComment", U"a*/b", "a* /b"},
+                                         CommentCase{"NestedOpening", U"a/*b", "a/ *b"},
+                                         CommentCase{"Trigraph", U"what?\?/", "what? ?/"},
+                                         CommentCase{"ControlsAndLineBreaks", U"a\tb\u2028c\u0085",
+                                                     "a b c "},
+                                         CommentCase{"TrailingBackslash", U"C:\\", "C:\\"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(GuardFromPath, UsesTheFileNameInCapitals) {
     EXPECT_EQ(GuardFromPath("out/lcd-texts.h"), "LCD_TEXTS_H");

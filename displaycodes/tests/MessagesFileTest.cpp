@@ -34,8 +34,7 @@ TEST(MessagesFile, ReadsNamesTextsAndPlaces) {
 }
 
 TEST(MessagesFile, ColumnsCountCharactersNotBytes) {
-    const MessagesResult result =
-        ParseMessagesFile("x = ёж°", "f", InputEncoding::Utf8);
+    const MessagesResult result = ParseMessagesFile("x = ёж°", "f", InputEncoding::Utf8);
     ASSERT_EQ(result.messages.size(), 1U);
     EXPECT_EQ(result.messages[0].place.column, 5U);
     EXPECT_EQ(result.messages[0].text.size(), 3U);
@@ -67,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NameStartsWithDigit", "ok = 1\n  2nd = x", InputEncoding::Utf8,
                 "2:3: '2nd' is not a C identifier"},
         BadFile{"NoName", " = x", InputEncoding::Utf8, "1:2: expected a name before '='"},
-        BadFile{"CyrillicName", "имя = x", InputEncoding::Utf8,
-                "1:1: 'имя' is not a C identifier"},
+        BadFile{"CyrillicName", "имя = x", InputEncoding::Utf8, "1:1: 'имя' is not a C identifier"},
         BadFile{"InvalidUtf8AtItsByte", "a = ok\nb = \xD0\x9F\xFF\n", InputEncoding::Utf8,
                 "2:7: invalid UTF-8"},
         BadFile{"CutSequenceAtEnd", "b = \xD0", InputEncoding::Utf8, "1:5: invalid UTF-8"},

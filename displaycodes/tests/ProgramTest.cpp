@@ -40,8 +40,8 @@ protected:
     void SetUp() override {
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
         m_folder = fs::temp_directory_path() /
-                   fs::path(u8"displaycodes тест " + std::u8string(test->name(), test->name() +
-                                                                    std::strlen(test->name())));
+                   fs::path(u8"displaycodes тест " +
+                            std::u8string(test->name(), test->name() + std::strlen(test->name())));
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }
@@ -75,22 +75,29 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoCommand", {}, "missing command: lcd, segments or rom"},
         UsageCase{"UnknownCommand", {"lcdd", "x"}, "unexpected argument 'lcdd'"},
         UsageCase{"UnknownOption", {"lcd", "--bogus", "x"}, "unrecognized option '--bogus'"},
-        UsageCase{"UnknownRom", {"lcd", "--rom=a01", "x"},
+        UsageCase{"UnknownRom",
+                  {"lcd", "--rom=a01", "x"},
                   "invalid ROM 'a01' (choose cyrillic, a00 or a02)"},
         UsageCase{"MissingValue", {"lcd", "--rom"}, "option '--rom' requires an argument"},
-        UsageCase{"BadFormat", {"lcd", "--format", "c-array2", "x"},
+        UsageCase{"BadFormat",
+                  {"lcd", "--format", "c-array2", "x"},
                   "invalid format 'c-array2' for lcd (choose c-string, c-array, hex or header)"},
-        UsageCase{"BadPrefix", {"lcd", "--prefix=1x", "x"},
+        UsageCase{"BadPrefix",
+                  {"lcd", "--prefix=1x", "x"},
                   "invalid prefix '1x': it must start a C identifier"},
-        UsageCase{"BadEncoding", {"lcd", "--input-encoding=koi8-r", "x"},
+        UsageCase{"BadEncoding",
+                  {"lcd", "--input-encoding=koi8-r", "x"},
                   "invalid input encoding 'koi8-r' (choose utf-8 or windows-1251)"},
         UsageCase{"InvalidUtf8Argument", {"lcd", "ok", "a\xE2\x82"}, "argument 2:2: invalid UTF-8"},
-        UsageCase{"MissingFile", {"lcd", "-i", "no such file.txt"},
+        UsageCase{"MissingFile",
+                  {"lcd", "-i", "no such file.txt"},
                   "cannot read 'no such file.txt': No such file or directory"},
-        UsageCase{"KeywordInHeader", {"lcd", "--format=header", "-i", "-"}, "<stdin>:1:1: 'int' "
-                                                                            "is a keyword of C or "
-                                                                            "C++; choose another "
-                                                                            "name or a --prefix"},
+        UsageCase{"KeywordInHeader",
+                  {"lcd", "--format=header", "-i", "-"},
+                  "<stdin>:1:1: 'int' "
+                  "is a keyword of C or "
+                  "C++; choose another "
+                  "name or a --prefix"},
         UsageCase{"RomTakesNoText", {"rom", "x"}, "unexpected argument 'x'"}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -120,9 +127,10 @@ TEST(Program, WarnsInTheGnuFormAndStrictWritesNothing) {
         RunArgs({"lcd", "--rom=a02", "--no-cgram", "-i", "-", "--format=hex", "ok", "x°"}, input);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "32 35 3F\n6F 6B\n78 3F\n");
-    EXPECT_EQ(result.err,
-              "displaycodes: <stdin>:2:7: warning: U+00B0 '°' is not in ROM a02; written as 0x3F\n"
-              "displaycodes: argument 2:2: warning: U+00B0 '°' is not in ROM a02; written as 0x3F\n");
+    EXPECT_EQ(
+        result.err,
+        "displaycodes: <stdin>:2:7: warning: U+00B0 '°' is not in ROM a02; written as 0x3F\n"
+        "displaycodes: argument 2:2: warning: U+00B0 '°' is not in ROM a02; written as 0x3F\n");
 
     result = RunArgs({"lcd", "--rom=a02", "--no-cgram", "--strict", "x°"});
     EXPECT_EQ(result.status, 1);
@@ -150,7 +158,8 @@ TEST(Program, RomTableListsEveryCode) {
               std::string::npos);
 
     const ProgramResult screen = RunArgs({"rom", "--format=c-array"});
-    EXPECT_NE(screen.out.find("static const uint8_t rom_test_screen[240] = {\n"), std::string::npos);
+    EXPECT_NE(screen.out.find("static const uint8_t rom_test_screen[240] = {\n"),
+              std::string::npos);
     EXPECT_NE(screen.out.find(" 0x10, 0x11,"), std::string::npos);
     EXPECT_NE(screen.out.find(" 0xFE, 0xFF,\n};\n"), std::string::npos);
     EXPECT_EQ(screen.out.find("0x0F"), std::string::npos);
@@ -160,8 +169,8 @@ TEST_F(ProgramFiles, OutputIsReplacedOnlyWhenItChanges) {
     const fs::path messages = m_folder / u8"сообщения 1.txt";
     const fs::path header = m_folder / u8"тексты lcd.h";
     Put(messages, "hello = Привет\n");
-    const std::vector<std::string> args{"lcd", "--format=header", "-i", Utf8(messages), "-o",
-                                        Utf8(header)};
+    const std::vector<std::string> args{"lcd", "--format=header", "-i", Utf8(messages),
+                                        "-o",  Utf8(header)};
     ProgramResult result = RunArgs(args);
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "");
@@ -170,8 +179,9 @@ TEST_F(ProgramFiles, OutputIsReplacedOnlyWhenItChanges) {
               std::string::npos);
 
     // Unchanged content: the file keeps its time, so a build rebuilds nothing.
-    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
-    fs::last_write_time(header, old);
+    // (Compared with the time read back: a system may store it with less precision.)
+    fs::last_write_time(header, fs::file_time_type::clock::now() - std::chrono::hours(24));
+    const auto old = fs::last_write_time(header);
     ASSERT_EQ(RunArgs(args).status, 0);
     EXPECT_EQ(fs::last_write_time(header), old);
 

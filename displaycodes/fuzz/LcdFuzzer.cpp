@@ -1,0 +1,87 @@
+// The messages-file reader and the LCD converter over any bytes: the first byte picks the
+// ROM and the options, the rest is the file.
+#include "FuzzCheck.h"
+#include "core/LcdConvert.h"
+#include "core/Lookalikes.h"
+#include "core/MessagesFile.h"
+#include "core/Program.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace displaycodes;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::uint8_t pick = data[0];
+    const RomName rom = kRomNames[pick % kRomNames.size()];
+    const bool lookalikes = (pick & 0x04U) == 0;
+    const bool cgram = (pick & 0x08U) == 0;
+    const bool windows1251 = (pick & 0x10U) != 0;
+    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    const InputEncoding encoding = windows1251 ? InputEncoding::Windows1251 : InputEncoding::Utf8;
+
+    const MessagesResult file = ParseMessagesFile(bytes, "f", encoding);
+
+    // The whole program: output only where there is no error, and then only warnings.
+    std::vector<std::string> args{"lcd", "-i", "-", "--format=hex",
+                                  "--rom=" + std::string(RomNameText(rom))};
+    if (!lookalikes) {
+        args.emplace_back("--no-lookalikes");
+    }
+    if (!cgram) {
+        args.emplace_back("--no-cgram");
+    }
+    if (windows1251) {
+        args.emplace_back("--input-encoding=windows-1251");
+    }
+    const ProgramResult run =
+        RunProgram(args, [&bytes](std::string&) { return std::optional<std::string>(bytes); });
+    if (file.error) {
+        FUZZ_CHECK(run.status == kExitUsage);
+        FUZZ_CHECK(run.out.empty());
+        return 0;
+    }
+    FUZZ_CHECK(run.status == 0);
+    // Standard error holds only warnings and notes then, a line each.
+    for (std::size_t start = 0; start < run.err.size();) {
+        const std::size_t end = run.err.find('\n', start);
+        FUZZ_CHECK(end != std::string::npos);
+        const std::string line = run.err.substr(start, end - start);
+        FUZZ_CHECK(line.rfind("displaycodes: ", 0) == 0);
+        FUZZ_CHECK(line.find(": warning: ") != std::string::npos ||
+                   line.find(": note: ") != std::string::npos);
+        start = end + 1;
+    }
+
+    // Every code is one the ROM surely shows, a documented look-alike code, or a slot mirror
+    // of a custom character that the plan defines; never a zero.
+    const LcdResult result = ConvertLcd(file.messages, LcdOptions{rom, lookalikes, cgram});
+    FUZZ_CHECK(result.MessageCount() == file.messages.size());
+    FUZZ_CHECK(result.cgram.size() <= kCgramSlots);
+    FUZZ_CHECK(cgram || result.cgram.empty());
+    const auto cells = RomCells(rom);
+    for (std::size_t m = 0; m < result.MessageCount(); ++m) {
+        for (const std::uint8_t code : result.Codes(m)) {
+            if (code < 0x10) {
+                FUZZ_CHECK(code >= kCgramMirror && code - kCgramMirror < result.cgram.size());
+                continue;
+            }
+            bool documented = false;
+            for (const CodeLookalike& entry : CodeLookalikes()) {
+                documented = documented || (lookalikes && entry.rom == rom && entry.code == code);
+            }
+            FUZZ_CHECK(IsUsable(cells[code]) || documented);
+        }
+    }
+    std::size_t lines = 0;
+    for (const char c : run.out) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    FUZZ_CHECK(lines == file.messages.size());
+    return 0;
+}
