@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package that scripts/package.sh made: its control fields, its exact file
-# list with owners and modes, the unpacked files themselves, each program started offscreen from
-# its unpacked path, and lintian. check-package.sh [<file.deb>]
+# list with owners and modes, the unpacked files themselves (manual pages included), each
+# program started from its unpacked path (the windows offscreen), the fonts the windows ask for,
+# and lintian. check-package.sh [<file.deb>]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 shopt -s nullglob
@@ -35,12 +36,14 @@ expect_field Maintainer "Display tools developers <displaytools@example.org>"
 description=$(field Description)
 [ "$(sed -n 1p <<<"$description")" = "code tools for seven-segment displays and character LCDs" ] ||
     fail "Description's first line is '$(sed -n 1p <<<"$description")'"
-grep -q '^ *codeconv gives' <<<"$description" && grep -q '^ *segpick composes' <<<"$description" ||
-    fail "the long description does not present both programs"
+for presents in 'codeconv gives' 'segpick composes' 'displaycodes turns'; do
+    grep -q "^ *$presents" <<<"$description" || fail "the long description lacks '$presents'"
+done
 dpkg-deb --info "$deb" | grep -q '^ Installed-Size: [0-9]' || fail "no Installed-Size"
 
-# Depends comes from the binaries: each program links Qt Widgets and the C library, and every
-# dependency is a package this machine has, in a version that satisfies it.
+# Depends comes from the binaries (each window links Qt Widgets, every program the C library)
+# and names the fonts; every dependency is a package this machine has, in a version that
+# satisfies it.
 depends=$(field Depends)
 echo "Depends: $depends"
 pattern='^([a-z0-9.+-]+)( \((>=|=|<=|>>|<<) ([^)]+)\))?$'
@@ -59,13 +62,24 @@ for dep in "${deps[@]}"; do
         dpkg --compare-versions "$have" "$rel" "$want" || fail "$name $have does not satisfy $op $want"
     fi
 done
-for needed in libc6 libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6; do
-    printf '%s\n' "${names[@]}" | grep -qxF "$needed" || fail "Depends lacks $needed"
+depends_on() { printf '%s\n' "${names[@]}" | grep -qxF "$1"; }
+for needed in libc6 libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 fonts-liberation; do
+    depends_on "$needed" || fail "Depends lacks $needed"
 done
+# A window needs a Qt platform plugin that reaches the desktop, X11's at least (Wayland
+# sessions fall back to it); an install without recommended packages must still have it.
+xcb=$(dpkg-query -S '*/qt6/plugins/platforms/libqxcb.so' 2>/dev/null | sed -n '1s/[:,].*//p')
+if [ -z "$xcb" ]; then
+    fail "no package here ships Qt's xcb platform plugin"
+else
+    depends_on "$xcb" || fail "Depends lacks $xcb, which ships Qt's xcb platform plugin"
+fi
+expect_field Recommends qt6-translations-l10n
 
 # Exactly these files, owned by root, programs executable and everything else read-only data.
 expected="\
 -rwxr-xr-x root/root ./usr/bin/codeconv
+-rwxr-xr-x root/root ./usr/bin/displaycodes
 -rwxr-xr-x root/root ./usr/bin/segpick
 -rw-r--r-- root/root ./usr/share/applications/org.example.codeconv.desktop
 -rw-r--r-- root/root ./usr/share/applications/org.example.segpick.desktop
@@ -75,6 +89,9 @@ expected="\
 -rw-r--r-- root/root ./usr/share/icons/hicolor/48x48/apps/org.example.codeconv.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/64x64/apps/org.example.segpick.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/96x96/apps/org.example.codeconv.png
+-rw-r--r-- root/root ./usr/share/man/man1/codeconv.1.gz
+-rw-r--r-- root/root ./usr/share/man/man1/displaycodes.1.gz
+-rw-r--r-- root/root ./usr/share/man/man1/segpick.1.gz
 -rw-r--r-- root/root ./usr/share/metainfo/org.example.codeconv.metainfo.xml
 -rw-r--r-- root/root ./usr/share/metainfo/org.example.segpick.metainfo.xml"
 actual=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $1, $2, $6}' | LC_ALL=C sort -k3,3)
@@ -87,6 +104,56 @@ fi
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
+
+# The command line needs no display: from its unpacked path it gives the codes of a text.
+displaycodes=$unpacked/usr/bin/displaycodes
+file -b "$displaycodes" | grep -q ', stripped' || fail "displaycodes is not stripped"
+shown=$("$displaycodes" --version 2>&1 | head -n 1) || fail "displaycodes --version failed"
+[ "$shown" = "displaycodes (displaytools) $version" ] ||
+    fail "displaycodes --version says '$shown', not version $version"
+codes=$("$displaycodes" lcd Привет 2>&1) || fail "displaycodes lcd failed: $codes"
+[ "$codes" = '"\xA8\x70\xB8\xB3\x65\xBF"' ] || fail "displaycodes lcd Привет gives '$codes'"
+
+# Every program has its manual page, which man renders without a warning, of this version; the
+# page of displaycodes names every option its --help names.
+render() { LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$1"; }
+for program in "$unpacked"/usr/bin/*; do
+    program=${program##*/}
+    page=$unpacked/usr/share/man/man1/$program.1.gz
+    [ -f "$page" ] || { fail "$program has no manual page"; continue; }
+    gzip -dc "$page" | grep -q "^\.TH ${program^^} 1 [0-9-]* \"displaytools $version\"" ||
+        fail "the manual page of $program is not that of version $version"
+    warnings=$(render "$page" 2>&1 >/dev/null) || fail "man cannot render the page of $program"
+    [ -z "$warnings" ] || fail "man warns on the page of $program: $warnings"
+    rendered=$(render "$page" 2>/dev/null)
+    grep -Eq "^ +$program +- " <<<"$rendered" || fail "the manual page of $program does not name it"
+    if [ "$program" = displaycodes ]; then
+        for option in $("$displaycodes" --help | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u); do
+            grep -qF -- "$option" <<<"$rendered" || fail "the manual page of displaycodes lacks $option"
+        done
+    fi
+done
+
+# The windows ask for their fonts by family name (the UTF-16 strings in the programs); each
+# has to resolve to itself, regular and bold, from a package that the package depends on, or Qt
+# quietly draws the windows in another font.
+families=$(for program in codeconv segpick; do strings -e l "$unpacked/usr/bin/$program"; done |
+    grep -xE 'Liberation( [A-Z][a-z]+)+' | sort -u)
+[ -n "$families" ] || fail "the windows name no Liberation font"
+while read -r family; do
+    [ -n "$family" ] || continue
+    for style in Regular Bold; do
+        match=$(fc-match -f '%{family[0]}|%{style[0]}|%{file}' "$family:style=$style")
+        IFS='|' read -r got got_style font <<<"$match"
+        [ "$got" = "$family" ] && [ "$got_style" = "$style" ] ||
+            { fail "'$family' $style resolves to '$got' $got_style ($font)"; continue; }
+        owner=$(dpkg-query -S "$font" 2>/dev/null | sed -n '1s/[:,].*//p')
+        depends_on "$owner" || fail "'$family' $style comes from '$owner', which is no dependency"
+    done
+done <<<"$families"
+echo "fonts: $(tr '\n' ',' <<<"$families" | sed 's/,$//; s/,/, /g')"
+
+# The windows' files, and each window started offscreen.
 for program in codeconv segpick; do
     entry=$unpacked/usr/share/applications/org.example.$program.desktop
     desktop-file-validate "$entry" || fail "$entry does not validate"
@@ -128,10 +195,10 @@ expect_saved $'   1   2   4   8  16  32  64 128\r\nTRUE\r\n' ||
 changelog=$(gzip -dc "$unpacked/usr/share/doc/displaytools/changelog.gz" | head -n 1)
 [[ $changelog == "displaytools ($version) "* ]] || fail "the changelog's latest entry is '$changelog', not version $version"
 
-# lintian: warnings are shown, errors fail.
+# lintian: errors and warnings fail.
 lint=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v '^running with root privileges' || true)
 [ -z "$lint" ] || echo "$lint"
-grep -q '^E: ' <<<"$lint" && fail "lintian reports errors"
+grep -q '^[EW]: ' <<<"$lint" && fail "lintian reports errors or warnings"
 
 if [ "$failures" -ne 0 ]; then
     echo "check-package: $failures check(s) failed for $deb" >&2

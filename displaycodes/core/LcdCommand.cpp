@@ -73,6 +73,10 @@ std::string RomTestScreen(RomName rom) {
 
 MessagesInput ReadMessages(const CommandOptions& options, const InputReader& readInput) {
     MessagesInput result;
+    if (options.input.empty() && options.texts.empty()) {
+        result.error = "nothing to convert: give a TEXT or -i FILE";
+        return result;
+    }
     InputEncoding encoding = InputEncoding::Utf8;
     if (options.inputEncoding == "windows-1251" || options.inputEncoding == "cp1251") {
         encoding = InputEncoding::Windows1251;

@@ -74,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UsageCase{"NoCommand", {}, "missing command: lcd, segments or rom"},
         UsageCase{"UnknownCommand", {"lcdd", "x"}, "unexpected argument 'lcdd'"},
+        UsageCase{"NoTexts", {"segments", "--anode"}, "nothing to convert: give a TEXT or -i FILE"},
         UsageCase{"UnknownOption", {"lcd", "--bogus", "x"}, "unrecognized option '--bogus'"},
         UsageCase{"UnknownRom",
                   {"lcd", "--rom=a01", "x"},
