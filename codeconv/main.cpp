@@ -10,6 +10,8 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // Before anything else: a signal during the start must not end the program as a kill.
+    displaytools::CatchTerminationSignals();
     if (!displaytools::HasGraphicalSession(argc, argv)) {
         std::fputs("codeconv: no graphical session found; run it on a desktop or under xvfb-run\n",
                    stderr);

@@ -30,7 +30,7 @@ extern "C" void OnTerminationSignal(int) {
 
 } // namespace
 
-void CloseOnTerminationSignals(QWidget* window) {
+void CatchTerminationSignals() {
     if (g_signalPipe[0] >= 0 || pipe(g_signalPipe) != 0) {
         return;
     }
@@ -39,6 +39,23 @@ void CloseOnTerminationSignals(QWidget* window) {
         // Neither the handler nor the draining read may ever wait.
         fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
     }
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+void CloseOnTerminationSignals(QWidget* window) {
+    static bool s_watched = false;
+    CatchTerminationSignals();
+    if (s_watched || g_signalPipe[0] < 0) {
+        return;
+    }
+    s_watched = true;
+    // A byte that an early signal left in the pipe makes the notifier fire at once.
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, window);
     notifier->setObjectName(QStringLiteral("TerminationSignals"));
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
@@ -49,17 +66,11 @@ void CloseOnTerminationSignals(QWidget* window) {
         // Also leaves a modal loop that the signal came in, so the process ends.
         QCoreApplication::quit();
     });
-
-    struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        sigaction(signal, &action, nullptr);
-    }
 }
 
 #else
+
+void CatchTerminationSignals() {}
 
 void CloseOnTerminationSignals(QWidget*) {}
 

@@ -9,6 +9,8 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // Before anything else: a signal during the start must not end the program as a kill.
+    displaytools::CatchTerminationSignals();
     if (!displaytools::HasGraphicalSession(argc, argv)) {
         std::fputs("segpick: no graphical session found; run it on a desktop or under xvfb-run\n",
                    stderr);

@@ -21,8 +21,9 @@ inline QProcessEnvironment WithoutSession() {
     return environment;
 }
 
-// The program is up once it catches the three signals: it has its window then, and a
-// signal from now on reaches the event loop. Read from /proc, so no test hook is needed.
+// The program is in its main once it catches the three signals: a signal from now on closes its
+// window through the event loop, at once or as soon as the window is there. Read from /proc, so
+// no test hook is needed.
 inline bool CatchesEndSignals(qint64 pid) {
     constexpr quint64 wanted =
         (1ULL << (SIGTERM - 1)) | (1ULL << (SIGINT - 1)) | (1ULL << (SIGHUP - 1));

@@ -16,12 +16,17 @@ namespace segpick {
 [[nodiscard]] std::unique_ptr<ByteSource> OpenRegularFile(const std::string& path);
 
 // Replaces the file at `path` with `bytes` so that it is never left half written: the text goes
-// to a temporary file in the same folder, which is renamed over the file only once every byte is
-// on disk. Links are followed, a dangling one too: the file it names is made and the link kept.
+// to a new file in the same folder, which is renamed over the file only once every byte is on
+// disk. Links are followed, a dangling one too: the file it names is made and the link kept.
 // Only a regular file is ever replaced; a FIFO, a device or a folder is left alone, and so is a
-// file that exists but cannot be opened for writing. Where the folder refuses the temporary file
-// but the file itself is writable, the file is rewritten in place. Returns false whenever the
-// file was not replaced; the earlier file is then as it was.
+// file that exists but cannot be opened for writing. Where the folder refuses the new file but
+// the file itself is writable, the file is rewritten in place. Returns false whenever the file
+// was not replaced; the earlier file is then as it was.
+// On POSIX the new file has no name until it is complete (O_TMPFILE) where the file system
+// allows, and a short temporary name elsewhere. Only a folder that takes no new files (no
+// permission, a read-only file system) gets the rewrite in place, a full disk or quota fails the
+// save; the rewrite holds a lock on the file and is ordered so that a kill at any point leaves
+// the old settings or the new.
 [[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // Makes the folder that holds `path`, and any missing folders above it, for this user only.
@@ -38,5 +43,9 @@ namespace segpick {
 
 // An environment variable's value; std::nullopt when it is not set.
 [[nodiscard]] std::optional<std::string> EnvironmentValue(const char* name);
+
+// This user's home folder as the system's user database (the password database) gives it;
+// std::nullopt when it knows none. Windows keeps no such entry: there it is always unknown.
+[[nodiscard]] std::optional<std::string> UserDatabaseHome();
 
 } // namespace segpick

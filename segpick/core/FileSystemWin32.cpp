@@ -361,4 +361,8 @@ std::optional<std::string> EnvironmentValue(const char* name) {
     return NarrowText(value);
 }
 
+std::optional<std::string> UserDatabaseHome() {
+    return std::nullopt;
+}
+
 } // namespace segpick

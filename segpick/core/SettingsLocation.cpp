@@ -3,6 +3,9 @@
 #include "core/FileSystem.h"
 #include "core/ProgramFile.h"
 
+#include <string_view>
+#include <vector>
+
 namespace segpick {
 namespace {
 
@@ -20,6 +23,19 @@ constexpr char kSeparator = '\\';
 [[nodiscard]] std::size_t LastSeparator(const std::string& path) {
     return path.find_last_of("/\\");
 }
+
+[[nodiscard]] bool MayKeepSettingsBeside(const std::string&) {
+    return true;
+}
+
+// Windows works out "." and ".." from the text in every call, so only the separators at the end
+// need to go.
+[[nodiscard]] std::string FolderText(std::string path) {
+    while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) {
+        path.pop_back();
+    }
+    return path;
+}
 #else
 constexpr char kSeparator = '/';
 
@@ -30,14 +46,38 @@ constexpr char kSeparator = '/';
 [[nodiscard]] std::size_t LastSeparator(const std::string& path) {
     return path.find_last_of('/');
 }
-#endif
 
-[[nodiscard]] std::string WithoutTrailingSeparators(std::string path) {
-    while (path.size() > 1 && (path.back() == kSeparator || path.back() == '/')) {
-        path.pop_back();
-    }
-    return path;
+// /usr is the system's read-only data: a file written there outlives the package that put the
+// program there, even a purge of it.
+[[nodiscard]] bool MayKeepSettingsBeside(const std::string& program) {
+    return !program.starts_with("/usr/");
 }
+
+// An absolute folder with "." and ".." worked out from the text alone, doubled slashes merged
+// and no slash at the end: "" for the root. Made folder by folder, "h/nothere/../cfg" would make
+// "nothere" as well; worked out first, only the folders of the final path are made.
+[[nodiscard]] std::string FolderText(const std::string& path) {
+    std::vector<std::string_view> parts;
+    std::string_view rest(path);
+    while (!rest.empty()) {
+        const auto slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+    }
+    std::string folder;
+    for (const std::string_view part : parts) {
+        folder.append(1, '/').append(part);
+    }
+    return folder;
+}
+#endif
 
 } // namespace
 
@@ -46,20 +86,22 @@ SettingsLocation ChooseSettingsLocation(const LocationFacts& facts) {
         return {};
     }
     const std::string beside = SettingsPathFor(facts.programPath);
-    if (facts.programFolderWritable || facts.besideFileWritable) {
+    const bool besideAllowed = MayKeepSettingsBeside(facts.programPath);
+    if (besideAllowed && (facts.programFolderWritable || facts.besideFileWritable)) {
         return {beside, false};
     }
     std::string configHome;
     if (facts.configHome && IsAbsolute(*facts.configHome)) {
-        configHome = *facts.configHome;
+        configHome = FolderText(*facts.configHome);
     } else if (facts.home && IsAbsolute(*facts.home)) {
-        configHome = WithoutTrailingSeparators(*facts.home) + kSeparator + ".config";
-    } else {
+        configHome = FolderText(*facts.home) + kSeparator + ".config";
+    } else if (besideAllowed) {
         return {beside, false}; // nowhere better: loading from there may still work
+    } else {
+        return {};
     }
     const std::string name = beside.substr(LastSeparator(beside) + 1);
-    return {WithoutTrailingSeparators(configHome) + kSeparator + "segpick" + kSeparator + name,
-            true};
+    return {configHome + kSeparator + "segpick" + kSeparator + name, true};
 }
 
 SettingsLocation ProbeSettingsLocation(const std::optional<std::string>& programPath) {
@@ -78,6 +120,10 @@ SettingsLocation ProbeSettingsLocation(const std::optional<std::string>& program
 #else
     facts.configHome = EnvironmentValue("XDG_CONFIG_HOME");
     facts.home = EnvironmentValue("HOME");
+    if (!facts.home || !IsAbsolute(*facts.home)) {
+        // Started without one, as `env -i` starts it: the XDG tools ask the user database.
+        facts.home = UserDatabaseHome();
+    }
 #endif
     return ChooseSettingsLocation(facts);
 }

@@ -21,13 +21,17 @@ struct LocationFacts {
     bool programFolderWritable = false;    // new files may be made beside the program
     bool besideFileWritable = false;       // the settings file beside the program exists, writable
     std::optional<std::string> configHome; // $XDG_CONFIG_HOME; %APPDATA% on Windows
-    std::optional<std::string> home;       // $HOME; not used on Windows
+    // $HOME, or the user database's home folder when HOME is unset or not absolute; not used
+    // on Windows
+    std::optional<std::string> home;
 };
 
-// Beside the program (its path with the extension ".sav") wherever that file can be kept;
-// otherwise <config home>/segpick/<program name>.sav, the config home being $XDG_CONFIG_HOME,
-// or $HOME/.config when that is unset or not absolute (%APPDATA% on Windows). With neither
-// known, it stays beside the program. Only absolute paths count: never the current folder.
+// Beside the program (its path with the extension ".sav") wherever that file can be kept, but
+// never under /usr; otherwise <config home>/segpick/<program name>.sav, the config home being
+// $XDG_CONFIG_HOME, or <home>/.config when that is unset or not absolute (%APPDATA% on
+// Windows), with "." and ".." resolved from the text. With neither known, it stays beside the
+// program, or nowhere for a program under /usr. Only absolute paths count: never the current
+// folder.
 [[nodiscard]] SettingsLocation ChooseSettingsLocation(const LocationFacts& facts);
 
 // The facts of this process for the program file at `programPath`, then the choice.

@@ -18,6 +18,11 @@
 // The core's rules, and its file code through nothing but std::filesystem: these build and run
 // on every system the program builds for.
 namespace segpick {
+
+void PrintTo(const SettingsLocation& location, std::ostream* out) {
+    *out << '"' << location.path << '"' << (location.makeFolder ? ", folder made" : "");
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -250,6 +255,11 @@ const LoadCase kLoadCases[] = {
      false},
     {"CtrlZBeforeLineEnd", "16 64 1 8 2 32 128 4 \x1a\r\nTRUE\r\n", kInit, false},
     {"CtrlZOnFlagLine", "16 64 1 8 2 32 128 4\r\n\x1aTRUE\r\n", kInit, false},
+    // A file grown with zero bytes before it is rewritten loads as it did before.
+    {"ZerosAfterAShortFile", "16 64\r\n\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"sv, {16, 64}, false},
+    {"ZerosAfterAFlag", "  16  64   1   8   2  32 128   4\r\nTRUE\r\n\0\0"sv, kInit, true},
+    {"ZerosAfterACutLine", "16 64 1 8 2 32 128 4\r\0\0\0\0"sv, kInit, false},
+    {"ZerosAfterACutFlag", "16 64 1 8 2 32 128 4\r\nT\0\0\0\0"sv, kInit, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, Loader, testing::ValuesIn(kLoadCases),
@@ -382,8 +392,8 @@ const ChoiceCase kChoiceCases[] = {
      {"/opt/seg/segpick", true, false, "/x", "/home/u"},
      {"/opt/seg/segpick.sav"}},
     {"WritableFileOnly",
-     {"/usr/bin/segpick", false, true, "/x", "/home/u"},
-     {"/usr/bin/segpick.sav"}},
+     {"/opt/seg/segpick", false, true, "/x", "/home/u"},
+     {"/opt/seg/segpick.sav"}},
     {"SystemInstall",
      {"/usr/bin/segpick", false, false, "/home/u/cfg", "/home/u"},
      {"/home/u/cfg/segpick/segpick.sav", true}},
@@ -399,7 +409,38 @@ const ChoiceCase kChoiceCases[] = {
     {"XdgEmpty",
      {"/usr/bin/segpick", false, false, "", "/home/u"},
      {"/home/u/.config/segpick/segpick.sav", true}},
-    {"NoHomeAtAll", {"/usr/bin/segpick", false, false, "", "home"}, {"/usr/bin/segpick.sav"}},
+    {"NoHomeAtAll", {"/opt/seg/segpick", false, false, "", "home"}, {"/opt/seg/segpick.sav"}},
+    // /usr holds the system's read-only data: nothing is written there, whatever the rights.
+    {"UnderUsrWithWritableFolder",
+     {"/usr/bin/segpick", true, false, "/home/u/cfg", "/home/u"},
+     {"/home/u/cfg/segpick/segpick.sav", true}},
+    {"UnderUsrWithWritableFile",
+     {"/usr/bin/segpick", false, true, std::nullopt, "/home/u"},
+     {"/home/u/.config/segpick/segpick.sav", true}},
+    {"UnderUsrLocal",
+     {"/usr/local/bin/segpick", true, true, "/cfg", "/home/u"},
+     {"/cfg/segpick/segpick.sav", true}},
+    {"UnderUsrWithNoHome", {"/usr/bin/segpick", true, true, "", "home"}, {}},
+    {"UsrLookalike", {"/usr2/segpick", true, false, "/cfg", "/home/u"}, {"/usr2/segpick.sav"}},
+    // The folders to make are those of the path as its text resolves it, "." and ".." included.
+    {"XdgWithDotDot",
+     {"/usr/bin/segpick", false, false, "/h/deep/nothere/../cfg", "/h"},
+     {"/h/deep/cfg/segpick/segpick.sav", true}},
+    {"XdgWithDotsAndDoubledSlashes",
+     {"/usr/bin/segpick", false, false, "//h/./a/b/../../cfg/.//", "/h"},
+     {"/h/cfg/segpick/segpick.sav", true}},
+    {"XdgAboveTheRoot",
+     {"/usr/bin/segpick", false, false, "/../../cfg", "/h"},
+     {"/cfg/segpick/segpick.sav", true}},
+    {"XdgIsTheRoot",
+     {"/usr/bin/segpick", false, false, "/x/..", "/h"},
+     {"/segpick/segpick.sav", true}},
+    {"HomeWithDotDot",
+     {"/usr/bin/segpick", false, false, std::nullopt, "/home/u/tmp/.."},
+     {"/home/u/.config/segpick/segpick.sav", true}},
+    {"HomeIsTheRoot",
+     {"/usr/bin/segpick", false, false, std::nullopt, "/"},
+     {"/.config/segpick/segpick.sav", true}},
     {"ProgramUnknown", {"", true, true, "/cfg", "/home/u"}, {}},
     {"ProgramPathRelative", {"bin/segpick", true, true, "/cfg", "/home/u"}, {}},
 };

@@ -1,4 +1,5 @@
 #include "core/FileSystem.h"
+#include "core/PosixCalls.h"
 #include "core/ProgramFile.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsLocation.h"
@@ -9,17 +10,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
+#include <mutex>
+#include <pwd.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 // The file code where only POSIX calls can set the scene: permissions, links, FIFOs and device
@@ -402,6 +408,311 @@ TEST_F(SettingsFolder, ReadOnlyFileInReadOnlyFolderIsLeftAlone) {
     EXPECT_EQ(ReadFile(m_path), kDefaultFile);
 }
 
+// The system's calls with faults made to order. From call number `stopAt` on every call fails,
+// as if the process had been killed there: nothing after it reaches the disk. A new file in
+// the folder can be refused with an error of choice, and an unnamed one (O_TMPFILE) alone.
+class FaultyCalls final : public PosixCalls {
+public:
+    int stopAt = -1;              // the first call that fails; -1: none does
+    int refuseNewFile = 0;        // errno for any file made in the folder; 0: allowed
+    int refuseUnnamedFile = 0;    // errno for an unnamed file only; 0: allowed
+    std::function<void()> onLock; // runs as a lock is asked for
+
+    int Open(const char* path, int flags, mode_t mode) override {
+        if (Stopped()) {
+            return -1;
+        }
+        if ((flags & O_TMPFILE) == O_TMPFILE && refuseUnnamedFile != 0) {
+            return Refuse(refuseUnnamedFile);
+        }
+        if ((flags & O_TMPFILE) == O_TMPFILE && refuseNewFile != 0) {
+            return Refuse(refuseNewFile);
+        }
+        return PosixCalls::Open(path, flags, mode);
+    }
+    int MakeTemporary(char* pattern) override {
+        if (Stopped()) {
+            return -1;
+        }
+        return refuseNewFile != 0 ? Refuse(refuseNewFile) : PosixCalls::MakeTemporary(pattern);
+    }
+    ssize_t WriteAt(int fd, const void* data, std::size_t size, off_t offset) override {
+        return Stopped() ? -1 : PosixCalls::WriteAt(fd, data, size, offset);
+    }
+    int Truncate(int fd, off_t length) override {
+        return Stopped() ? -1 : PosixCalls::Truncate(fd, length);
+    }
+    int Sync(int fd) override { return Stopped() ? -1 : PosixCalls::Sync(fd); }
+    int ChangeMode(int fd, mode_t mode) override {
+        return Stopped() ? -1 : PosixCalls::ChangeMode(fd, mode);
+    }
+    int StatusOf(int fd, struct stat* info) override {
+        return Stopped() ? -1 : PosixCalls::StatusOf(fd, info);
+    }
+    int Lock(int fd, int operation) override {
+        if (Stopped()) {
+            return -1;
+        }
+        if (onLock) {
+            onLock();
+        }
+        return PosixCalls::Lock(fd, operation);
+    }
+    int LinkAt(int fromFolder, const char* from, int toFolder, const char* to, int flags) override {
+        return Stopped() ? -1 : PosixCalls::LinkAt(fromFolder, from, toFolder, to, flags);
+    }
+    int Rename(const char* from, const char* to) override {
+        return Stopped() ? -1 : PosixCalls::Rename(from, to);
+    }
+    int Unlink(const char* path) override { return Stopped() ? -1 : PosixCalls::Unlink(path); }
+
+private:
+    [[nodiscard]] bool Stopped() {
+        const bool stopped = stopAt >= 0 && m_made >= stopAt;
+        ++m_made;
+        if (stopped) {
+            errno = EIO;
+        }
+        return stopped;
+    }
+    static int Refuse(int error) {
+        errno = error;
+        return -1;
+    }
+
+    int m_made = 0;
+};
+
+bool OffersUnnamedFiles(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+void RemoveAllIn(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        fs::remove_all(entry.path());
+    }
+}
+
+struct UnnamedCase {
+    const char* name;
+    int refuseUnnamedFile; // 0: the system's own answer
+};
+
+void PrintTo(const UnnamedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// With unnamed files, and where the file system or the kernel has none (each of the errors it
+// gives then).
+const UnnamedCase kSaveWays[] = {
+    {"Unnamed", 0},
+    {"NamedWhereUnsupported", EOPNOTSUPP},
+    {"NamedOnAnOldKernel", EISDIR},
+    {"NamedWhereRefusedAsInvalid", EINVAL},
+};
+
+class SaveWay : public SettingsFolder, public testing::WithParamInterface<UnnamedCase> {};
+
+// A program name of 251 bytes gives a settings name of 255, as long as a name may be: the
+// temporary file cannot carry the name and more.
+TEST_P(SaveWay, LongestFileNameIsSaved) {
+    const fs::path path = m_folder / (std::string(251, 'n') + ".sav");
+    for (const bool invert : {true, false}) { // made, then replaced
+        FaultyCalls calls;
+        calls.refuseUnnamedFile = GetParam().refuseUnnamedFile;
+        const std::string text = FormatSettings({kInitialMasks, invert});
+        EXPECT_TRUE(WriteFileAtomically(path.string(), text, calls)) << "invert " << invert;
+        EXPECT_EQ(ReadFile(path), text);
+    }
+    EXPECT_EQ(Entries(), Names{path.filename().string()});
+}
+
+// A save stopped after each of its calls in turn, as a kill would stop it, leaves the file as
+// the old settings or the new. Written unnamed, the new text gets a name only once complete,
+// so no kill leaves a part of it behind; the one name a kill can leave, between linking the
+// file in and putting it in place, holds the whole text.
+TEST_P(SaveWay, KillAtAnyPointLeavesTheOldOrTheNewFile) {
+    const bool unnamed = GetParam().refuseUnnamedFile == 0;
+    if (unnamed && !OffersUnnamedFiles(m_folder)) {
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    }
+    const Settings was{kInitialMasks, false};
+    const Settings after{{1, 2, 4, 8, 16, 32, 64, 128}, true};
+    int stopsThatLeftAName = 0;
+    for (int stop = 0;; ++stop) {
+        ASSERT_LT(stop, 100) << "the save never completed";
+        RemoveAllIn(m_folder);
+        WriteFile(m_path, FormatSettings(was));
+        FaultyCalls calls;
+        calls.refuseUnnamedFile = GetParam().refuseUnnamedFile;
+        calls.stopAt = stop;
+        const bool saved = WriteFileAtomically(m_path.string(), FormatSettings(after), calls);
+        const auto loaded = LoadSettingsFile(m_path.string());
+        EXPECT_TRUE(loaded == was || loaded == after) << "stopped at call " << stop;
+        const Names names = Entries();
+        if (unnamed && names != Names{"segpick.sav"}) {
+            ++stopsThatLeftAName;
+            for (const std::string& name : names) {
+                EXPECT_EQ(ReadFile(m_folder / name),
+                          FormatSettings(name == "segpick.sav" ? was : after))
+                    << "stopped at call " << stop << ", " << name;
+            }
+        }
+        if (saved) {
+            EXPECT_EQ(ReadFile(m_path), FormatSettings(after));
+            EXPECT_EQ(names, Names{"segpick.sav"});
+            break;
+        }
+    }
+    EXPECT_LE(stopsThatLeftAName, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, SaveWay, testing::ValuesIn(kSaveWays),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    int error;             // why the folder refuses a new file
+    bool rewrittenInPlace; // or else the save fails
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RefusedNewFile : public SettingsFolder, public testing::WithParamInterface<RefusalCase> {};
+
+// Only a folder that takes no new file gets the file rewritten in place; a full disk or quota
+// fails the save and leaves the old file as it was.
+TEST_P(RefusedNewFile, RewritesInPlaceOnlyWhereTheFolderRefusesIt) {
+    const RefusalCase& c = GetParam();
+    WriteFile(m_path, kDefaultFile);
+    FaultyCalls calls;
+    calls.refuseNewFile = c.error;
+    const std::string after = FormatSettings({kInitialMasks, true});
+    EXPECT_EQ(WriteFileAtomically(m_path.string(), after, calls), c.rewrittenInPlace);
+    EXPECT_EQ(ReadFile(m_path), c.rewrittenInPlace ? after : kDefaultFile);
+    EXPECT_EQ(Entries(), Names{"segpick.sav"});
+}
+
+const RefusalCase kRefusals[] = {
+    {"NoPermission", EACCES, true},      {"NotPermitted", EPERM, true},
+    {"ReadOnlyFileSystem", EROFS, true}, {"DiskFull", ENOSPC, false},
+    {"QuotaExceeded", EDQUOT, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Save, RefusedNewFile, testing::ValuesIn(kRefusals),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct RewriteCase {
+    const char* name;
+    std::string_view before;
+    Settings was; // what `before` loads as
+    Settings after;
+};
+
+void PrintTo(const RewriteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KilledRewrite : public SettingsFolder, public testing::WithParamInterface<RewriteCase> {};
+
+// The folder takes no new file, so the file is rewritten in place. The rewrite is stopped after
+// each of its calls in turn, as a kill would stop it, and every time the file loads as the old
+// settings or the new, never as a mix of the two.
+TEST_P(KilledRewrite, LoadsAsTheOldOrTheNewSettings) {
+    const RewriteCase& c = GetParam();
+    const std::string after = FormatSettings(c.after);
+    for (int stop = 0;; ++stop) {
+        ASSERT_LT(stop, 100) << "the rewrite never completed";
+        WriteFile(m_path, c.before);
+        struct stat was {};
+        ASSERT_EQ(::stat(m_path.c_str(), &was), 0);
+        FaultyCalls calls;
+        calls.refuseNewFile = EACCES;
+        calls.stopAt = stop;
+        const bool saved = WriteFileAtomically(m_path.string(), after, calls);
+        const auto loaded = LoadSettingsFile(m_path.string());
+        EXPECT_TRUE(loaded == c.was || loaded == c.after)
+            << "stopped at call " << stop << ", the file holds "
+            << testing::PrintToString(ReadFile(m_path));
+        struct stat now {};
+        ASSERT_EQ(::stat(m_path.c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, was.st_ino) << "not rewritten in place";
+        if (saved) {
+            EXPECT_EQ(ReadFile(m_path), after);
+            break;
+        }
+    }
+    EXPECT_EQ(Entries(), Names{"segpick.sav"});
+}
+
+const RewriteCase kRewrites[] = {
+    {"HandMadeShortFile", "16 64\r\n", {{16, 64}, false}, {{16, 64, 0, 8, 2, 32, 128, 4}, false}},
+    {"Shorter",
+     "  16  64   1   8   2  32 128   4\r\nFALSE\r\n",
+     {kInitialMasks, false},
+     {{1, 2, 4, 8, 16, 32, 64, 128}, true}},
+    {"Longer",
+     "  16  64   1   8   2  32 128   4\r\nTRUE\r\n",
+     {kInitialMasks, true},
+     {{128, 64, 32, 16, 8, 4, 2, 1}, false}},
+    {"FromEmpty", "", {kZero, false}, {kInitialMasks, true}},
+    {"FromLongerText",
+     "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"
+     "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef",
+     {kZero, false},
+     {kInitialMasks, false}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Save, KilledRewrite, testing::ValuesIn(kRewrites),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Two instances that rewrite one file in place take turns: while another holds the file's
+// lock, a rewrite waits for it, and the file keeps its text until then.
+TEST_F(SettingsFolder, InPlaceRewriteWaitsForTheLockOfAnother) {
+    WriteFile(m_path, kDefaultFile);
+    const int other = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool asked = false;
+    bool done = false;
+    FaultyCalls calls;
+    calls.refuseNewFile = EACCES;
+    calls.onLock = [&] {
+        const std::lock_guard lock(mutex);
+        asked = true;
+        changed.notify_all();
+    };
+    const std::string after = FormatSettings({kInitialMasks, true});
+    bool saved = false;
+    std::thread instance([&] {
+        saved = WriteFileAtomically(m_path.string(), after, calls);
+        const std::lock_guard lock(mutex);
+        done = true;
+        changed.notify_all();
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return asked || done; });
+        EXPECT_FALSE(done) << "the rewrite went on while another instance held the lock";
+    }
+    EXPECT_EQ(ReadFile(m_path), kDefaultFile);
+    EXPECT_EQ(::flock(other, LOCK_UN), 0);
+    instance.join();
+    ::close(other);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadFile(m_path), after);
+}
+
 TEST_F(SettingsFolder, HugeSparseFileLoadsAsFastAsAMissingOne) {
     using Clock = std::chrono::steady_clock;
     auto timeLoad = [&] {
@@ -638,7 +949,6 @@ TEST_F(SystemInstall, ChoosesTheLocationOnce) {
     EXPECT_EQ(run({"where"}).out, inXdg) << "read-only folder, no file";
     EXPECT_EQ(run({"where"}, homeOnly).out, inHome) << "XDG_CONFIG_HOME unset";
     EXPECT_EQ(run({"where"}, relativeXdg).out, inHome) << "XDG_CONFIG_HOME relative";
-    EXPECT_EQ(run({"where"}, {"PATH=/bin"}).out, beside) << "no home known";
 
     fs::permissions(bin(), fs::perms(0755));
     WriteFile(bin() / "segpick.sav", kDefaultFile);
@@ -651,6 +961,36 @@ TEST_F(SystemInstall, ChoosesTheLocationOnce) {
     fs::remove(bin() / "segpick.sav");
     fs::permissions(bin(), fs::perms(0777));
     EXPECT_EQ(run({"where"}).out, beside) << "a writable folder";
+    EXPECT_TRUE(isEmptyFolder(cwd()));
+}
+
+// Started with no usable HOME, as `env -i` starts it, the program takes the home folder from the
+// password database; only a user that the database does not know has none.
+TEST_F(SystemInstall, WithoutHomeThePasswordDatabaseKnowsIt) {
+    const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+    const passwd* entry = ::getpwuid(user);
+    if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/') {
+        GTEST_SKIP() << "the password database gives this user no home folder";
+    }
+    const std::string inDatabaseHome =
+        (fs::path(entry->pw_dir) / ".config" / "segpick" / "segpick.sav").lexically_normal();
+    EXPECT_EQ(run({"where"}, {"PATH=/bin"}).out, inDatabaseHome) << "neither HOME nor XDG";
+    EXPECT_EQ(run({"where"}, {"HOME="}).out, inDatabaseHome) << "HOME empty";
+    EXPECT_EQ(run({"where"}, {"HOME=home"}).out, inDatabaseHome) << "HOME relative";
+    EXPECT_EQ(run({"where"}, {"HOME=" + home().string()}).out,
+              (home() / ".config" / "segpick" / "segpick.sav").string())
+        << "a usable HOME still comes first";
+
+    // A user unknown to the database has no home: the settings stay beside the program.
+    uid_t unknown = 54321;
+    while (::getpwuid(unknown) != nullptr) {
+        ++unknown;
+    }
+    const auto asUnknown = [unknown] { return ::setgid(unknown) == 0 && ::setuid(unknown) == 0; };
+    if (::geteuid() == 0) {
+        EXPECT_EQ(runProgram(bin() / "segpick", {"where"}, cwd(), {"PATH=/bin"}, asUnknown).out,
+                  (bin() / "segpick.sav").string());
+    }
     EXPECT_TRUE(isEmptyFolder(cwd()));
 }
 
@@ -670,6 +1010,23 @@ TEST_F(SystemInstall, SettingsSurviveARestartInTheConfigFolder) {
     EXPECT_EQ(ReadFile(saved), kDefaultFile);
     EXPECT_TRUE(isEmptyFolder(cwd()));
     EXPECT_EQ(std::distance(fs::directory_iterator(bin()), fs::directory_iterator()), 1);
+}
+
+// A ".." in XDG_CONFIG_HOME makes only the folders of the path it resolves to.
+TEST_F(SystemInstall, DotDotInTheConfigHomeMakesNoFolderOffThePath) {
+    const std::vector<std::string> environment{
+        "HOME=" + home().string(), "XDG_CONFIG_HOME=" + (home() / "deep/nothere/../cfg").string()};
+    ASSERT_EQ(run({"save", "TRUE"}, environment).status, 0);
+    EXPECT_EQ(ReadFile(home() / "deep" / "cfg" / "segpick" / "segpick.sav"),
+              FormatSettings({kInitialMasks, true}));
+    EXPECT_EQ(run({"load"}, environment).out, FormatSettings({kInitialMasks, true}));
+    Names made;
+    for (const auto& entry : fs::recursive_directory_iterator(home())) {
+        made.push_back(fs::relative(entry.path(), home()).string());
+    }
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made,
+              (Names{"deep", "deep/cfg", "deep/cfg/segpick", "deep/cfg/segpick/segpick.sav"}));
 }
 
 TEST_F(SystemInstall, WritableFileBesideTheProgramIsRewrittenThere) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// The system calls that a save makes on POSIX, behind one interface, so that a test can make
+// any of them fail the way a full disk, a read-only folder or a kill would.
+namespace segpick {
+
+class PosixCalls {
+public:
+    PosixCalls() = default;
+    PosixCalls(const PosixCalls&) = delete;
+    PosixCalls& operator=(const PosixCalls&) = delete;
+    virtual ~PosixCalls() = default;
+
+    // Each does what the call named beside it does, errno included.
+    [[nodiscard]] virtual int Open(const char* path, int flags, mode_t mode); // open
+    [[nodiscard]] virtual int MakeTemporary(char* pattern);                   // mkstemp
+    [[nodiscard]] virtual ssize_t WriteAt(int fd, const void* data, std::size_t size,
+                                          off_t offset);           // pwrite
+    [[nodiscard]] virtual int Truncate(int fd, off_t length);      // ftruncate
+    [[nodiscard]] virtual int Sync(int fd);                        // fsync
+    [[nodiscard]] virtual int ChangeMode(int fd, mode_t mode);     // fchmod
+    [[nodiscard]] virtual int StatusOf(int fd, struct stat* info); // fstat
+    [[nodiscard]] virtual int Lock(int fd, int operation);         // flock
+    [[nodiscard]] virtual int LinkAt(int fromFolder, const char* from, int toFolder, const char* to,
+                                     int flags);                        // linkat
+    [[nodiscard]] virtual int Rename(const char* from, const char* to); // rename
+    [[nodiscard]] virtual int Unlink(const char* path);                 // unlink
+};
+
+// The calls themselves.
+[[nodiscard]] PosixCalls& SystemCalls();
+
+// WriteFileAtomically (FileSystem.h) with every call made through `calls`.
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                       PosixCalls& calls);
+
+} // namespace segpick
