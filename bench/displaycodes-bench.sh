@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Throughput of `displaycodes lcd` on a large Russian messages file beside iconv's recoding of
+# the same file to Windows-1251, and the program's start-up time.
+#   bench/displaycodes-bench.sh [displaycodes]   (default: build/default/displaycodes/displaycodes)
+# SIZE_MIB (10), RUNS (5, the best counts) and START_RUNS (200, the median counts) change the
+# measure; KEEP=FILE keeps the messages file there, to profile the program on it. The file comes
+# from a fixed word list and a fixed generator, so every run and machine reads the same bytes.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=${1:-$root/build/default/displaycodes/displaycodes}
+size_mib=${SIZE_MIB:-10}
+runs=${RUNS:-5}
+start_runs=${START_RUNS:-200}
+[ -x "$program" ] || { echo "no program at $program; build it first" >&2; exit 2; }
+command -v iconv >/dev/null || { echo "iconv is missing" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+messages=$work/messages.txt
+
+# Sentences of 4 to 12 words with numbers and punctuation, from a linear congruential generator
+# (the constants of Numerical Recipes), cut to whole lines at the size asked for.
+LC_ALL=C awk -v limit=$((size_mib * 1048576)) 'BEGIN {
+    n = split("привет мир температура давление влажность заряд батареи ошибка датчика " \
+              "включено выключено готово ожидание настройка меню время дата сеть " \
+              "Москва Новосибирск Ёлка счётчик насос клапан открыт закрыт уровень воды " \
+              "скорость ветра частота напряжение ток мощность режим ручной автомат " \
+              "Внимание Тревога Сброс Пуск Стоп этаж дверь свет подъезд код доступа", word, " ")
+    split(", . ! ? : ; - № ° ( )", mark, " ")
+    seed = 20261221
+    bytes = 0
+    for (line = 1; bytes < limit; ++line) {
+        seed = (seed * 1664525 + 1013904223) % 4294967296
+        count = 4 + int(seed / 65536) % 9
+        text = ""
+        for (w = 0; w < count; ++w) {
+            seed = (seed * 1664525 + 1013904223) % 4294967296
+            r = int(seed / 65536)
+            piece = (r % 7 == 0) ? sprintf("%d", r % 1000) : word[1 + r % n]
+            if (r % 5 == 0) piece = piece mark[1 + int(r / 5) % 11]
+            text = text (w ? " " : "") piece
+        }
+        out = sprintf("m%06d = %s", line, text)
+        if (bytes + length(out) + 1 > limit) break
+        print out
+        bytes += length(out) + 1
+    }
+}' >"$messages"
+[ -z "${KEEP:-}" ] || cp "$messages" "$KEEP"
+bytes=$(stat -c %s "$messages")
+lines=$(wc -l <"$messages")
+
+# Best wall time of RUNS runs, in microseconds; the command's status must be 0.
+best_us() {
+    local best='' i t0 t1
+    for ((i = 0; i < runs; ++i)); do
+        t0=${EPOCHREALTIME/./}
+        "$@" >/dev/null 2>"$work/stderr" || { cat "$work/stderr" >&2; exit 1; }
+        t1=${EPOCHREALTIME/./}
+        if [ -z "$best" ] || ((t1 - t0 < best)); then best=$((t1 - t0)); fi
+    done
+    echo "$best"
+}
+
+# Median wall time of START_RUNS runs, in microseconds.
+median_us() {
+    local i t0 t1 times=()
+    for ((i = 0; i < start_runs; ++i)); do
+        t0=${EPOCHREALTIME/./}
+        "$@" >/dev/null 2>&1
+        t1=${EPOCHREALTIME/./}
+        times+=($((t1 - t0)))
+    done
+    printf '%s\n' "${times[@]}" | sort -n | sed -n "$((start_runs / 2 + 1))p"
+}
+
+dc_us=$(best_us "$program" lcd --format hex -i "$messages")
+if grep -q warning "$work/stderr"; then
+    echo "displaycodes warned on the benchmark's text:" >&2
+    head -n 3 "$work/stderr" >&2
+    exit 1
+fi
+iconv_us=$(best_us iconv -f UTF-8 -t WINDOWS-1251 "$messages")
+start_us=$(median_us "$program" lcd Привет)
+true_us=$(median_us /bin/true)
+
+mb_per_s() { awk -v b="$bytes" -v us="$1" 'BEGIN { printf "%.1f", b / us }'; }
+ms() { awk -v us="$1" 'BEGIN { printf "%.2f", us / 1000 }'; }
+
+echo "input: $bytes bytes ($lines messages) of UTF-8 Russian text; best of $runs runs"
+printf '%-52s %10s %10s\n' "command" "time, ms" "MB/s"
+printf '%-52s %10s %10s\n' "displaycodes lcd --format hex -i FILE >/dev/null" \
+    "$(ms "$dc_us")" "$(mb_per_s "$dc_us")"
+printf '%-52s %10s %10s\n' "iconv -f UTF-8 -t WINDOWS-1251 FILE >/dev/null" \
+    "$(ms "$iconv_us")" "$(mb_per_s "$iconv_us")"
+echo "displaycodes / iconv throughput: $(awk -v a="$iconv_us" -v b="$dc_us" \
+    'BEGIN { printf "%.2f", a / b }')"
+echo "start-up, median of $start_runs runs: displaycodes lcd Привет $(ms "$start_us") ms" \
+    "(/bin/true $(ms "$true_us") ms)"
