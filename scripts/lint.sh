@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the sources against the project's .clang-format and runs clang-tidy with the project's
-# .clang-tidy over every translation unit of the default build. Fails on any finding.
-#   scripts/lint.sh          both checks (the default build must be configured and built)
+# .clang-tidy over every tracked translation unit, each through the build that compiles it
+# (default, fuzz, windows). Fails on any finding, and on a unit that no build compiles.
+#   scripts/lint.sh          both checks (the three presets must be configured and built)
 #   scripts/lint.sh --fix    rewrites the files that clang-format would change, then checks
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,18 +17,48 @@ fi
 echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
 
-build="$root/build/default"
-if [ ! -f "$build/compile_commands.json" ]; then
-    echo "lint: configure and build the default preset first" >&2
-    exit 2
+# Every translation unit, each through the build that compiles it: the default build, then
+# the fuzz targets (clang) and the Windows-only sources (mingw-w64) through theirs.
+units_of() { # compile_commands.json -> the tracked .cpp files it compiles
+    grep -o '"file": "[^"]*"' "$1" | sed 's/"file": "\(.*\)"/\1/' | sed "s|^$root/||" | sort -u |
+        comm -12 - <(git ls-files '*.cpp' | sort)
+}
+checked=()
+findings=0
+for preset in default fuzz windows; do
+    build="$root/build/$preset"
+    if [ ! -f "$build/compile_commands.json" ]; then
+        echo "lint: configure and build the $preset preset first" >&2
+        exit 2
+    fi
+    mapfile -t units < <(units_of "$build/compile_commands.json" | grep -vxF -f <(printf '%s\n' "${checked[@]}" ""))
+    echo "clang-tidy ($preset): ${#units[@]} translation units"
+    [ ${#units[@]} -eq 0 ] && continue
+    extra=()
+    if [ "$preset" = windows ]; then
+        # clang for the cross compiler's target, with its C++ and Windows headers (not GCC's
+        # own builtin headers, which clang has in its own form).
+        cxx=$(grep -o '"command": "[^ ]*' "$build/compile_commands.json" | head -n 1 | cut -d'"' -f4)
+        extra=(-extra-arg=--target=x86_64-w64-mingw32 -extra-arg=-nostdinc++)
+        while read -r dir; do
+            extra+=("-extra-arg=-isystem$dir")
+        done < <(echo | "$cxx" -xc++ -E -v - 2>&1 |
+                     sed -n '/#include <...> search starts here/,/End of search list/s/^ //p' |
+                     grep -v '/include$\|/include-fixed$')
+        extra+=("-extra-arg=-isystem/usr/x86_64-w64-mingw32/include")
+    fi
+    log="$build/clang-tidy.log"
+    if ! run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${extra[@]}" "${units[@]/#/$root/}" >"$log" 2>&1; then
+        grep -E 'warning:|error:' "$log" | grep -v 'warnings generated' | sort -u || cat "$log"
+        echo "clang-tidy ($preset): findings above (full log: $log)" >&2
+        findings=1
+    fi
+    checked+=("${units[@]}")
+done
+mapfile -t unchecked < <(git ls-files '*.cpp' | sort | comm -23 - <(printf '%s\n' "${checked[@]}" | sort))
+if [ ${#unchecked[@]} -ne 0 ]; then
+    echo "clang-tidy: in no build, so never checked: ${unchecked[*]}" >&2
+    findings=1
 fi
-# Only the project's own sources; the fuzzers are checked through their own build.
-mapfile -t units < <(git ls-files '*.cpp' | grep -v '^fuzz/\|/fuzz/')
-echo "clang-tidy: ${#units[@]} translation units"
-log="$build/clang-tidy.log"
-if ! run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${units[@]/#/$root/}" >"$log" 2>&1; then
-    grep -E 'warning:|error:' "$log" | grep -v 'warnings generated' | sort -u || cat "$log"
-    echo "clang-tidy: findings above (full log: $log)" >&2
-    exit 1
-fi
-echo "clang-tidy: no findings"
+[ "$findings" -eq 0 ] || exit 1
+echo "clang-tidy: no findings in ${#checked[@]} translation units"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the default build, the format and lint checks, the
-# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of each
-# fuzzer, the Qt-free cores' tests built for Windows and run under Wine, and the Debian
-# package, built and checked.
+# Builds everything and runs every test: the default build, the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of each fuzzer, the Qt-free
+# cores, displaycodes and their tests built for Windows and run under Wine, the format and lint
+# checks over all of them, and the Debian package, built and checked.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -15,11 +15,11 @@ for preset in default asan fuzz windows; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
     ctest --preset "$preset"
-    if [ "$preset" = default ]; then
-        echo "=== format and lint ==="
-        "$root/scripts/lint.sh"
-    fi
 done
+
+# After every build, since each translation unit is checked through the build that compiles it.
+echo "=== format and lint ==="
+"$root/scripts/lint.sh"
 
 echo "=== package ==="
 "$root/scripts/package.sh"

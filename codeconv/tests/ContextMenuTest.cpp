@@ -222,7 +222,7 @@ void ContextMenuTest::copyItems() {
 void ContextMenuTest::tablesFollowTheBoxes() {
     // a on bit 7 down to g on bit 1, the dot on bit 0.
     const int bits[8] = {7, 1, 4, 2, 6, 3, 5, 0};
-    for (int i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < 8; ++i) {
         m_ui.ComboBox[i]->setCurrentIndex(bits[i]);
     }
     Click(m_ui.Image1, Centre(7));

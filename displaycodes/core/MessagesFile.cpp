@@ -165,7 +165,8 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
     if (encoding == InputEncoding::Utf8 && bytes.substr(0, kBom.size()) == kBom) {
         bytes.remove_prefix(kBom.size());
     }
-    result.messages.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    result.messages.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) +
+                            1);
     std::u32string prefix;
     std::u32string decoded;
     std::size_t lineNumber = 0;
