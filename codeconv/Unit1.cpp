@@ -442,17 +442,16 @@ void TForm1::RefreshSegmentPage() {
 
     switch (RadioGroup1->itemIndex()) {
     case 0:
-        RewriteText(LabeledEdit1, ToQString(BinaryText(PortBits, false)));
-        RewriteText(LabeledEdit2, ToQString(BinaryText(PortBits, true)));
+        RewriteText(LabeledEdit1, ToQString(BinaryText(PortValue)));
+        RewriteText(LabeledEdit2, ToQString(BinaryText(AnodeByte(PortValue))));
         break;
     case 1:
         SetTextIfDifferent(LabeledEdit1, ToQString(DecimalText(PortValue)));
-        SetTextIfDifferent(LabeledEdit2,
-                           ToQString(DecimalText(static_cast<Byte>(255 - PortValue))));
+        SetTextIfDifferent(LabeledEdit2, ToQString(DecimalText(AnodeByte(PortValue))));
         break;
     case 2:
         SetTextIfDifferent(LabeledEdit1, ToQString(HexText(PortValue)));
-        SetTextIfDifferent(LabeledEdit2, ToQString(HexText(static_cast<Byte>(255 - PortValue))));
+        SetTextIfDifferent(LabeledEdit2, ToQString(HexText(AnodeByte(PortValue))));
         break;
     default:
         break;

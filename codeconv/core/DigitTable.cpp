@@ -73,7 +73,7 @@ DigitTable CathodeDigitTable(const BoxSelection& selection) {
 DigitTable AnodeDigitTable(const BoxSelection& selection) {
     DigitTable table = CathodeDigitTable(selection);
     for (Byte& code : table) {
-        code = static_cast<Byte>(~code);
+        code = AnodeByte(code);
     }
     return table;
 }

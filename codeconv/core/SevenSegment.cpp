@@ -54,11 +54,10 @@ Byte PortByte(const PortBitArray& portBits) {
     return static_cast<Byte>(value);
 }
 
-std::string BinaryText(const PortBitArray& portBits, bool inverted) {
+std::string BinaryText(Byte value) {
     std::string text;
-    for (std::size_t k = portBits.size(); k-- > 0;) {
-        const bool set = (portBits[k] != 0) != inverted;
-        text += set ? '1' : '0';
+    for (unsigned k = 8; k-- > 0;) {
+        text += ((value >> k) & 1U) != 0 ? '1' : '0';
     }
     return text;
 }

@@ -40,8 +40,14 @@ void FormPortBits(const SegmentFlags& lit, const BoxSelection& selection, PortBi
 
 [[nodiscard]] Byte PortByte(const PortBitArray& portBits);
 
-// Eight digits, highest bit first; `inverted` gives the common-anode form.
-[[nodiscard]] std::string BinaryText(const PortBitArray& portBits, bool inverted);
+// The byte that lights the same segments on a common-anode display: every bit complemented.
+// The one definition of the anode form, for the fields, the digit tables and the copies.
+[[nodiscard]] constexpr Byte AnodeByte(Byte cathode) {
+    return static_cast<Byte>(~cathode);
+}
+
+// Eight digits, highest bit first.
+[[nodiscard]] std::string BinaryText(Byte value);
 [[nodiscard]] std::string DecimalText(Byte value);
 
 } // namespace codeconv

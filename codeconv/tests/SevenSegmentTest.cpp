@@ -112,11 +112,11 @@ TEST(PortFormats, CathodeAndAnodeInEachSystem) {
     };
     for (const Case& c : cases) {
         const Byte value = PortByte(c.bits);
-        EXPECT_EQ(BinaryText(c.bits, false), c.binary);
-        EXPECT_EQ(BinaryText(c.bits, true), c.binaryInverted);
+        EXPECT_EQ(BinaryText(value), c.binary);
+        EXPECT_EQ(BinaryText(AnodeByte(value)), c.binaryInverted);
         EXPECT_EQ(DecimalText(value), c.decimal);
-        EXPECT_EQ(DecimalText(static_cast<Byte>(255 - value)), c.decimalInverted);
+        EXPECT_EQ(DecimalText(AnodeByte(value)), c.decimalInverted);
         EXPECT_EQ(HexText(value), c.hex);
-        EXPECT_EQ(HexText(static_cast<Byte>(255 - value)), c.hexInverted);
+        EXPECT_EQ(HexText(AnodeByte(value)), c.hexInverted);
     }
 }
