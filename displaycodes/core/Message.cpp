@@ -1,11 +1,27 @@
 #include "core/Message.h"
 
+#include <deque>
+#include <mutex>
 #include <string_view>
+#include <utility>
 
 namespace displaycodes {
 
+std::string_view KeepSourceName(std::string name) {
+    // A deque never moves what it holds, so every view stays valid.
+    static std::mutex mutex;
+    static std::deque<std::string> names;
+    const std::lock_guard lock(mutex);
+    for (const std::string& kept : names) {
+        if (kept == name) {
+            return kept;
+        }
+    }
+    return names.emplace_back(std::move(name));
+}
+
 std::string PlaceText(const SourcePlace& place) {
-    std::string text = place.source;
+    std::string text(place.source);
     if (place.line != 0) {
         text += ':';
         text += std::to_string(place.line);

@@ -10,12 +10,16 @@ namespace displaycodes {
 // Where a character came from, for messages in the form editors jump to: "messages.txt:3:7"
 // for a file, "argument 2:7" for a TEXT argument (line 0). Columns count code points from 1.
 struct SourcePlace {
-    std::string source;
+    std::string_view source; // a literal, or a name kept by KeepSourceName
     std::size_t line = 0;
     std::size_t column = 1;
 };
 
 [[nodiscard]] std::string PlaceText(const SourcePlace& place);
+
+// A source's name, kept for the rest of the run, so that each of a file's many messages
+// refers to it instead of holding a copy.
+[[nodiscard]] std::string_view KeepSourceName(std::string name);
 
 // One text to convert: its C name, its characters, and the place of its first character.
 struct Message {

@@ -159,9 +159,10 @@ bool IsCIdentifier(std::string_view text) {
     });
 }
 
-MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& source,
+MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sourceName,
                                  InputEncoding encoding) {
     MessagesResult result;
+    const std::string_view source = KeepSourceName(sourceName);
     if (encoding == InputEncoding::Utf8 && bytes.substr(0, kBom.size()) == kBom) {
         bytes.remove_prefix(kBom.size());
     }
@@ -226,7 +227,7 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
 MessagesResult ArgumentMessage(std::string_view bytes, std::size_t number, InputEncoding encoding) {
     MessagesResult result;
     Message message;
-    message.place = SourcePlace{"argument " + std::to_string(number), 0, 1};
+    message.place = SourcePlace{KeepSourceName("argument " + std::to_string(number)), 0, 1};
     if (const auto bad = Decode(bytes, encoding, message.text)) {
         result.error = Diagnostic{SourcePlace{message.place.source, 0, bad->offset + 1},
                                   InvalidText(encoding)};
