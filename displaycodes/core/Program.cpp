@@ -14,9 +14,7 @@ namespace {
 
 constexpr std::string_view kVersionText =
     "displaycodes (displaytools) " DISPLAYCODES_VERSION "\n"
-    "License: MIT.\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
+    "Copyright (C) 2026 Display tools developers. All rights reserved.\n";
 
 constexpr std::string_view kHelpText = R"(Usage: displaycodes lcd [OPTION]... [TEXT]...
   or:  displaycodes segments [OPTION]... [TEXT]...
