@@ -18,7 +18,7 @@ constexpr std::string_view kVersionText =
 
 constexpr std::string_view kHelpText = R"(Usage: displaycodes lcd [OPTION]... [TEXT]...
   or:  displaycodes segments [OPTION]... [TEXT]...
-  or:  displaycodes rom [--rom=NAME] [--format=table|c-array]
+  or:  displaycodes rom [--rom=NAME] [--format=table|c-array] [-o FILE]
 Turn texts into the codes that a character LCD or a seven-segment display shows them by,
 for a firmware build. Each TEXT is one message; more come from a file with -i.
 
