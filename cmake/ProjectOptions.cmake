@@ -3,6 +3,11 @@ add_library(dt_options INTERFACE)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(dt_options INTERFACE -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # At -O3 GCC 12 reports its own std::string code behind "text" + std::string as overlapping
+    # copies (GCC bug 105329), a false alarm that would stop the Release build.
+    target_compile_options(dt_options INTERFACE -Wno-restrict)
+endif()
 
 if(DT_SANITIZE OR DT_BUILD_FUZZERS)
     set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -2,7 +2,8 @@
 # Checks the Debian package that scripts/package.sh made: its control fields, its exact file
 # list with owners and modes, the unpacked files themselves (manual pages included), each
 # program started from its unpacked path (the windows offscreen), the fonts the windows ask for,
-# and lintian. check-package.sh [<file.deb>]
+# lintian, and each window on an X display (Xvfb) with no fonts but those of the package's
+# dependencies. check-package.sh [<file.deb>]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 shopt -s nullglob
@@ -199,6 +200,118 @@ changelog=$(gzip -dc "$unpacked/usr/share/doc/displaytools/changelog.gz" | head 
 lint=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v '^running with root privileges' || true)
 [ -z "$lint" ] || echo "$lint"
 grep -q '^[EW]: ' <<<"$lint" && fail "lintian reports errors or warnings"
+
+# The windows on a plain system, one with no fonts but those of the packages this one depends
+# on: from its unpacked path each program opens its window on an X display (Xvfb), draws it in
+# the fonts it names, taken from those packages, and ends with status 0 on SIGTERM. A machine
+# with more fonts would let Qt draw in another one, too wide for the window's texts.
+plain=$(mktemp -d)
+trap 'rm -rf "$unpacked" "$home" "$plain"' EXIT
+mkdir "$plain/fonts"
+package_fonts=()
+for name in "${names[@]}"; do
+    while read -r file; do
+        case $file in
+        *.ttf | *.otf | *.ttc | *.pfa | *.pfb) package_fonts+=("$(readlink -f "$file")") ;;
+        esac
+    done < <(dpkg-query -L "$name" 2>/dev/null || true)
+done
+[ ${#package_fonts[@]} -gt 0 ] || fail "no package in Depends ships a font"
+for i in "${!package_fonts[@]}"; do
+    ln -s "${package_fonts[$i]}" "$plain/fonts/$i-${package_fonts[$i]##*/}"
+done
+# Only that folder, a cache of its own, and the system's matching rules (hinting, aliases), but
+# none of its rule files that add font folders or read the user's set-up.
+{
+    echo '<?xml version="1.0"?>'
+    echo '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">'
+    echo '<fontconfig>'
+    echo "  <dir>$plain/fonts</dir>"
+    echo "  <cachedir>$plain/cache</cachedir>"
+    for rule in /etc/fonts/conf.d/*.conf; do
+        grep -qE '<(dir|include|cachedir)[ >]' "$rule" ||
+            echo "  <include ignore_missing=\"yes\">$rule</include>"
+    done
+    echo '</fontconfig>'
+} >"$plain/fonts.conf"
+export FONTCONFIG_FILE=$plain/fonts.conf
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR=$plain/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+while read -r family; do
+    [ -z "$family" ] || [ "$(fc-match -f '%{family[0]}' "$family")" = "$family" ] ||
+        fail "with only the packages' fonts, '$family' resolves to '$(fc-match -f '%{family[0]}' "$family")'"
+done <<<"$families"
+
+# Run on the display: starts the program, waits for its window and for the fonts it names to be
+# loaded (mapped into the process), prints those it has loaded, then ends it with SIGTERM and
+# prints its status.
+on_display() { # program, window title, screenshot file or "", family...
+    local program=$1 title=$2 shot=$3 pid id= loaded= family missing status
+    shift 3
+    QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && break
+        kill -0 "$pid" 2>/dev/null || { echo "error: it ended before it showed its window"; return 1; }
+        sleep 0.1
+    done
+    if [ -z "$id" ]; then
+        kill -KILL "$pid"
+        wait "$pid" 2>/dev/null
+        echo "error: no window '$title' within 10 s"
+        return 1
+    fi
+    for _ in $(seq 100); do
+        loaded=$(grep -oE '/[^ ]+\.(ttf|otf|ttc|pfa|pfb)$' "/proc/$pid/maps" | sort -u || true)
+        missing=
+        for family in "$@"; do
+            while read -r font; do
+                [ -n "$font" ] && [ "$(fc-scan -f '%{family[0]}' "$font")" = "$family" ] && continue 2
+            done <<<"$loaded"
+            missing=$family
+        done
+        [ -z "$missing" ] && break
+        sleep 0.1
+    done
+    [ -z "$shot" ] || import -window root "$shot"
+    sed '/^$/d; s/^/font: /' <<<"$loaded"
+    kill -TERM "$pid"
+    status=0
+    wait "$pid" || status=$?
+    echo "status: $status"
+}
+shots=
+if command -v import >/dev/null; then
+    shots=$(dirname "$(readlink -f "$deb")")/screenshots
+    mkdir -p "$shots"
+fi
+for window in codeconv:Конвертор segpick:Сегментер; do
+    program=${window%%:*} title=${window#*:}
+    mapfile -t named < <(strings -e l "$unpacked/usr/bin/$program" |
+        grep -xE 'Liberation( [A-Z][a-z]+)+' | sort -u)
+    [ ${#named[@]} -gt 0 ] || { fail "$program names no Liberation font"; continue; }
+    shot=${shots:+$shots/$program.png}
+    report=$(xvfb-run -a -s '-screen 0 1024x768x24' \
+        bash -c "$(declare -f on_display); on_display \"\$@\"" on_display \
+        "$unpacked/usr/bin/$program" "$title" "$shot" "${named[@]}" 2>&1) ||
+        { fail "$program on a display: $(grep '^error: ' <<<"$report" || echo "$report")"; continue; }
+    grep -qx 'status: 0' <<<"$report" || fail "$program ended with $(grep '^status: ' <<<"$report") on SIGTERM"
+    drawn=$(sed -n 's/^font: //p' <<<"$report")
+    while read -r font; do
+        [ -n "$font" ] || continue
+        printf '%s\n' "${package_fonts[@]}" | grep -qxF "$(readlink -f "$font")" ||
+            fail "$program draws with $font, from no package that the package depends on"
+    done <<<"$drawn"
+    for family in "${named[@]}"; do
+        while read -r font; do
+            [ -n "$font" ] && [ "$(fc-scan -f '%{family[0]}' "$font")" = "$family" ] && continue 2
+        done <<<"$drawn"
+        fail "$program names '$family' but does not draw with it; it loaded: $(tr '\n' ' ' <<<"$drawn")"
+    done
+    echo "$program on a display with only the packages' fonts: $(sed 's#.*/##' <<<"$drawn" | tr '\n' ' ')${shot:+(screenshot $shot)}"
+done
 
 if [ "$failures" -ne 0 ]; then
     echo "check-package: $failures check(s) failed for $deb" >&2

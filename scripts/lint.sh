@@ -34,12 +34,13 @@ for preset in default fuzz windows; do
     mapfile -t units < <(units_of "$build/compile_commands.json" | grep -vxF -f <(printf '%s\n' "${checked[@]}" ""))
     echo "clang-tidy ($preset): ${#units[@]} translation units"
     [ ${#units[@]} -eq 0 ] && continue
-    extra=()
+    # The builds' flags are GCC's; clang knows not all of them (-Wno-restrict).
+    extra=(-extra-arg=-Wno-unknown-warning-option)
     if [ "$preset" = windows ]; then
         # clang for the cross compiler's target, with its C++ and Windows headers (not GCC's
         # own builtin headers, which clang has in its own form).
         cxx=$(grep -o '"command": "[^ ]*' "$build/compile_commands.json" | head -n 1 | cut -d'"' -f4)
-        extra=(-extra-arg=--target=x86_64-w64-mingw32 -extra-arg=-nostdinc++)
+        extra+=(-extra-arg=--target=x86_64-w64-mingw32 -extra-arg=-nostdinc++)
         while read -r dir; do
             extra+=("-extra-arg=-isystem$dir")
         done < <(echo | "$cxx" -xc++ -E -v - 2>&1 |
