@@ -38,11 +38,13 @@ private:
     bool m_painted = false;
 };
 
-// Creates, shows and paints a window; reports the seconds to its first painted frame.
-template <typename Window> double SecondsToFirstPaint() {
+// Creates a window from `arguments`, shows and paints it; reports the seconds to its first
+// painted frame.
+template <typename Window, typename... Arguments>
+double SecondsToFirstPaint(const Arguments&... arguments) {
     QElapsedTimer clock;
     clock.start();
-    Window window;
+    Window window(arguments...);
     FirstPaintWatcher watcher(&window);
     window.show();
     while (!watcher.painted()) {
@@ -51,8 +53,9 @@ template <typename Window> double SecondsToFirstPaint() {
     return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
 }
 
-template <typename Window> void StartupBenchmark(benchmark::State& state) {
+template <typename Window, typename... Arguments>
+void StartupBenchmark(benchmark::State& state, const Arguments&... arguments) {
     for (auto _ : state) {
-        state.SetIterationTime(SecondsToFirstPaint<Window>());
+        state.SetIterationTime(SecondsToFirstPaint<Window>(arguments...));
     }
 }

@@ -1,6 +1,7 @@
 #include "BenchApp.h"
 
 #include "Unit1.h"
+#include "core/FileSystem.h"
 #include "core/SettingsFile.h"
 
 #include <QTemporaryDir>
@@ -20,7 +21,7 @@ BENCHMARK(BM_SettingsParse);
 void BM_SettingsLoadFile(benchmark::State& state) {
     QTemporaryDir folder;
     const std::string path = folder.filePath(QStringLiteral("segpick.sav")).toStdString();
-    if (!segpick::SaveSettingsFile(path, kSettings)) {
+    if (!segpick::SaveSettingsFile({path}, kSettings)) {
         state.SkipWithError("cannot write the settings file");
         return;
     }
@@ -35,13 +36,16 @@ void BM_SettingsSaveFile(benchmark::State& state) {
     QTemporaryDir folder;
     const std::string path = folder.filePath(QStringLiteral("segpick.sav")).toStdString();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(segpick::SaveSettingsFile(path, kSettings));
+        benchmark::DoNotOptimize(segpick::SaveSettingsFile({path}, kSettings));
     }
 }
 BENCHMARK(BM_SettingsSaveFile)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(StartupBenchmark<segpick::TForm1>)
-    ->Name("BM_SegpickStartupToFirstPaint")
+// With the settings where the program keeps them, as main starts it.
+void BM_SegpickStartupToFirstPaint(benchmark::State& state) {
+    StartupBenchmark<segpick::TForm1>(state, segpick::TForm1::DefaultSettingsLocation());
+}
+BENCHMARK(BM_SegpickStartupToFirstPaint)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

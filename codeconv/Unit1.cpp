@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "desktop/Menus.h"
 #include "desktop/ScreenPlacement.h"
 
 #include "controls/BitmapPicture.h"
@@ -10,10 +11,8 @@
 #include "core/HexText.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +24,9 @@
 #include <QTimer>
 
 namespace codeconv {
+
+using displaytools::AddMenuItem;
+using displaytools::CopyText;
 
 namespace {
 
@@ -128,10 +130,6 @@ QString ToQString(const std::string& ascii) {
     return QString::fromLatin1(ascii.data(), static_cast<qsizetype>(ascii.size()));
 }
 
-void CopyText(const std::string& ascii) {
-    QGuiApplication::clipboard()->setText(ToQString(ascii));
-}
-
 // Menu texts of the glyphs, in the core's order.
 const QStringList kGlyphNames{
     "0", "1", "2", "3", "4", "5", "6", "7", "8",
@@ -140,12 +138,6 @@ const QStringList kGlyphNames{
 
 const QString kCopyCathodeTable = QStringLiteral("Копировать таблицу 0–F (общ. катод)");
 const QString kCopyAnodeTable = QStringLiteral("Копировать таблицу 0–F (общ. анод)");
-
-QAction* AddAction(QMenu* menu, const QString& text, const QString& name) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(name);
-    return action;
-}
 
 void NameComboBox(QComboBox* box, const QString& name) {
     box->setAccessibleName(name);
@@ -182,7 +174,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 void TForm1::CreateTimer() {
-    // Does nothing; it holds its place so the port-number boxes stay entries 5 to 12.
+    // Does nothing: it stands where the window's description has its visual-style manifest
+    // component, whose work the manifest embedded on Windows does. It comes after the
+    // port-number boxes, so their entries 5 to 12 do not depend on it.
     XPManifest1 = new QObject(this);
     Add(XPManifest1, QStringLiteral("XPManifest1"));
     Timer1 = new QTimer(this);
@@ -405,7 +399,7 @@ void TForm1::DrawSegment(int flag, const QColor& fill) {
     painter.fillRect(area, Qt::black);
     painter.fillRect(area.adjusted(1, 1, -1, -1), fill);
     painter.end();
-    Image1->bitmapChanged();
+    Image1->updateBitmap();
 }
 
 void TForm1::Image1Click(QPoint position) {
@@ -499,7 +493,7 @@ void TForm1::DrawPickerPicture() {
             canvas.setPixel(x, y, IsInitialPickerPixelBlack(x, y) ? 0xFF000000 : 0xFFFFFFFF);
         }
     }
-    Image2->bitmapChanged();
+    Image2->updateBitmap();
 }
 
 void TForm1::Image2Click(QPoint position) {
@@ -525,7 +519,7 @@ void TForm1::DrawPickFrame() {
             }
         }
     }
-    Image2->bitmapChanged();
+    Image2->updateBitmap();
 }
 
 void TForm1::CreateContextMenus() {
@@ -545,9 +539,9 @@ void TForm1::CreateOutputMenu(LabeledEdit* edit, bool anode) {
     connect(edit, &QWidget::customContextMenuRequested, this, [this, edit, anode](QPoint position) {
         QMenu* menu = edit->createStandardContextMenu();
         menu->addSeparator();
-        connect(AddAction(menu, anode ? kCopyAnodeTable : kCopyCathodeTable,
-                          anode ? QStringLiteral("CopyAnodeTable")
-                                : QStringLiteral("CopyCathodeTable")),
+        connect(AddMenuItem(menu, anode ? kCopyAnodeTable : kCopyCathodeTable,
+                            anode ? QStringLiteral("CopyAnodeTable")
+                                  : QStringLiteral("CopyCathodeTable")),
                 &QAction::triggered, this, [this, anode] { CopyDigitTable(anode); });
         ShowEditMenu(edit, menu, position);
     });
@@ -557,11 +551,11 @@ void TForm1::CreateMemoMenu() {
     connect(Memo1, &QWidget::customContextMenuRequested, this, [this](QPoint position) {
         QMenu* menu = Memo1->createStandardContextMenu(position);
         menu->addSeparator();
-        connect(AddAction(menu, QStringLiteral("Копировать как строку C"),
-                          QStringLiteral("CopyCString")),
+        connect(AddMenuItem(menu, QStringLiteral("Копировать как строку C"),
+                            QStringLiteral("CopyCString")),
                 &QAction::triggered, this, [this] { CopyLcdCodes(false); });
-        connect(AddAction(menu, QStringLiteral("Копировать как массив C"),
-                          QStringLiteral("CopyCArray")),
+        connect(AddMenuItem(menu, QStringLiteral("Копировать как массив C"),
+                            QStringLiteral("CopyCArray")),
                 &QAction::triggered, this, [this] { CopyLcdCodes(true); });
         ShowEditMenu(Memo1, menu, position);
     });
@@ -572,7 +566,7 @@ void TForm1::CreateCodeMenu() {
         QMenu* menu = Edit1->createStandardContextMenu();
         menu->addSeparator();
         QAction* copy =
-            AddAction(menu, QStringLiteral("Копировать код"), QStringLiteral("CopyPickedCode"));
+            AddMenuItem(menu, QStringLiteral("Копировать код"), QStringLiteral("CopyPickedCode"));
         copy->setEnabled(m_symbolPicked);
         connect(copy, &QAction::triggered, this, &TForm1::CopyPickedCode);
         ShowEditMenu(Edit1, menu, position);
@@ -585,14 +579,14 @@ void TForm1::CreateImage1Menu() {
     QMenu* glyphs = Image1Menu->addMenu(QStringLiteral("Показать символ"));
     glyphs->setObjectName(QStringLiteral("GlyphMenu"));
     for (std::size_t glyph = 0; glyph < kGlyphCount; ++glyph) {
-        connect(AddAction(glyphs, kGlyphNames[static_cast<qsizetype>(glyph)],
-                          QStringLiteral("ShowGlyph%1").arg(glyph)),
+        connect(AddMenuItem(glyphs, kGlyphNames[static_cast<qsizetype>(glyph)],
+                            QStringLiteral("ShowGlyph%1").arg(glyph)),
                 &QAction::triggered, this, [this, glyph] { ShowGlyph(glyph); });
     }
     Image1Menu->addSeparator();
-    connect(AddAction(Image1Menu, kCopyCathodeTable, QStringLiteral("CopyCathodeTable")),
+    connect(AddMenuItem(Image1Menu, kCopyCathodeTable, QStringLiteral("CopyCathodeTable")),
             &QAction::triggered, this, [this] { CopyDigitTable(false); });
-    connect(AddAction(Image1Menu, kCopyAnodeTable, QStringLiteral("CopyAnodeTable")),
+    connect(AddMenuItem(Image1Menu, kCopyAnodeTable, QStringLiteral("CopyAnodeTable")),
             &QAction::triggered, this, [this] { CopyDigitTable(true); });
 
     // A right press opens the menu and is never a click of the digit.
@@ -622,16 +616,17 @@ void TForm1::ShowGlyph(std::size_t glyph) {
 
 void TForm1::CopyDigitTable(bool anode) {
     const BoxSelection selection = SelectedBits();
-    CopyText(CArrayText(anode ? AnodeDigitTable(selection) : CathodeDigitTable(selection)));
+    CopyText(
+        ToQString(CArrayText(anode ? AnodeDigitTable(selection) : CathodeDigitTable(selection))));
 }
 
 void TForm1::CopyLcdCodes(bool asArray) {
     const std::span<const Byte> codes(LcdCodes.data(), m_listedCodes);
-    CopyText(asArray ? CArrayText(codes) : CStringText(codes));
+    CopyText(ToQString(asArray ? CArrayText(codes) : CStringText(codes)));
 }
 
 void TForm1::CopyPickedCode() {
-    CopyText(HexText(PickedCode));
+    CopyText(ToQString(HexText(PickedCode)));
 }
 
 } // namespace codeconv

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "desktop/Menus.h"
 #include "desktop/ScreenPlacement.h"
 
 #include "Artwork.h"
@@ -14,12 +15,10 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -29,6 +28,10 @@
 #include <utility>
 
 namespace segpick {
+
+using displaytools::AddMenuItem;
+using displaytools::CopyText;
+
 namespace {
 
 struct ShapePlace {
@@ -70,16 +73,6 @@ const QStringList kGlyphNames{
     "0", "1", "2", "3", "4", "5", "6", "7", "8",
     "9", "A", "b", "C", "d", "E", "F", "-", QStringLiteral("Пусто"),
 };
-
-QAction* AddMenuItem(QMenu* menu, const QString& text, const QString& name) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(name);
-    return action;
-}
-
-void CopyText(const QString& text) {
-    QGuiApplication::clipboard()->setText(text);
-}
 
 // The help box's title, from the program file's path as the system gives it, so that a name
 // that is no valid text still gives a title.
@@ -248,7 +241,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::LoadSettings() {
-    const auto stored = LoadSettingsFrom(m_settings);
+    const auto stored = LoadSettingsFile(m_settings.path);
     if (!stored) {
         return;
     }
@@ -260,7 +253,7 @@ void TForm1::LoadSettings() {
 
 // A failed save is silent: the earlier file then stays as it was.
 void TForm1::SaveSettings() {
-    (void)SaveSettingsTo(m_settings, {SegmentMask, CheckBox9->isChecked()});
+    (void)SaveSettingsFile(m_settings, {SegmentMask, CheckBox9->isChecked()});
 }
 
 void TForm1::ShowCode() {

@@ -26,8 +26,9 @@ class TForm1 final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(SettingsLocation settings = DefaultSettingsLocation(),
-                    QWidget* parent = nullptr);
+    // The settings are loaded from `settings` now and saved there at every close; the caller
+    // finds the place, so that making a window looks at no file but that one.
+    explicit TForm1(SettingsLocation settings, QWidget* parent = nullptr);
     // Settings in a file whose folder exists; an empty path loads and saves nothing.
     explicit TForm1(std::string settingsPath, QWidget* parent = nullptr);
 

@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
     // Only ties the window to its desktop entry; the window keeps its own title.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.segpick"));
     displaytools::InstallQtTranslations(QLocale::system());
-    segpick::TForm1 Form1;
+    segpick::TForm1 Form1(segpick::TForm1::DefaultSettingsLocation());
     displaytools::CloseOnTerminationSignals(&Form1);
     Form1.show();
     return QApplication::exec();

@@ -11,7 +11,7 @@ namespace codeconv {
 BitmapPicture::BitmapPicture(QWidget* parent, QImage::Format format)
     : QWidget(parent), m_format(format) {}
 
-void BitmapPicture::bitmapChanged() {
+void BitmapPicture::updateBitmap() {
     update();
     if (m_regions) {
         // A lit segment is a checked region.

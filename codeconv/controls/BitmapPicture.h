@@ -37,8 +37,9 @@ public:
     // on first use.
     [[nodiscard]] QImage& canvas();
     [[nodiscard]] const QImage& bitmap() const { return m_bitmap; }
-    // Call after drawing on the canvas.
-    void bitmapChanged();
+    // Shows what was drawn on the canvas and tells assistive technology that the regions'
+    // states may have changed; call after drawing.
+    void updateBitmap();
 
     // The areas that assistive technology is told about, as children of the picture.
     void setAccessibleRegions(AccessibleRegionProvider provider);

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -62,6 +63,8 @@ private slots:
     void init();
     void memoAfterTick_data();
     void memoAfterTick();
+    void memoCodesEachRussianLetter_data();
+    void memoCodesEachRussianLetter();
     void encodingAgreesWithQt();
     void limitRefusesTyping_data();
     void limitRefusesTyping();
@@ -125,6 +128,29 @@ void LcdPageTest::memoAfterTick() {
     m_form->Timer1Timer();
     QCOMPARE(Memo(m_ui), memo);
     QVERIFY(!Memo(m_ui).contains(QLatin1Char('\n')));
+}
+
+// Every Russian letter, in both cases, gets the character generator's code from the letter
+// table; the letter itself comes from Qt's converter.
+void LcdPageTest::memoCodesEachRussianLetter_data() {
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<QString>("memo");
+    for (const rules::LetterCode& entry : rules::kRussianLetters) {
+        QStringDecoder decoder("windows-1251");
+        const QString letter = decoder(QByteArray(1, static_cast<char>(entry.cp1251)));
+        const QString code = QString::number(entry.lcd, 16).toUpper().rightJustified(2, u'0');
+        QTest::addRow("%s 0x%X", letter.toUtf8().constData(), entry.cp1251)
+            << letter << QStringLiteral("0x%1(%2)  ").arg(code, letter);
+    }
+}
+
+void LcdPageTest::memoCodesEachRussianLetter() {
+    QFETCH(QString, letter);
+    QFETCH(QString, memo);
+    QCOMPARE(letter.size(), 1);
+    TypeText(m_ui.LabeledEdit3, letter);
+    m_form->Timer1Timer();
+    QCOMPARE(Memo(m_ui), memo);
 }
 
 void LcdPageTest::encodingAgreesWithQt() {

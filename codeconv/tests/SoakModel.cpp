@@ -1,7 +1,5 @@
 #include "SoakModel.h"
 
-#include "core/LcdText.h"
-
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -102,8 +100,8 @@ int LcdCoder::lcdCode(char32_t codePoint) {
     QStringEncoder encoder("windows-1251");
     const QByteArray bytes = encoder.encode(QString::fromUcs4(&codePoint, 1));
     const bool single = bytes.size() == 1 && !encoder.hasError();
-    const auto cp1251 = static_cast<codeconv::Byte>(single ? bytes[0] : '?');
-    const int code = codeconv::ToLcdCode(cp1251);
+    const int cp1251 = single ? static_cast<unsigned char>(bytes[0]) : '?';
+    const int code = rules::LcdCodeOf(cp1251);
     m_cache.insert(codePoint, code);
     return code;
 }

@@ -50,8 +50,8 @@ extern const QList<char32_t> kCodePageExtras;
 extern const QList<char32_t> kElsewhere;
 inline constexpr char32_t kTab = U'\t';
 
-// Qt's own code page converter, one fresh encoder per character since its error flag
-// survives resetState(). The LCD table itself is checked entry by entry in LcdTextTest.
+// A character's LCD code: its Windows-1251 byte from Qt's own converter, one fresh encoder per
+// character since its error flag survives resetState(), then the rules' letter table.
 class LcdCoder {
 public:
     int lcdCode(char32_t codePoint);

@@ -145,6 +145,17 @@ inline constexpr LetterCode kRussianLetters[] = {
     {0xDD, 0xAF}, {0xFD, 0xC5}, {0xDE, 0xB0}, {0xFE, 0xC6}, {0xDF, 0xB1}, {0xFF, 0xC7},
 };
 
+// The character-generator code of a Windows-1251 byte: a Russian letter's from the table
+// above, any other byte unchanged.
+constexpr int LcdCodeOf(int cp1251) {
+    for (const LetterCode& letter : kRussianLetters) {
+        if (letter.cp1251 == cp1251) {
+            return letter.lcd;
+        }
+    }
+    return cp1251;
+}
+
 // ---- The symbol picker ------------------------------------------------------------------
 
 // 6 x 5 cells of 19 x 25 pixels between grid lines.

@@ -1,6 +1,7 @@
 #include "core/Commands.h"
 
 #include "core/DigitTable.h"
+#include "core/FileSystem.h"
 #include "core/LcdOutput.h"
 #include "core/MessagesFile.h"
 #include "core/SegmentText.h"

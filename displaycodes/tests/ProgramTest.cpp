@@ -217,3 +217,22 @@ TEST_F(ProgramFiles, AnErrorLeavesTheOldFileUntouched) {
     EXPECT_EQ(result.err.rfind("displaycodes: cannot write '", 0), 0U) << result.err;
     EXPECT_TRUE(fs::is_directory(folder));
 }
+
+TEST_F(ProgramFiles, SegmentsTakeTheWiringAndPolarityOfASettingsFile) {
+    // segpick's own masks of segments A to H, and its "Invert" box checked.
+    const fs::path settings = m_folder / u8"сегменты.sav";
+    Put(settings, "  16  64   1   8   2  32 128   4\r\nTRUE\r\n");
+    const std::string path = Utf8(settings);
+    ProgramResult result = RunArgs({"segments", "--settings", path, "--digits"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "{0x84, 0xBE, 0x25, 0x26, 0x1E, 0x46, 0x44, 0xAE, 0x04, 0x06, 0x0C, "
+                          "0x54, 0xC5, 0x34, 0x45, 0x4D}\n");
+    result = RunArgs({"segments", "--settings", path, "--cathode", "--digits"});
+    EXPECT_EQ(result.out, "{0x7B, 0x41, 0xDA, 0xD9, 0xE1, 0xB9, 0xBB, 0x51, 0xFB, 0xF9, 0xF3, "
+                          "0xAB, 0x3A, 0xCB, 0xBA, 0xB2}\n");
+    // "8." lights every segment and the dot (H, mask 4): all bits, complemented for the anode.
+    result = RunArgs({"segments", "--settings", path, "--format=hex", "8.", "1"});
+    EXPECT_EQ(result.out, "00\nBE\n");
+    result = RunArgs({"segments", "--settings", Utf8(m_folder / "none.sav"), "1"});
+    EXPECT_EQ(result.status, 2);
+}

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/ByteSource.h"
+#include "core/SettingsFile.h"
+#include "core/SettingsLocation.h"
 
-#include <memory>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,9 +12,25 @@
 // Win32). Paths are the file system's own bytes on POSIX and UTF-8 on Windows.
 namespace segpick {
 
-// The file at `path`, after following links, open for reading; nullptr when it cannot be
-// opened or is not a regular file (a folder, a FIFO, a device).
-[[nodiscard]] std::unique_ptr<ByteSource> OpenRegularFile(const std::string& path);
+// A file's first MiB is all of its data: the real file is 41 bytes, and a huge one must not
+// hold up the start.
+inline constexpr std::size_t kSettingsDataLimit = 1 << 20;
+
+// The settings in the file at `path`: its first kSettingsDataLimit bytes, parsed. std::nullopt
+// when there is no path or ReadRegularFile finds no file to read there.
+[[nodiscard]] std::optional<Settings> LoadSettingsFile(const std::string& path);
+
+// The settings' text written to the location's file with WriteFileAtomically, after making the
+// folders above it where the location asks for that. False for no location, and whenever the
+// file was not replaced (the earlier one is then untouched).
+[[nodiscard]] bool SaveSettingsFile(const SettingsLocation& location, const Settings& settings);
+
+// Up to `limit` bytes from the start of the file at `path`, after following links, read into
+// one buffer; a read error ends the data like the end of the file. std::nullopt when it cannot
+// be opened or is not a regular file (a folder, a FIFO, a device); opening it never waits for
+// a FIFO's writer.
+[[nodiscard]] std::optional<std::string> ReadRegularFile(const std::string& path,
+                                                         std::size_t limit);
 
 // Replaces the file at `path` with `bytes` so that it is never left half written: the text goes
 // to a new file in the same folder, which is renamed over the file only once every byte is on

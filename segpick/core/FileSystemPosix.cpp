@@ -2,6 +2,7 @@
 
 #include "core/PosixCalls.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -23,28 +24,9 @@ constexpr int kMaxLinkHops = 40;
 // The name of a new file beside the settings until it replaces them, for mkstemp.
 constexpr char kTemporaryPattern[] = ".segpick-XXXXXX";
 
-class FileSource final : public ByteSource {
-public:
-    explicit FileSource(int fd) : m_fd(fd) {}
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
-    ~FileSource() override { ::close(m_fd); }
-
-    [[nodiscard]] std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override {
-        for (;;) {
-            const ssize_t got = ::read(m_fd, buffer, capacity);
-            if (got >= 0) {
-                return static_cast<std::size_t>(got);
-            }
-            if (errno != EINTR) {
-                return 0; // a read error ends the data like the end of the file
-            }
-        }
-    }
-
-private:
-    int m_fd;
-};
+// The buffer a read starts with, doubled while the file fills it: the usual 41 bytes take no
+// MiB of memory.
+constexpr std::size_t kFirstRead = 4096;
 
 // Closes on every way out.
 class Descriptor {
@@ -258,21 +240,28 @@ void SyncFolderOf(const std::string& path, PosixCalls& calls) {
 
 } // namespace
 
-std::unique_ptr<ByteSource> OpenRegularFile(const std::string& path) {
-    if (path.empty()) {
-        return nullptr;
-    }
-    // O_NONBLOCK keeps a FIFO at the path from hanging the start.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return nullptr;
-    }
-    auto source = std::make_unique<FileSource>(fd);
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit) {
+    // O_NONBLOCK keeps a FIFO at the path from hanging the start: the open waits for no writer.
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        return nullptr; // a folder or a device is no settings file
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt; // a folder or a device is no settings file
     }
-    return source;
+    std::string bytes(std::min(limit, kFirstRead), '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        if (got == bytes.size()) {
+            bytes.resize(std::min(limit, 2 * bytes.size()));
+        }
+        const ssize_t count = ::read(fd.Get(), bytes.data() + got, bytes.size() - got);
+        if (count > 0) {
+            got += static_cast<std::size_t>(count);
+        } else if (count == 0 || errno != EINTR) {
+            break; // a read error ends the data like the end of the file
+        }
+    }
+    bytes.resize(got);
+    return bytes;
 }
 
 PosixCalls& SystemCalls() {

@@ -21,6 +21,10 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// The buffer a read starts with, doubled while the file fills it: the usual 41 bytes take no
+// MiB of memory.
+constexpr std::size_t kFirstRead = 4096;
+
 // wchar_t is 16 bits on Windows, so the UTF-16 units carry over one for one.
 [[nodiscard]] std::optional<std::wstring> WidePath(const std::string& path) {
     const auto text = path.empty() ? std::nullopt : ToUtf16(path);
@@ -52,23 +56,6 @@ public:
 
 private:
     HANDLE m_handle;
-};
-
-class FileSource final : public ByteSource {
-public:
-    explicit FileSource(HANDLE handle) : m_file(handle) {}
-
-    [[nodiscard]] std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override {
-        const auto want = static_cast<DWORD>(std::min<std::size_t>(capacity, 1U << 30));
-        DWORD got = 0;
-        if (::ReadFile(m_file.Get(), buffer, want, &got, nullptr) == 0) {
-            return 0; // a read error ends the data like the end of the file
-        }
-        return got;
-    }
-
-private:
-    Handle m_file;
 };
 
 [[nodiscard]] bool IsDiskFile(HANDLE handle) {
@@ -240,21 +227,31 @@ struct Target {
 
 } // namespace
 
-std::unique_ptr<ByteSource> OpenRegularFile(const std::string& path) {
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit) {
     const auto wide = WidePath(path);
     if (!wide) {
-        return nullptr;
+        return std::nullopt;
     }
-    const HANDLE handle = ::CreateFileW(wide->c_str(), GENERIC_READ, kShareAll, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return nullptr;
+    const Handle file(::CreateFileW(wide->c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid() || !IsDiskFile(file.Get())) {
+        return std::nullopt; // a device or a pipe is no settings file
     }
-    auto source = std::make_unique<FileSource>(handle);
-    if (!IsDiskFile(handle)) {
-        return nullptr; // a device or a pipe is no settings file
+    std::string bytes(std::min(limit, kFirstRead), '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        if (got == bytes.size()) {
+            bytes.resize(std::min(limit, 2 * bytes.size()));
+        }
+        const auto want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, 1U << 30));
+        DWORD count = 0;
+        if (::ReadFile(file.Get(), bytes.data() + got, want, &count, nullptr) == 0 || count == 0) {
+            break; // a read error ends the data like the end of the file
+        }
+        got += count;
     }
-    return source;
+    bytes.resize(got);
+    return bytes;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {

@@ -16,7 +16,7 @@ struct LowerRun {
     std::int32_t offset;
 };
 
-// Made by make_lower_case.py.
+// Made by tools/make_lower_case.py.
 constexpr LowerRun kLowerRuns[] = {
     // Unicode 14.0.0: {first, last, step, offset}
     {0x0041, 0x005A, 1, 32},     {0x00C0, 0x00D6, 1, 32},     {0x00D8, 0x00DE, 1, 32},

@@ -1,85 +1,20 @@
 #include "core/SettingsFile.h"
 
-#include "core/FileSystem.h"
-
 #include <algorithm>
-#include <array>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
 namespace segpick {
 namespace {
 
-constexpr int kEnd = -1;
-constexpr std::uint8_t kCtrlZ = 26;
+constexpr char kCtrlZ = 26;
 constexpr std::size_t kMaxToken = 32;
 
-// Buffered reader with one byte of look-ahead. Byte 26 ends the data for good,
-// like the real end, wherever it turns up.
-class Reader {
-public:
-    explicit Reader(ByteSource& source) : m_source(source) {}
-
-    [[nodiscard]] int Peek() {
-        if (m_ended) {
-            return kEnd;
-        }
-        if (m_pos == m_len && !Refill()) {
-            return kEnd;
-        }
-        if (m_buffer[m_pos] == kCtrlZ) {
-            m_ended = true;
-            return kEnd;
-        }
-        return m_buffer[m_pos];
-    }
-
-    void Advance() { ++m_pos; }
-
-    // Passes over bytes up to the next CR (left unread) or the end of the data, a buffer at a
-    // time, so a huge line costs no more than a copy.
-    void SkipToCr() {
-        while (Peek() != kEnd) {
-            const std::uint8_t* begin = m_buffer.data() + m_pos;
-            const std::uint8_t* end = m_buffer.data() + m_len;
-            const std::uint8_t* stop =
-                std::find_if(begin, end, [](std::uint8_t c) { return c == '\r' || c == kCtrlZ; });
-            m_pos += static_cast<std::size_t>(stop - begin);
-            if (stop != end) {
-                return; // Peek() now sees the CR, or byte 26 ends the data
-            }
-        }
-    }
-
-    // Passes over blanks (bytes 0 to 32 but 26) a buffer at a time, so a file of zeros or
-    // spaces costs no more than a copy.
-    void SkipBlanks() {
-        while (Peek() != kEnd) {
-            const std::uint8_t* begin = m_buffer.data() + m_pos;
-            const std::uint8_t* end = m_buffer.data() + m_len;
-            const std::uint8_t* stop =
-                std::find_if(begin, end, [](std::uint8_t c) { return c > 32 || c == kCtrlZ; });
-            m_pos += static_cast<std::size_t>(stop - begin);
-            if (stop != end) {
-                return; // Peek() now sees the token, or byte 26 ends the data
-            }
-        }
-    }
-
-private:
-    [[nodiscard]] bool Refill() {
-        m_pos = 0;
-        m_len = m_source.Read(m_buffer.data(), m_buffer.size());
-        m_ended = m_len == 0;
-        return !m_ended;
-    }
-
-    ByteSource& m_source;
-    std::array<std::uint8_t, std::size_t{64} * 1024> m_buffer{};
-    std::size_t m_pos = 0;
-    std::size_t m_len = 0;
-    bool m_ended = false;
-};
+// Bytes 0 to 32 separate the numbers; high bytes belong to the tokens.
+[[nodiscard]] bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 [[nodiscard]] int HexValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -147,68 +82,29 @@ private:
     return ParseDecimal(token);
 }
 
-[[nodiscard]] std::uint8_t ReadMask(Reader& in) {
-    in.SkipBlanks();
-    if (in.Peek() == kEnd) {
-        return 0;
-    }
-    char token[kMaxToken];
-    std::size_t length = 0;
-    // The blank that ends the token stays unread.
-    while (length < kMaxToken && in.Peek() > 32) {
-        token[length++] = static_cast<char>(in.Peek());
-        in.Advance();
-    }
-    // A token that is no number counts as a missing one.
-    const auto value = ParseToken(std::string_view(token, length)).value_or(0);
+// The next number from the front of `rest`, which loses it and the blanks before it.
+[[nodiscard]] std::uint8_t ReadMask(std::string_view& rest) {
+    rest.remove_prefix(
+        static_cast<std::size_t>(std::ranges::find_if_not(rest, IsBlank) - rest.begin()));
+    // The blank that ends the token stays unread, and so does all after its 32nd byte.
+    const std::string_view head = rest.substr(0, kMaxToken);
+    const std::string_view token = head.substr(
+        0, static_cast<std::size_t>(std::ranges::find_if(head, IsBlank) - head.begin()));
+    rest.remove_prefix(token.size());
+    // A token that is no number counts as a missing one, and so does no token at all.
+    const auto value = ParseToken(token).value_or(0);
     return static_cast<std::uint8_t>(value & 0xFFU);
 }
 
 // Up to and including the next CR, and an LF right after it; a lone LF does
 // not end a line.
-void SkipLine(Reader& in) {
-    in.SkipToCr();
-    if (in.Peek() == '\r') {
-        in.Advance();
-        if (in.Peek() == '\n') {
-            in.Advance();
-        }
+void SkipLine(std::string_view& rest) {
+    const std::size_t cr = rest.find('\r');
+    rest.remove_prefix(cr == std::string_view::npos ? rest.size() : cr + 1);
+    if (rest.starts_with('\n')) {
+        rest.remove_prefix(1);
     }
 }
-
-class MemorySource final : public ByteSource {
-public:
-    explicit MemorySource(std::string_view text) : m_rest(text) {}
-
-    [[nodiscard]] std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override {
-        const std::size_t count = std::min(capacity, m_rest.size());
-        std::memcpy(buffer, m_rest.data(), count);
-        m_rest.remove_prefix(count);
-        return count;
-    }
-
-private:
-    std::string_view m_rest;
-};
-
-// Ends the data after `limit` bytes of another source.
-class LimitedSource final : public ByteSource {
-public:
-    LimitedSource(ByteSource& source, std::size_t limit) : m_source(source), m_left(limit) {}
-
-    [[nodiscard]] std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override {
-        if (m_left == 0) {
-            return 0;
-        }
-        const std::size_t got = m_source.Read(buffer, std::min(capacity, m_left));
-        m_left -= got;
-        return got;
-    }
-
-private:
-    ByteSource& m_source;
-    std::size_t m_left;
-};
 
 } // namespace
 
@@ -225,35 +121,17 @@ std::string FormatSettings(const Settings& settings) {
     return text;
 }
 
-Settings ParseSettings(ByteSource& source) {
-    Reader in(source);
+Settings ParseSettings(std::string_view bytes) {
+    // Byte 26 ends the data for good, like the real end, wherever it turns up.
+    std::string_view rest = bytes.substr(0, bytes.find(kCtrlZ));
     Settings settings;
     for (std::uint8_t& mask : settings.masks) {
-        mask = ReadMask(in);
+        mask = ReadMask(rest);
     }
-    SkipLine(in);
+    SkipLine(rest);
     // Only the flag line's first character decides; the rest cannot change it.
-    const int first = in.Peek();
-    settings.invert = first == 'T' || first == 't';
+    settings.invert = rest.starts_with('T') || rest.starts_with('t');
     return settings;
-}
-
-Settings ParseSettings(std::string_view text) {
-    MemorySource source(text);
-    return ParseSettings(source);
-}
-
-std::optional<Settings> LoadSettingsFile(const std::string& path) {
-    const auto file = OpenRegularFile(path);
-    if (!file) {
-        return std::nullopt;
-    }
-    LimitedSource source(*file, kSettingsDataLimit);
-    return ParseSettings(source);
-}
-
-bool SaveSettingsFile(const std::string& path, const Settings& settings) {
-    return WriteFileAtomically(path, FormatSettings(settings));
 }
 
 } // namespace segpick

@@ -128,18 +128,4 @@ SettingsLocation ProbeSettingsLocation(const std::optional<std::string>& program
     return ChooseSettingsLocation(facts);
 }
 
-std::optional<Settings> LoadSettingsFrom(const SettingsLocation& location) {
-    if (location.path.empty()) {
-        return std::nullopt;
-    }
-    return LoadSettingsFile(location.path);
-}
-
-bool SaveSettingsTo(const SettingsLocation& location, const Settings& settings) {
-    if (location.path.empty() || (location.makeFolder && !MakeFoldersFor(location.path))) {
-        return false;
-    }
-    return SaveSettingsFile(location.path, settings);
-}
-
 } // namespace segpick

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/SettingsFile.h"
-
 #include <optional>
 #include <string>
 
@@ -36,9 +34,5 @@ struct LocationFacts {
 
 // The facts of this process for the program file at `programPath`, then the choice.
 [[nodiscard]] SettingsLocation ProbeSettingsLocation(const std::optional<std::string>& programPath);
-
-// LoadSettingsFile and SaveSettingsFile at a location; nothing at all for an empty one.
-[[nodiscard]] std::optional<Settings> LoadSettingsFrom(const SettingsLocation& location);
-[[nodiscard]] bool SaveSettingsTo(const SettingsLocation& location, const Settings& settings);
 
 } // namespace segpick

@@ -298,7 +298,7 @@ TEST_F(SettingsFolder, LoadGivesNothingWhenThereIsNoFile) {
 
 TEST_F(SettingsFolder, SaveThenLoadThroughTheFile) {
     const Settings saved{{1, 1, 2, 4, 8, 16, 32, 64}, true};
-    ASSERT_TRUE(SaveSettingsFile(m_path.string(), saved));
+    ASSERT_TRUE(SaveSettingsFile({m_path.string()}, saved));
     EXPECT_EQ(ReadFile(m_path), FormatSettings(saved));
     EXPECT_EQ(LoadSettingsFile(m_path.string()), saved);
     EXPECT_EQ(Entries(), Names{"segpick.sav"});

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <mutex>
 #include <pwd.h>
@@ -27,6 +28,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 // The file code where only POSIX calls can set the scene: permissions, links, FIFOs and device
 // nodes, resource limits, other users, and the settings probe run as the program.
@@ -123,14 +125,14 @@ TEST_F(SettingsFolder, WriteFailingMidwayKeepsTheEarlierFile) {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
             return 2;
         }
-        return SaveSettingsFile(m_path.string(), {{1, 2, 4, 8, 16, 32, 64, 128}, true}) ? 1 : 0;
+        return SaveSettingsFile({m_path.string()}, {{1, 2, 4, 8, 16, 32, 64, 128}, true}) ? 1 : 0;
     });
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(ReadFile(m_path), kDefaultFile);
     EXPECT_EQ(Entries(), Names{"segpick.sav"});
 }
 
-TEST_F(SettingsFolder, LargeFileIsStreamed) {
+TEST_F(SettingsFolder, LargeFileIsReadOnlyUpToTheLimit) {
     {
         std::ofstream out(m_path, std::ios::binary);
         // A long line 1 that ends within the first MiB, then fifty MiB after line 2.
@@ -160,6 +162,66 @@ TEST_F(SettingsFolder, LargeFileIsStreamed) {
     });
     EXPECT_EQ(rc, 0);
 }
+
+struct FifoCase {
+    const char* name;
+    bool throughLink; // the settings path is a link to the FIFO
+    bool writer;      // a writer holds the FIFO open and never writes
+};
+
+void PrintTo(const FifoCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FifoAtThePath : public SettingsFolder, public testing::WithParamInterface<FifoCase> {};
+
+// A FIFO is no settings file, and the start must not wait for one: opening a FIFO that has no
+// writer waits for one, and reading one whose writer never writes waits for data.
+TEST_P(FifoAtThePath, LoadsNothingAndReturnsAtOnce) {
+    const FifoCase& c = GetParam();
+    const fs::path fifo = m_folder / (c.throughLink ? "fifo" : "segpick.sav");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    if (c.throughLink) {
+        fs::create_symlink("fifo", m_path);
+    }
+    int reader = -1;
+    int writer = -1;
+    if (c.writer) {
+        // Only a FIFO with a reader can be opened for writing without waiting.
+        reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+    }
+    auto load = std::async(std::launch::async, [&] { return LoadSettingsFile(m_path.string()); });
+    const bool returned = load.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "the load waited for the FIFO";
+    if (!returned) {
+        // Lets the load go, so that the test ends: the writer's close ends a read that waits,
+        // and a writer coming and going ends an open that waits.
+        if (writer >= 0) {
+            ::close(std::exchange(writer, -1));
+        } else if (const int unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                   unblock >= 0) {
+            ::close(unblock);
+        }
+    }
+    EXPECT_EQ(load.get(), std::nullopt);
+    for (const int fd : {writer, reader}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+}
+
+const FifoCase kFifoCases[] = {
+    {"NoWriter", false, false},
+    {"WriterThatNeverWrites", false, true},
+    {"LinkToFifoWithNoWriter", true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Load, FifoAtThePath, testing::ValuesIn(kFifoCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // What lies at a path without following a link: the kind and, for a link, where it points.
 std::string describe(const fs::path& path) {

@@ -6,6 +6,7 @@
 //   probe save TRUE|...  saves the initial masks with that "Invert" state; exit status 1 if not
 //   probe forget-me ...  removes this program file first, then does the rest
 #include "core/FileSystem.h"
+#include "core/SettingsFile.h"
 #include "core/SettingsLocation.h"
 
 #include <cstdio>
@@ -39,12 +40,12 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (command == "load") {
-        const auto loaded = LoadSettingsFrom(location);
+        const auto loaded = LoadSettingsFile(location.path);
         print(loaded ? FormatSettings(*loaded) : "none");
         return 0;
     }
     if (command == "save") {
-        return SaveSettingsTo(location, {kInitialMasks, argument(next + 1) == "TRUE"}) ? 0 : 1;
+        return SaveSettingsFile(location, {kInitialMasks, argument(next + 1) == "TRUE"}) ? 0 : 1;
     }
     return 2;
 }

@@ -69,10 +69,10 @@ protected:
 };
 
 TEST_F(WindowsSettingsFile, SavesAndLoadsWhereThePathIsNoAscii) {
-    ASSERT_TRUE(SaveSettingsFile(Utf8(m_file), kEdited));
+    ASSERT_TRUE(SaveSettingsFile({Utf8(m_file)}, kEdited));
     EXPECT_EQ(ReadAll(m_file), FormatSettings(kEdited));
     EXPECT_EQ(LoadSettingsFile(Utf8(m_file)), kEdited);
-    ASSERT_TRUE(SaveSettingsFile(Utf8(m_file), kOther));
+    ASSERT_TRUE(SaveSettingsFile({Utf8(m_file)}, kOther));
     EXPECT_EQ(LoadSettingsFile(Utf8(m_file)), kOther);
     EXPECT_EQ(FileCount(), 1U);
 }
@@ -80,7 +80,7 @@ TEST_F(WindowsSettingsFile, SavesAndLoadsWhereThePathIsNoAscii) {
 TEST_F(WindowsSettingsFile, ReadOnlyFileIsLeftAlone) {
     WriteAll(m_file, FormatSettings(kEdited));
     ASSERT_NE(::SetFileAttributesW(m_file.c_str(), FILE_ATTRIBUTE_READONLY), 0);
-    EXPECT_FALSE(SaveSettingsFile(Utf8(m_file), kOther));
+    EXPECT_FALSE(SaveSettingsFile({Utf8(m_file)}, kOther));
     EXPECT_EQ(ReadAll(m_file), FormatSettings(kEdited));
     EXPECT_EQ(LoadSettingsFile(Utf8(m_file)), kEdited);
     EXPECT_EQ(FileCount(), 1U);
@@ -97,7 +97,7 @@ TEST_F(WindowsSettingsFile, FileIsReplacedUnderAReaderThatShares) {
     DWORD got = 0;
     ASSERT_TRUE(::ReadFile(reader, head, sizeof head, &got, nullptr));
 
-    EXPECT_TRUE(SaveSettingsFile(Utf8(m_file), kOther));
+    EXPECT_TRUE(SaveSettingsFile({Utf8(m_file)}, kOther));
     EXPECT_EQ(ReadAll(m_file), FormatSettings(kOther));
 
     std::string rest(64, '\0');
@@ -114,7 +114,7 @@ TEST_F(WindowsSettingsFile, FileHeldWithoutSharingIsLeftAlone) {
     HANDLE holder = ::CreateFileW(m_file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(SaveSettingsFile(Utf8(m_file), kOther));
+    EXPECT_FALSE(SaveSettingsFile({Utf8(m_file)}, kOther));
     ::CloseHandle(holder);
     EXPECT_EQ(ReadAll(m_file), FormatSettings(kEdited));
     EXPECT_EQ(FileCount(), 1U);
