@@ -56,7 +56,10 @@ for preset in default fuzz windows; do
     fi
     checked+=("${units[@]}")
 done
-mapfile -t unchecked < <(git ls-files '*.cpp' | sort | comm -23 - <(printf '%s\n' "${checked[@]}" | sort))
+# The small firmware of the build-integration test is built by that test alone, as C99 and
+# C++17 with every warning an error; it is no part of the project's builds.
+mapfile -t unchecked < <(git ls-files '*.cpp' | grep -v '^displaycodes/tests/buildsystem/' | sort |
+                             comm -23 - <(printf '%s\n' "${checked[@]}" | sort))
 if [ ${#unchecked[@]} -ne 0 ]; then
     echo "clang-tidy: in no build, so never checked: ${unchecked[*]}" >&2
     findings=1
