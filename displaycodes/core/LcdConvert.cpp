@@ -59,10 +59,8 @@ public:
         // Most texts are ASCII, Latin and Cyrillic: their step one, looked up once.
         m_fast.fill(kSlow);
         for (char32_t c = 0; c < m_fast.size(); ++c) {
-            const char32_t pair[2] = {c, 0};
-            const auto alone = Direct(std::u32string_view(pair, 1));
-            const auto first = MatchRom(m_options.rom, std::u32string_view(pair, 2), false);
-            if (alone && first && first->length == 1 && first->code == alone->code) {
+            const auto alone = Direct(std::u32string_view(&c, 1));
+            if (alone && !StartsPairKey(m_options.rom, c)) {
                 m_fast[c] = alone->code;
             }
         }

@@ -85,10 +85,12 @@ private:
         }
     }
 
+public:
     [[nodiscard]] bool HasPairStart(char32_t c) const {
         return std::find(m_pairStarts.begin(), m_pairStarts.end(), c) != m_pairStarts.end();
     }
 
+private:
     std::array<std::int16_t, 0x800> m_direct{};
     std::vector<Key> m_keys;
     std::vector<char32_t> m_pairStarts;
@@ -139,6 +141,10 @@ std::span<const RomCell, 256> RomCells(RomName rom) {
 
 std::optional<RomMatch> MatchRom(RomName rom, std::u32string_view text, bool folded) {
     return IndexOf(rom, folded).Match(text);
+}
+
+bool StartsPairKey(RomName rom, char32_t character) {
+    return IndexOf(rom, false).HasPairStart(character);
 }
 
 } // namespace displaycodes

@@ -42,4 +42,8 @@ struct RomMatch {
 };
 [[nodiscard]] std::optional<RomMatch> MatchRom(RomName rom, std::u32string_view text, bool folded);
 
+// Whether a key of two code points starts with `character`, so that a match on it alone
+// needs a look at the next one.
+[[nodiscard]] bool StartsPairKey(RomName rom, char32_t character);
+
 } // namespace displaycodes

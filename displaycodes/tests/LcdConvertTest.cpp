@@ -96,6 +96,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {0x32, 0x35, 0x3F},
                     1},
         ConvertCase{"CapitalZheOnA02", RomName::A02, U"Ж", kOn, kOn, {0x82}, 0},
+        // Codes that show two code points win over the first alone; a lone ¹ is its NFKC "1".
+        ConvertCase{"XWithMacronOnA00", RomName::A00, U"x\u0304x", kOn, kOn, {0xF8, 0x78}, 0},
+        ConvertCase{"SuperscriptTenOnCyrillic",
+                    RomName::Cyrillic,
+                    U"\u00B9\u2070\u00B9",
+                    kOn,
+                    kOff,
+                    {0x7B, 0x31},
+                    0},
         // Step two: look-alikes.
         ConvertCase{"DegreeOnA00IsTheRaisedRing", RomName::A00, U"°C", kOn, kOn, {0xDF, 0x43}, 0},
         ConvertCase{"SharpSOnA00IsBeta", RomName::A00, U"ß", kOn, kOn, {0xE2}, 0},
