@@ -1,5 +1,6 @@
 #include "TestTables.h"
 #include "Unit1.h"
+#include "desktop/tests/TextFit.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using segpick::TForm1;
 
@@ -27,41 +29,9 @@ namespace {
 using segpick::test::kShapes;
 using segpick::test::kStartMasks;
 
-// The width that a line of text takes: its advance, or its ink where a glyph reaches past it.
-int TextWidth(const QFontMetrics& metrics, const QString& text) {
-    const QRect ink = metrics.boundingRect(text);
-    return std::max(metrics.horizontalAdvance(text), ink.right() + 1) - std::min(0, ink.left());
-}
-
-QString Describe(const QRect& r) {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// The widget lies wholly inside its parent, and that one inside its own up to the window.
-QString OutsideItsParents(const QWidget* widget) {
-    for (const QWidget* w = widget; !w->isWindow(); w = w->parentWidget()) {
-        if (!w->parentWidget()->rect().contains(w->geometry())) {
-            return QStringLiteral("%1 (%2) reaches out of %3 (0,0 %4x%5)")
-                .arg(w->objectName(), Describe(w->geometry()), w->parentWidget()->objectName())
-                .arg(w->parentWidget()->width())
-                .arg(w->parentWidget()->height());
-        }
-    }
-    return {};
-}
-
-// The title of a group box, as the style places it.
-QRect TitleRect(const QGroupBox* box) {
-    QStyleOptionGroupBox option;
-    option.initFrom(box);
-    option.text = box->title();
-    option.lineWidth = 1;
-    option.midLineWidth = 0;
-    option.textAlignment = box->alignment();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
-                                        box);
-}
+using displaytools::Describe;
+using displaytools::OutsideItsParents;
+using displaytools::TextWidth;
 
 QString ShownText(const QWidget* widget) {
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
@@ -76,65 +46,13 @@ QString ShownText(const QWidget* widget) {
     return QStringLiteral("<%1>").arg(QString::fromLatin1(widget->metaObject()->className()));
 }
 
-// Where the style draws the text of a check box or a radio button.
-QRect ContentsRect(const QAbstractButton* button) {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    option.icon = button->icon();
-    option.iconSize = button->iconSize();
-    const bool radio = qobject_cast<const QRadioButton*>(button) != nullptr;
-    return button->style()->subElementRect(
-        radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, button);
-}
-
 // Why the widget does not show its text whole, or nothing when it does.
 QString TextCut(const QWidget* widget) {
     const QString text = ShownText(widget);
-    const QFontMetrics metrics = widget->fontMetrics();
-    const QString font = QFontInfo(widget->font()).family();
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        const QRect room = label->contentsRect();
-        const QSize needed(TextWidth(metrics, text), metrics.height());
-        if (needed.width() > room.width() || needed.height() > room.height()) {
-            return QStringLiteral("\"%1\" needs %2x%3 pixels, the label has %4x%5 (font %6)")
-                .arg(text)
-                .arg(needed.width())
-                .arg(needed.height())
-                .arg(room.width())
-                .arg(room.height())
-                .arg(font);
-        }
-    } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-        // The text stands beside the indicator, where the style puts a button's contents, and
-        // the button cuts off what reaches past its edge.
-        const QRect room = ContentsRect(button) & button->rect();
-        const QSize needed(TextWidth(metrics, text), metrics.height());
-        if (needed.width() > room.width() || needed.height() > room.height()) {
-            return QStringLiteral("\"%1\" needs %2x%3 pixels, the button has %4x%5 beside its "
-                                  "indicator (font %6)")
-                .arg(text)
-                .arg(needed.width())
-                .arg(needed.height())
-                .arg(room.width())
-                .arg(room.height())
-                .arg(font);
-        }
-    } else if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
-        const QRect title = TitleRect(box);
-        if (!box->rect().contains(title) || title.width() < TextWidth(metrics, text)) {
-            return QStringLiteral("the title \"%1\" (%2, %3 pixels) does not fit the frame "
-                                  "(0,0 %4x%5, font %6)")
-                .arg(text, Describe(title))
-                .arg(TextWidth(metrics, text))
-                .arg(box->width())
-                .arg(box->height())
-                .arg(font);
-        }
-    } else {
-        return QStringLiteral("no check for %1").arg(ShownText(widget));
+    if (const std::optional<QString> cut = displaytools::TextCutInLabelOrButton(widget, text)) {
+        return *cut;
     }
-    return {};
+    return QStringLiteral("no check for %1").arg(text);
 }
 
 } // namespace
