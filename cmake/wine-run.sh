@@ -20,4 +20,8 @@ mkdir -p "$(dirname "$prefix")"
         "$wineserver" -w || true
     fi
 ) 9>"$prefix.lock"
+# One server for the whole run, kept 30 s past its last program: by default it quits 3 s after,
+# and a program that starts just then loses it ("wine client error: recvmsg: Connection reset
+# by peer"). A second call finds it running and leaves it.
+"$wineserver" -p30 >/dev/null 2>&1 || true
 exec "$wine" "$@"
