@@ -236,6 +236,9 @@ done
 } >"$plain/fonts.conf"
 export FONTCONFIG_FILE=$plain/fonts.conf
 unset QT_QPA_PLATFORM
+# The window titles are Cyrillic: xdotool matches them only in a UTF-8 locale, which a bare
+# CI environment does not set.
+export LC_ALL=C.UTF-8
 export XDG_RUNTIME_DIR=$plain/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 while read -r family; do
