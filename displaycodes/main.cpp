@@ -1,4 +1,5 @@
 // displaycodes: texts into LCD and seven-segment codes, for a firmware build.
+#include "core/Commands.h"
 #include "core/Files.h"
 #include "core/Program.h"
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args = Arguments(argc, argv);
     const displaycodes::ProgramResult result =
         displaycodes::RunProgram(args, [](std::string& error) {
-            return displaycodes::ReadStandardInput(std::size_t{256} << 20, error);
+            return displaycodes::ReadStandardInput(displaycodes::kInputLimit, error);
         });
     std::fwrite(result.err.data(), 1, result.err.size(), stderr);
     if (!displaycodes::WriteStandardOutput(result.out)) {

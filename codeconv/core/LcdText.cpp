@@ -79,6 +79,16 @@ Byte ToWindows1251(char32_t codePoint) {
     return static_cast<Byte>(0x80 + (it - std::begin(kUpperHalf)));
 }
 
+char32_t FromWindows1251(Byte cp1251) {
+    if (cp1251 < 0x80) {
+        return cp1251;
+    }
+    if (cp1251 >= 0xC0) {
+        return static_cast<char32_t>(0x0410 + cp1251 - 0xC0);
+    }
+    return kUpperHalf[cp1251 - 0x80];
+}
+
 Byte LineLengthForIndex(int index, Byte current) {
     static constexpr Byte kLengths[] = {8, 12, 16, 20, 24, 40};
     if (index < 0 || index >= static_cast<int>(std::size(kLengths))) {

@@ -28,6 +28,7 @@ namespace {
 
 using displaytools::Describe;
 using displaytools::OutsideItsParents;
+using displaytools::ShownText;
 using displaytools::TextWidth;
 
 // The part of a line edit inside its frame, where it draws its text.
@@ -108,23 +109,6 @@ QString TextCutInEdit(QLineEdit* edit, const QString& text) {
                  QFontInfo(edit->font()).family());
     }
     return {};
-}
-
-// The text a widget shows, of the kinds the window has.
-QString ShownText(const QWidget* widget) {
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        return label->text();
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-        return button->text();
-    }
-    if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
-        return box->title();
-    }
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
-        return edit->text();
-    }
-    return QStringLiteral("<%1>").arg(QString::fromLatin1(widget->metaObject()->className()));
 }
 
 // Why the widget does not show `text` whole, or nothing when it does.

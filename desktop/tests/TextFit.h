@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QRect>
 #include <QString>
@@ -43,6 +44,23 @@ inline QString OutsideItsParents(const QWidget* widget) {
         }
     }
     return {};
+}
+
+// The text a widget shows, of the kinds the windows have.
+inline QString ShownText(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
+        return box->title();
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        return edit->text();
+    }
+    return QStringLiteral("<%1>").arg(QString::fromLatin1(widget->metaObject()->className()));
 }
 
 // The label of a group box (its title), as the style places it.

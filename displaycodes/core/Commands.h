@@ -37,6 +37,9 @@ struct CommandOutput {
     std::optional<std::string> error;
 };
 
+// A messages file of this size is no messages file; a device without end is caught by it.
+inline constexpr std::size_t kInputLimit = std::size_t{256} << 20;
+
 // Reading the messages: the file given with -i (if any), then each TEXT argument.
 struct MessagesInput {
     std::vector<Message> messages;

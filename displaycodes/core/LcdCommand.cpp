@@ -13,14 +13,7 @@ namespace displaycodes {
 
 namespace {
 
-// A messages file of this size is no messages file; a device without end is caught by it.
-constexpr std::size_t kInputLimit = std::size_t{256} << 20;
-
 constexpr std::string_view kNoName = "\u25A1"; // □ where the table names no character
-
-std::string DiagnosticError(const Diagnostic& diagnostic) {
-    return DiagnosticText(diagnostic, "");
-}
 
 std::string RomTable(RomName rom) {
     std::string out;
@@ -71,63 +64,6 @@ std::string RomTestScreen(RomName rom) {
 
 } // namespace
 
-MessagesInput ReadMessages(const CommandOptions& options, const InputReader& readInput) {
-    MessagesInput result;
-    if (options.input.empty() && options.texts.empty()) {
-        result.error = "nothing to convert: give a TEXT or -i FILE";
-        return result;
-    }
-    InputEncoding encoding = InputEncoding::Utf8;
-    if (options.inputEncoding == "windows-1251" || options.inputEncoding == "cp1251") {
-        encoding = InputEncoding::Windows1251;
-    } else if (options.inputEncoding != "utf-8" && options.inputEncoding != "UTF-8") {
-        result.error =
-            "invalid input encoding '" + options.inputEncoding + "' (choose utf-8 or windows-1251)";
-        return result;
-    }
-    if (!options.input.empty()) {
-        std::string error;
-        const bool standardInput = options.input == "-";
-        const std::string source = standardInput ? "<stdin>" : options.input;
-        const std::optional<std::string> bytes =
-            standardInput ? readInput(error) : ReadWholeFile(options.input, kInputLimit, error);
-        if (!bytes) {
-            result.error = "cannot read '" + source + "': " + error;
-            return result;
-        }
-        MessagesResult file = ParseMessagesFile(*bytes, source, encoding);
-        if (file.error) {
-            result.error = DiagnosticError(*file.error);
-            return result;
-        }
-        result.messages = std::move(file.messages);
-    }
-    for (std::size_t i = 0; i < options.texts.size(); ++i) {
-        MessagesResult argument = ArgumentMessage(options.texts[i], i + 1, encoding);
-        if (argument.error) {
-            result.error = DiagnosticError(*argument.error);
-            return result;
-        }
-        result.messages.push_back(std::move(argument.messages.front()));
-    }
-    return result;
-}
-
-std::optional<std::string> PrefixError(const std::string& prefix) {
-    if (prefix.empty() || IsCIdentifier(prefix)) {
-        return std::nullopt;
-    }
-    return "invalid prefix '" + prefix + "': it must start a C identifier";
-}
-
-std::string CommandLineText(std::string_view command, const std::vector<std::string>& options) {
-    std::string text = std::string(kProgramName) + " " + std::string(command);
-    for (const std::string& option : options) {
-        text += " " + option;
-    }
-    return text;
-}
-
 CommandOutput RunLcdCommand(const CommandOptions& options, const InputReader& readInput) {
     CommandOutput output;
     const std::optional<RomName> rom = ParseRomName(options.rom);
@@ -153,7 +89,7 @@ CommandOutput RunLcdCommand(const CommandOptions& options, const InputReader& re
     }
     if (*format == LcdFormat::Header) {
         if (auto clash = CheckNames(input.messages, options.prefix, {options.prefix + "cgram"})) {
-            output.error = DiagnosticError(*clash);
+            output.error = DiagnosticText(*clash, "");
             return output;
         }
     }

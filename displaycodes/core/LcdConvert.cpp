@@ -28,29 +28,8 @@ struct PendingWarning {
     Diagnostic diagnostic;
 };
 
-[[nodiscard]] bool IsCombiningMark(char32_t c) {
-    return (c >= 0x0300 && c <= 0x036F) || c == 0x3099 || c == 0x309A;
-}
-
 [[nodiscard]] bool IsRussianLetter(char32_t c) {
     return (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451;
-}
-
-// Whether a quoted character reads as itself in a message line.
-[[nodiscard]] bool IsQuotable(char32_t c) {
-    return c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && !IsCombiningMark(c) &&
-           !(c >= 0x20D0 && c <= 0x20FF) && !(c >= 0xFE20 && c <= 0xFE2F) &&
-           !(c >= 0xD800 && c <= 0xDFFF) && c != 0x2028 && c != 0x2029;
-}
-
-std::string CharacterText(char32_t c) {
-    std::string text = CodePointName(c);
-    if (IsQuotable(c)) {
-        text += " '";
-        AppendUtf8(text, c);
-        text += '\'';
-    }
-    return text;
 }
 
 class Converter {
@@ -114,7 +93,7 @@ public:
             warnings.push_back(PendingWarning{
                 index, column,
                 Diagnostic{SourcePlace{message.place.source, message.place.line, column},
-                           CharacterText(c) + " is not in ROM " +
+                           CharacterName(c) + " is not in ROM " +
                                std::string(RomNameText(m_options.rom)) + "; written as 0x3F"}});
         }
     }
@@ -241,7 +220,7 @@ LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& option
             warnings.push_back(PendingWarning{
                 use.message, use.column,
                 Diagnostic{SourcePlace{message.place.source, message.place.line, use.column},
-                           CharacterText(font[glyph].character) + " is not in ROM " +
+                           CharacterName(font[glyph].character) + " is not in ROM " +
                                std::string(RomNameText(options.rom)) +
                                " and all 8 custom characters are taken; written as 0x3F"}});
         }

@@ -31,13 +31,7 @@ std::string WiringText(const SegmentWiring& wiring) {
 }
 
 std::string BlankText(char32_t c) {
-    std::string text = CodePointName(c);
-    if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c <= 0x9F)) {
-        text += " '";
-        AppendUtf8(text, c);
-        text += '\'';
-    }
-    return text + " has no seven-segment glyph; written as a blank position";
+    return CharacterName(c) + " has no seven-segment glyph; written as a blank position";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "core/Unicode.h"
 
+#include "core/LcdText.h"
+
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -23,26 +24,6 @@ struct Composition {
 };
 
 #include "core/UnicodeData.inc"
-
-// The code points of Windows-1251's upper half; 0 marks the unassigned 0x98.
-constexpr std::array<char16_t, 128> kWindows1251High{
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
-    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 98
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // A0
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // A8
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // B0
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
-    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, // C0
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, // C8
-    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, // D0
-    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, // D8
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, // E0
-    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, // E8
-    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, // F0
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, // F8
-};
 
 std::u32string_view FindFold(std::span<const Fold> table, char32_t character) {
     const auto it = std::lower_bound(table.begin(), table.end(), character,
@@ -117,13 +98,8 @@ std::optional<DecodeError> DecodeUtf8(std::string_view bytes, std::u32string& ou
 
 std::optional<DecodeError> DecodeWindows1251(std::string_view bytes, std::u32string& out) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 0x80) {
-            out.push_back(byte);
-            continue;
-        }
-        const char16_t point = kWindows1251High[byte - 0x80U];
-        if (point == 0) {
+        const char32_t point = codeconv::FromWindows1251(static_cast<codeconv::Byte>(bytes[i]));
+        if (point == 0 && bytes[i] != '\0') {
             return DecodeError{i};
         }
         out.push_back(point);
@@ -176,6 +152,24 @@ std::optional<char32_t> Compose(char32_t base, char32_t mark) {
         return it->composed;
     }
     return std::nullopt;
+}
+
+bool IsCombiningMark(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || c == 0x3099 || c == 0x309A;
+}
+
+std::string CharacterName(char32_t c) {
+    // Quoted only where it reads as itself in a message line: no control, no lone mark.
+    const bool quotable = c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && !IsCombiningMark(c) &&
+                          !(c >= 0x20D0 && c <= 0x20FF) && !(c >= 0xFE20 && c <= 0xFE2F) &&
+                          !(c >= 0xD800 && c <= 0xDFFF) && c != 0x2028 && c != 0x2029;
+    std::string text = CodePointName(c);
+    if (quotable) {
+        text += " '";
+        AppendUtf8(text, c);
+        text += '\'';
+    }
+    return text;
 }
 
 std::string CodePointName(char32_t character) {

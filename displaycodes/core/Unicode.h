@@ -36,4 +36,12 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // "U+00B0".
 [[nodiscard]] std::string CodePointName(char32_t character);
 
+// A character as messages name it: "U+00B0 '°'", or "U+0301" alone where quoting it would not
+// read as the character (a control, a lone combining mark).
+[[nodiscard]] std::string CharacterName(char32_t character);
+
+// A combining mark that can follow a letter and compose with it (U+0300-U+036F, the kana voicing
+// marks).
+[[nodiscard]] bool IsCombiningMark(char32_t character);
+
 } // namespace displaycodes

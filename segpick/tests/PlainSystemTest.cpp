@@ -31,20 +31,8 @@ using segpick::test::kStartMasks;
 
 using displaytools::Describe;
 using displaytools::OutsideItsParents;
+using displaytools::ShownText;
 using displaytools::TextWidth;
-
-QString ShownText(const QWidget* widget) {
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        return label->text();
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-        return button->text();
-    }
-    if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
-        return box->title();
-    }
-    return QStringLiteral("<%1>").arg(QString::fromLatin1(widget->metaObject()->className()));
-}
 
 // Why the widget does not show its text whole, or nothing when it does.
 QString TextCut(const QWidget* widget) {

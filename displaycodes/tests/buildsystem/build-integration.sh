@@ -103,6 +103,18 @@ tick() { sleep 1.1; }
 # no_work, a pattern that the build's output shows when it does nothing (empty: it shows none),
 # settles, 1 where a build after a comment-only edit has nothing left to do (Ninja's restat; make
 # runs the rule again, since the header stays older than the messages), and the build command.
+# A build with nothing to do: the rule does not run, the build tool says so (where it can), and
+# no file of the build changes from the snapshot given.
+expect_no_work() {
+    local build=$1 no_work=$2 before=$3
+    shift 3
+    tick
+    run "$@"
+    ! ran_rule || fail "the rule ran again"
+    [ -z "$no_work" ] || grep -q "$no_work" "$log" || fail "the build did something"
+    unchanged "$before" "$(snapshot "$build")"
+}
+
 exercise() {
     local source=$1 build=$2 name=$3 no_work=$4 settles=$5
     shift 5
@@ -115,12 +127,7 @@ exercise() {
     check_snapshot_complete "$before"
 
     step="$name: nothing changed"
-    tick
-    run "$@"
-    ! ran_rule || fail "the rule ran again"
-    [ -z "$no_work" ] || grep -q "$no_work" "$log" || fail "the build did something"
-    after=$(snapshot "$build")
-    unchanged "$before" "$after"
+    expect_no_work "$build" "$no_work" "$before" "$@"
 
     step="$name: comment added to the messages"
     write_messages "$source" "Привет" "Темп. 25°C" "# shown on the first screen"
@@ -145,12 +152,7 @@ exercise() {
     before=$(snapshot "$build")
 
     step="$name: nothing changed after the change"
-    tick
-    run "$@"
-    ! ran_rule || fail "the rule ran again"
-    [ -z "$no_work" ] || grep -q "$no_work" "$log" || fail "the build did something"
-    after=$(snapshot "$build")
-    unchanged "$before" "$after"
+    expect_no_work "$build" "$no_work" "$before" "$@"
     echo "ok: $name"
 }
 
