@@ -1,8 +1,8 @@
 #include "BenchApp.h"
 
 #include "Unit1.h"
-#include "core/FileSystem.h"
-#include "core/SettingsFile.h"
+#include "segpick/core/FileSystem.h"
+#include "segpick/core/SettingsFile.h"
 
 #include <QTemporaryDir>
 

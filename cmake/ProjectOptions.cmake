@@ -1,5 +1,8 @@
-# Warnings and sanitizer flags shared by every target of the project.
+# Warnings and sanitizer flags shared by every target of the project, and the repository's
+# root on the include path, so that one program's header is named with its program:
+# "codeconv/core/HexText.h".
 add_library(dt_options INTERFACE)
+target_include_directories(dt_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(dt_options INTERFACE -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
 endif()

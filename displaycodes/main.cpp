@@ -1,7 +1,6 @@
 // displaycodes: texts into LCD and seven-segment codes, for a firmware build.
-#include "core/Commands.h"
-#include "core/Files.h"
-#include "core/Program.h"
+#include "cli/Program.h"
+#include "io/Files.h"
 
 #include <cstdio>
 #include <string>
@@ -45,8 +44,9 @@ int main(int argc, char** argv) {
             return displaycodes::ReadStandardInput(displaycodes::kInputLimit, error);
         });
     std::fwrite(result.err.data(), 1, result.err.size(), stderr);
-    if (!displaycodes::WriteStandardOutput(result.out)) {
-        std::fprintf(stderr, "displaycodes: cannot write to standard output\n");
+    std::string error;
+    if (!displaycodes::WriteStandardOutput(result.out, error)) {
+        std::fprintf(stderr, "displaycodes: cannot write to standard output: %s\n", error.c_str());
         return displaycodes::kExitWarnings;
     }
     return result.status;

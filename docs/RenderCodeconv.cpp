@@ -3,7 +3,7 @@
 #include "controls/BitmapPicture.h"
 #include "controls/LabeledEdit.h"
 #include "controls/RadioGroup.h"
-#include "core/SevenSegment.h"
+#include "codeconv/core/SevenSegment.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -17,6 +17,18 @@ fi
 echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
 
+# Includes name their program: another program's header as "codeconv/core/HexText.h", never
+# by a climb out of the folder, and displaycodes, which has no core/ of its own, never as
+# "core/..." (that would quietly reach another program's header of the same name).
+if grep -nE '^\s*#\s*include\s*"[^"]*\.\./' "${sources[@]}"; then
+    echo "lint: an include above climbs with ../; name the program instead" >&2
+    exit 1
+fi
+if grep -nE '^\s*#\s*include\s*"core/' $(printf '%s\n' "${sources[@]}" | grep '^displaycodes/'); then
+    echo "lint: displaycodes names other programs' headers with their program (codeconv/core/...)" >&2
+    exit 1
+fi
+
 # Every translation unit, each through the build that compiles it: the default build, then
 # the fuzz targets (clang) and the Windows-only sources (mingw-w64) through theirs.
 units_of() { # compile_commands.json -> the tracked .cpp files it compiles

@@ -1,10 +1,10 @@
 // The messages-file reader and the LCD converter over any bytes: the first byte picks the
 // ROM and the options, the rest is the file.
 #include "FuzzCheck.h"
-#include "core/LcdConvert.h"
-#include "core/Lookalikes.h"
-#include "core/MessagesFile.h"
-#include "core/Program.h"
+#include "cli/Program.h"
+#include "convert/LcdConvert.h"
+#include "convert/Lookalikes.h"
+#include "convert/MessagesFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,13 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // of a custom character that the plan defines; never a zero.
     const LcdResult result = ConvertLcd(file.messages, LcdOptions{rom, lookalikes, cgram});
     FUZZ_CHECK(result.MessageCount() == file.messages.size());
-    FUZZ_CHECK(result.cgram.size() <= kCgramSlots);
-    FUZZ_CHECK(cgram || result.cgram.empty());
+    FUZZ_CHECK(result.screens.front().cgram.size() <= kCgramSlots);
+    FUZZ_CHECK(cgram || result.screens.front().cgram.empty());
     const auto cells = RomCells(rom);
     for (std::size_t m = 0; m < result.MessageCount(); ++m) {
         for (const std::uint8_t code : result.Codes(m)) {
             if (code < 0x10) {
-                FUZZ_CHECK(code >= kCgramMirror && code - kCgramMirror < result.cgram.size());
+                FUZZ_CHECK(code >= kCgramMirror &&
+                           code - kCgramMirror < result.screens.front().cgram.size());
                 continue;
             }
             bool documented = false;

@@ -1,4 +1,4 @@
-#include "core/CgramFont.h"
+#include "convert/CgramFont.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/LcdConvert.h"
-#include "core/CgramFont.h"
-#include "core/Lookalikes.h"
+#include "convert/LcdConvert.h"
+#include "convert/CgramFont.h"
+#include "convert/Lookalikes.h"
 
 #include "codeconv/tests/TestTables.h"
 
@@ -140,17 +140,17 @@ TEST(LcdCgram, SlotsFollowFirstUseAcrossMessagesAndNeverWriteZero) {
     // On A00 no Russian letter but the Latin twins is shown, so each other one needs a slot.
     const std::vector<Message> messages{Text(U"Жук", "a"), Text(U"ЖЖ ёж", "b")};
     const LcdResult result = ConvertLcd(messages, LcdOptions{RomName::A00, true, true});
-    ASSERT_EQ(result.cgram.size(), 4U);
-    EXPECT_EQ(result.cgram[0].character, U'Ж');
-    EXPECT_EQ(result.cgram[1].character, U'к');
-    EXPECT_EQ(result.cgram[2].character, U'ё');
-    EXPECT_EQ(result.cgram[3].character, U'ж');
+    ASSERT_EQ(result.screens.front().cgram.size(), 4U);
+    EXPECT_EQ(result.screens.front().cgram[0].character, U'Ж');
+    EXPECT_EQ(result.screens.front().cgram[1].character, U'к');
+    EXPECT_EQ(result.screens.front().cgram[2].character, U'ё');
+    EXPECT_EQ(result.screens.front().cgram[3].character, U'ж');
     EXPECT_EQ(Vector(result.Codes(0)), (std::vector<std::uint8_t>{0x08, 0x79, 0x09}));
     EXPECT_EQ(Vector(result.Codes(1)), (std::vector<std::uint8_t>{0x08, 0x08, 0x20, 0x0A, 0x0B}));
     EXPECT_TRUE(result.warnings.empty());
     const FontGlyph* zhe = FindFontGlyph(U'Ж');
     ASSERT_NE(zhe, nullptr);
-    EXPECT_EQ(result.cgram[0].rows, zhe->rows);
+    EXPECT_EQ(result.screens.front().cgram[0].rows, zhe->rows);
 }
 
 TEST(LcdCgram, TheEightMostUsedKeepSlotsTiesByFirstUse) {
@@ -160,11 +160,11 @@ TEST(LcdCgram, TheEightMostUsedKeepSlotsTiesByFirstUse) {
         Text(U"ГДЖЗИЙЛБ"),
     };
     const LcdResult result = ConvertLcd(messages, LcdOptions{RomName::A00, true, true});
-    ASSERT_EQ(result.cgram.size(), 8U);
+    ASSERT_EQ(result.screens.front().cgram.size(), 8U);
     // Slots by first use among the kept ones: Ц first, then Г Д Ж З И Й Л.
     const std::u32string kept = U"ЦГДЖЗИЙЛ";
     for (std::size_t slot = 0; slot < kept.size(); ++slot) {
-        EXPECT_EQ(result.cgram[slot].character, kept[slot]) << "slot " << slot;
+        EXPECT_EQ(result.screens.front().cgram[slot].character, kept[slot]) << "slot " << slot;
     }
     EXPECT_EQ(Vector(result.Codes(1)).back(), 0x3F) << "Б lost the tie on first use";
     ASSERT_EQ(result.warnings.size(), 1U);
@@ -175,9 +175,9 @@ TEST(LcdCgram, TheEightMostUsedKeepSlotsTiesByFirstUse) {
     // Used more often, a late glyph wins a slot over an early one used once.
     const std::vector<Message> busy{Text(U"ЦГДЖЗИЙЛ"), Text(U"ГДЖЗИЙЛББ")};
     const LcdResult second = ConvertLcd(busy, LcdOptions{RomName::A00, true, true});
-    ASSERT_EQ(second.cgram.size(), 8U);
+    ASSERT_EQ(second.screens.front().cgram.size(), 8U);
     EXPECT_EQ(Vector(second.Codes(0)).front(), 0x3F) << "Ц, used once, gives way";
-    EXPECT_EQ(second.cgram[7].character, U'Б');
+    EXPECT_EQ(second.screens.front().cgram[7].character, U'Б');
 }
 
 TEST(LcdWarnings, NameThePlaceInTheTextInOrder) {

@@ -1,4 +1,4 @@
-#include "core/LcdOutput.h"
+#include "convert/LcdOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@ LcdResult Result(const std::vector<std::vector<std::uint8_t>>& codes) {
         result.bytes.insert(result.bytes.end(), message.begin(), message.end());
         result.ends.push_back(result.bytes.size());
     }
+    result.screens.push_back(ScreenPlan{{}, 0, codes.size(), {}, 0});
     return result;
 }
 
@@ -45,7 +46,9 @@ TEST(LcdFormats, OneLinePerMessageInEachForm) {
 
 TEST(LcdHeader, IsACompleteHeaderWithTheGlyphsDrawn) {
     LcdResult result = Result({{0x48, 0x08}});
-    result.cgram.push_back(CustomCharacter{U'°', {0x0C, 0x12, 0x12, 0x0C, 0, 0, 0, 0}});
+    result.screens.front().cgram.push_back(
+        CustomCharacter{U'°', {0x0C, 0x12, 0x12, 0x0C, 0, 0, 0, 0}});
+    result.screens.front().slotMask = 0x01;
     const std::vector<Message> messages = Named({{"temp", U"H°"}});
     const HeaderInfo info{"LCD_TEXTS_H", "lcd_", "displaycodes lcd --rom=a02"};
     EXPECT_EQ(FormatLcd(result, messages, LcdFormat::Header, info),

@@ -1,5 +1,5 @@
-#include "core/MessagesFile.h"
-#include "core/Unicode.h"
+#include "convert/MessagesFile.h"
+#include "convert/Unicode.h"
 
 #include <gtest/gtest.h>
 

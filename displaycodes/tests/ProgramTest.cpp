@@ -1,4 +1,4 @@
-#include "core/Program.h"
+#include "cli/Program.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "is a keyword of C or "
                   "C++; choose another "
                   "name or a --prefix"},
-        UsageCase{"RomTakesNoText", {"rom", "x"}, "unexpected argument 'x'"}),
+        UsageCase{"RomTakesNoText", {"rom", "x"}, "unexpected argument 'x'"},
+        UsageCase{"RomTakesNoTextAfterMarker", {"rom", "--", "x"}, "unexpected argument 'x'"},
+        // An empty value is a value, as GNU tools read "--opt=": never the next argument.
+        UsageCase{"EmptyFormatIsNotTheNextArgument",
+                  {"lcd", "--format=", "hex"},
+                  "invalid format '' for lcd (choose c-string, c-array, hex or header)"},
+        UsageCase{
+            "EmptyRom", {"lcd", "--rom=", "x"}, "invalid ROM '' (choose cyrillic, a00 or a02)"},
+        UsageCase{"EmptyOutputName", {"lcd", "-o", "", "x"}, "empty output file name"},
+        UsageCase{
+            "EmptyOutputNameAfterEquals", {"lcd", "--output=", "x"}, "empty output file name"},
+        UsageCase{"EmptyInputName", {"lcd", "-i", "", "x"}, "empty input file name"},
+        UsageCase{"FlagWithValue",
+                  {"lcd", "--strict=", "x"},
+                  "option '--strict' doesn't allow an argument"},
+        UsageCase{"WiringAndSettings",
+                  {"segments", "--wiring=a=0", "--settings=x.sav", "8"},
+                  "--wiring and --settings exclude each other"},
+        UsageCase{"AnodeAndCathode",
+                  {"segments", "--anode", "--cathode", "8"},
+                  "--anode and --cathode exclude each other"},
+        UsageCase{"OnePositionForTwo",
+                  {"segments", "--positions=0", "12"},
+                  "argument 1:1: positions list has 1 number but the text takes 2 positions"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Program, HelpAndVersionGoToStandardOutput) {
@@ -113,6 +136,24 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     const ProgramResult version = RunArgs({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("displaycodes (displaytools) ", 0), 0U);
+}
+
+TEST(Program, AnEmptyPrefixIsValid) {
+    const ProgramResult result = RunArgs({"lcd", "--prefix=", "--format=header", "x"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("static const char message1[] = \"\\x78\";"), std::string::npos)
+        << result.out;
+}
+
+TEST(Program, ArgumentsAreTheSystemsTextWhateverTheFilesEncoding) {
+    // The same bytes a file would give as "Привет" in UTF-8; the encoding option is the
+    // files', so the argument still reads as UTF-8.
+    const ProgramResult result = RunArgs({"lcd", "--input-encoding=windows-1251", "Привет"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "\"\\xA8\\x70\\xB8\\xB3\\x65\\xBF\"\n");
+    const ProgramResult file =
+        RunArgs({"lcd", "--input-encoding=windows-1251", "-i", "-"}, "a = \xCF\xF0\n");
+    EXPECT_EQ(file.out, "\"\\xA8\\x70\"\n");
 }
 
 TEST(Program, PrintsWhatTheWindowCopies) {
@@ -216,6 +257,29 @@ TEST_F(ProgramFiles, AnErrorLeavesTheOldFileUntouched) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err.rfind("displaycodes: cannot write '", 0), 0U) << result.err;
     EXPECT_TRUE(fs::is_directory(folder));
+}
+
+TEST_F(ProgramFiles, DashIsStandardOutput) {
+    const fs::path here = fs::current_path();
+    fs::current_path(m_folder);
+    const ProgramResult result = RunArgs({"lcd", "-o", "-", "x"});
+    fs::current_path(here);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "\"\\x78\"\n");
+    EXPECT_FALSE(fs::exists(m_folder / "-"));
+}
+
+TEST_F(ProgramFiles, SettingsThatDriveNoSegmentWarn) {
+    const fs::path settings = m_folder / "empty.sav";
+    Put(settings, "");
+    const ProgramResult result =
+        RunArgs({"segments", "--settings", Utf8(settings), "--format=hex", "8"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "00\n");
+    EXPECT_EQ(result.err, "displaycodes: " + Utf8(settings) +
+                              ":1:1: warning: the settings file drives no segment; every "
+                              "position is written with all segments off\n");
+    EXPECT_EQ(RunArgs({"segments", "--strict", "--settings", Utf8(settings), "8"}).status, 1);
 }
 
 TEST_F(ProgramFiles, SegmentsTakeTheWiringAndPolarityOfASettingsFile) {

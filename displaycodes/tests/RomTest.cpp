@@ -1,5 +1,5 @@
-#include "core/Rom.h"
-#include "core/Unicode.h"
+#include "convert/Rom.h"
+#include "convert/Unicode.h"
 
 #include <gtest/gtest.h>
 

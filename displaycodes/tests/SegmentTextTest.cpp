@@ -1,4 +1,4 @@
-#include "core/SegmentText.h"
+#include "convert/SegmentText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
     displaycodes/tools/make_tables.py
 
-- core/RomData.inc: the three character ROMs from data/roms/*.tsv, each code's text, status
+- convert/RomData.inc: the three character ROMs from data/roms/*.tsv, each code's text, status
   and compatibility form (NFKC), so a look-up needs no Unicode library at run time;
-- core/UnicodeData.inc: the NFKC and NFKD forms and the canonical compositions that can lead
+- convert/UnicodeData.inc: the NFKC and NFKD forms and the canonical compositions that can lead
   to a character some ROM or the custom font shows; nothing else is kept.
 
 Run it after changing a table; the core test checks the built-in ROMs against the TSV files.
@@ -55,7 +55,7 @@ def main():
             out.append(f"    {{{literal(text)}, RomStatus::{status}, {folded_literal}}}, // 0x{code:02X}")
         out.append("}};")
         out.append("")
-    (HERE / "core" / "RomData.inc").write_text("\n".join(out), encoding="utf-8")
+    (HERE / "convert" / "RomData.inc").write_text("\n".join(out), encoding="utf-8")
 
     # Letters a custom glyph may exist for, besides what the ROMs show.
     reachable = set(shown)
@@ -94,7 +94,7 @@ def main():
         out.append(f"    {{0x{base:04X}, 0x{mark:04X}, 0x{composed:04X}}},")
     out.append("};")
     out.append("")
-    (HERE / "core" / "UnicodeData.inc").write_text("\n".join(out), encoding="utf-8")
+    (HERE / "convert" / "UnicodeData.inc").write_text("\n".join(out), encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +9,12 @@
 namespace displaycodes {
 
 // Paths are UTF-8 on every system, as the command line gives them.
+
+// A messages file of this size is no messages file; a device without end is caught by it.
+inline constexpr std::size_t kInputLimit = std::size_t{256} << 20;
+
+// Reads all of standard input, or std::nullopt with the reason in its argument.
+using InputReader = std::function<std::optional<std::string>(std::string& error)>;
 
 // The whole content of a file, or std::nullopt with `error` saying why ("No such file or
 // directory"). Reads at most `limit` bytes and fails past that, so a device cannot hold the
@@ -23,7 +31,8 @@ enum class WriteOutcome { Written, Unchanged, Failed };
 [[nodiscard]] WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view content,
                                               std::string& error);
 
-// Writes all of `content` to standard output; false when it could not.
-[[nodiscard]] bool WriteStandardOutput(std::string_view content);
+// Writes all of `content` to standard output; false, with `error` saying why, when it could
+// not.
+[[nodiscard]] bool WriteStandardOutput(std::string_view content, std::string& error);
 
 } // namespace displaycodes

@@ -1,6 +1,6 @@
-#include "core/Unicode.h"
+#include "convert/Unicode.h"
 
-#include "core/LcdText.h"
+#include "codeconv/core/LcdText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,7 +23,7 @@ struct Composition {
     char32_t composed;
 };
 
-#include "core/UnicodeData.inc"
+#include "convert/UnicodeData.inc"
 
 std::u32string_view FindFold(std::span<const Fold> table, char32_t character) {
     const auto it = std::lower_bound(table.begin(), table.end(), character,

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/SettingsFile.h"
-#include "core/SevenSegment.h"
+#include "codeconv/core/SevenSegment.h"
+#include "convert/Message.h"
+#include "segpick/core/SettingsFile.h"
 
 #include <array>
 #include <cstddef>
@@ -95,5 +96,25 @@ using PositionOrder = std::vector<std::size_t>;
 // The bytes in sending order; the order must have passed CheckPositions for bytes.size().
 [[nodiscard]] std::vector<std::uint8_t> InSendingOrder(std::span<const std::uint8_t> bytes,
                                                        const PositionOrder& order);
+
+// The port bytes of messages, one after another, and where each message's bytes end.
+struct SegmentResult {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::size_t> ends;
+    std::vector<Diagnostic> warnings;
+    std::optional<Diagnostic> error; // a message whose positions the order does not fit
+
+    [[nodiscard]] std::size_t MessageCount() const { return ends.size(); }
+    [[nodiscard]] std::span<const std::uint8_t> Codes(std::size_t message) const {
+        const std::size_t begin = message == 0 ? 0 : ends[message - 1];
+        return std::span<const std::uint8_t>(bytes).subspan(begin, ends[message] - begin);
+    }
+};
+
+// Each message's positions as the wiring lights them, in the order they are sent; a
+// character without a glyph is a blank position and a warning at its place.
+[[nodiscard]] SegmentResult ConvertSegments(std::span<const Message> messages,
+                                            const SegmentWiring& wiring,
+                                            const std::optional<PositionOrder>& order);
 
 } // namespace displaycodes

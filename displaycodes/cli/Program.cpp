@@ -1,11 +1,15 @@
-#include "core/Program.h"
+#include "cli/Program.h"
 
-#include "core/Commands.h"
-#include "core/Files.h"
+#include "cli/Command.h"
+#include "cli/LcdCommand.h"
+#include "cli/RomCommand.h"
+#include "cli/SegmentsCommand.h"
+#include "io/Files.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace displaycodes {
@@ -28,11 +32,12 @@ Commands:
   rom        the characters of a character ROM, or a test screen that tells ROMs apart
 
 Options of lcd and segments:
-  -i, --input=FILE           read messages from FILE ('-' for standard input): one
-                               'NAME = TEXT' a line; blank lines and lines starting
-                               with '#' are skipped
-  -o, --output=FILE          write to FILE, replaced atomically; a file that already
-                               holds the same bytes is left untouched
+  -i, --input=FILE           read messages from FILE ('-' for standard input), of
+                               at most 256 MiB: one 'NAME = TEXT' a line; blank
+                               lines and lines starting with '#' are skipped
+  -o, --output=FILE          write to FILE ('-' for standard output), replaced
+                               atomically; a file that already holds the same
+                               bytes is left untouched
       --format=FORMAT        lcd: c-string (default), c-array, hex or header;
                                segments: c-array (default), hex or header
       --prefix=PREFIX        put PREFIX before every name in a header
@@ -74,11 +79,23 @@ written, 2 for a usage error or bad input.
 
 std::string ParseErrorText(const CLI::ParseError& error) {
     std::string text = error.what();
-    // "--rom: 1 required TEXT missing"
     const std::size_t colon = text.find(": ");
+    // "--rom: 1 required TEXT missing"
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
         colon != std::string::npos && text.find("required") != std::string::npos) {
         return "option '" + text.substr(0, colon) + "' requires an argument";
+    }
+    // "--rom: invalid ROM 'a01' (choose ...)": the option's own message says it all.
+    if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr &&
+        colon != std::string::npos) {
+        return text.substr(colon + 2);
+    }
+    // "--wiring excludes --settings"
+    if (dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr) {
+        const std::size_t word = text.find(" excludes ");
+        if (word != std::string::npos) {
+            return text.substr(0, word) + " and " + text.substr(word + 10) + " exclude each other";
+        }
     }
     if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
         text[0] = static_cast<char>(text[0] - 'A' + 'a');
@@ -86,14 +103,52 @@ std::string ParseErrorText(const CLI::ParseError& error) {
     return text;
 }
 
-void AddInputOptions(CLI::App& command, CommandOptions& options) {
-    command.add_option("-i,--input", options.input)->type_name("FILE");
-    command.add_option("-o,--output", options.output)->type_name("FILE");
-    command.add_option("--format", options.format);
-    command.add_option("--prefix", options.prefix);
-    command.add_option("--input-encoding", options.inputEncoding);
-    command.add_flag("--strict", options.strict);
-    command.add_option("TEXT", options.texts);
+// "--prefix=" is an empty value, as GNU tools read it; CLI11 would take the next argument
+// instead, so such an argument reaches it as the option and an empty one. A flag given a
+// value ("--strict=") is an error, as getopt makes it.
+std::vector<std::string> SplitEmptyValues(std::span<const std::string> args,
+                                          std::span<CLI::App* const> commands, std::string& error) {
+    std::vector<std::string> split;
+    split.reserve(args.size());
+    for (const std::string& arg : args) {
+        const std::size_t equals = arg.find('=');
+        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0 || equals == std::string::npos) {
+            split.push_back(arg);
+            continue;
+        }
+        const std::string name = arg.substr(0, equals);
+        const CLI::Option* option = nullptr;
+        for (CLI::App* command : commands) {
+            if (option == nullptr) {
+                option = command->get_option_no_throw(name);
+            }
+        }
+        if (option != nullptr && option->get_items_expected_max() == 0) {
+            error = "option '" + name + "' doesn't allow an argument";
+            return {};
+        }
+        if (option != nullptr && equals + 1 == arg.size()) {
+            split.push_back(name);
+            split.emplace_back();
+        } else {
+            split.push_back(arg);
+        }
+    }
+    return split;
+}
+
+// Writes `content` where the command's -o says, or hands it to standard output.
+void Deliver(std::string content, const OutputOptions& output, ProgramResult& result) {
+    if (!output.ToFile()) {
+        result.out = std::move(content);
+        return;
+    }
+    std::string error;
+    if (WriteFileIfChanged(output.path, content, error) == WriteOutcome::Failed) {
+        result.err +=
+            std::string(kProgramName) + ": cannot write '" + output.path + "': " + error + "\n";
+        result.status = kExitWarnings;
+    }
 }
 
 } // namespace
@@ -116,32 +171,18 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
     app.add_flag("-h,--help", help);
     app.add_flag("--version", version);
 
-    CommandOptions options;
-    CLI::App* lcd = app.add_subcommand("lcd");
-    CLI::App* segments = app.add_subcommand("segments");
-    CLI::App* rom = app.add_subcommand("rom");
-    for (CLI::App* command : {lcd, segments, rom}) {
+    LcdCommandOptions lcdOptions;
+    SegmentsCommandOptions segmentsOptions;
+    RomCommandOptions romOptions;
+    const std::array<CLI::App*, 3> commands{AddLcdCommand(app, lcdOptions),
+                                            AddSegmentsCommand(app, segmentsOptions),
+                                            AddRomCommand(app, romOptions)};
+    for (CLI::App* command : commands) {
         command->set_help_flag();
         command->allow_extras();
         command->add_flag("-h,--help", help);
         command->add_flag("--version", version);
-    }
-    AddInputOptions(*lcd, options);
-    lcd->add_option("--rom", options.rom);
-    lcd->add_flag("--no-lookalikes", options.noLookalikes);
-    lcd->add_flag("--no-cgram", options.noCgram);
-    AddInputOptions(*segments, options);
-    segments->add_option("--wiring", options.wiring);
-    segments->add_option("--settings", options.settings);
-    segments->add_flag("--anode", options.anode);
-    segments->add_flag("--cathode", options.cathode);
-    segments->add_flag("--digits", options.digits);
-    segments->add_option("--positions", options.positions);
-    rom->add_option("--rom", options.rom);
-    rom->add_option("--format", options.format);
-    rom->add_option("-o,--output", options.output)->type_name("FILE");
-    // The last of a repeated option counts, as with other GNU tools.
-    for (CLI::App* command : {lcd, segments, rom}) {
+        // The last of a repeated option counts, as with other GNU tools.
         for (CLI::Option* option : command->get_options()) {
             if (option->get_name() != "TEXT") {
                 option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -151,14 +192,18 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
 
     // After "--" every argument is a TEXT, even one that starts with "-".
     const auto marker = std::find(args.begin(), args.end(), "--");
-    std::vector<std::string> reversed(std::make_reverse_iterator(marker), args.rend());
+    std::string splitError;
+    std::vector<std::string> options =
+        SplitEmptyValues(std::span<const std::string>(args.begin(), marker), commands, splitError);
+    if (!splitError.empty()) {
+        return usageError(splitError);
+    }
+    std::vector<std::string> texts(marker == args.end() ? marker : marker + 1, args.end());
     try {
-        app.parse(reversed);
+        app.parse(std::vector<std::string>(options.rbegin(), options.rend()));
     } catch (const CLI::ParseError& error) {
         return usageError(ParseErrorText(error));
     }
-    options.texts.insert(options.texts.end(), marker == args.end() ? marker : marker + 1,
-                         args.end());
     if (help) {
         result.out = kHelpText;
         return result;
@@ -168,7 +213,7 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
         return result;
     }
     // Whatever no option took: an unknown option, or an argument a command takes none of.
-    for (CLI::App* command : {&app, lcd, segments, rom}) {
+    for (CLI::App* command : {&app, commands[0], commands[1], commands[2]}) {
         const std::vector<std::string> extras = command->remaining();
         if (!extras.empty()) {
             const std::string& first = extras.front();
@@ -179,12 +224,22 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
     }
 
     CommandOutput output;
-    if (lcd->parsed()) {
-        output = RunLcdCommand(options, readInput);
-    } else if (segments->parsed()) {
-        output = RunSegmentsCommand(options, readInput);
-    } else if (rom->parsed()) {
-        output = RunRomCommand(options);
+    const OutputOptions* outputOptions = nullptr;
+    if (commands[0]->parsed()) {
+        lcdOptions.input.texts.insert(lcdOptions.input.texts.end(), texts.begin(), texts.end());
+        output = RunLcdCommand(lcdOptions, readInput);
+        outputOptions = &lcdOptions.output;
+    } else if (commands[1]->parsed()) {
+        segmentsOptions.input.texts.insert(segmentsOptions.input.texts.end(), texts.begin(),
+                                           texts.end());
+        output = RunSegmentsCommand(segmentsOptions, readInput);
+        outputOptions = &segmentsOptions.output;
+    } else if (commands[2]->parsed()) {
+        if (!texts.empty()) {
+            return usageError("unexpected argument '" + texts.front() + "'");
+        }
+        output = RunRomCommand(romOptions);
+        outputOptions = &romOptions.output;
     } else {
         return usageError("missing command: lcd, segments or rom");
     }
@@ -195,7 +250,7 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
     if (output.error) {
         return usageError(*output.error);
     }
-    if (options.strict && !output.warnings.empty()) {
+    if (outputOptions->strict && !output.warnings.empty()) {
         result.err += program + ": " + std::to_string(output.warnings.size()) +
                       (output.warnings.size() == 1 ? " warning" : " warnings") +
                       " with --strict; nothing written\n";
@@ -203,20 +258,9 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
         return result;
     }
     for (const std::string& note : output.notes) {
-        result.err += program;
-        result.err += ": note: ";
-        result.err += note;
-        result.err += '\n';
+        result.err += program + ": note: " + note + "\n";
     }
-    if (options.output.empty()) {
-        result.out = std::move(output.content);
-        return result;
-    }
-    std::string error;
-    if (WriteFileIfChanged(options.output, output.content, error) == WriteOutcome::Failed) {
-        result.err += program + ": cannot write '" + options.output + "': " + error + "\n";
-        result.status = kExitWarnings;
-    }
+    Deliver(std::move(output.content), *outputOptions, result);
     return result;
 }
 

@@ -1,4 +1,4 @@
-#include "core/Files.h"
+#include "io/Files.h"
 
 #include <algorithm>
 #include <string>
@@ -130,8 +130,12 @@ WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view conten
     return WriteOutcome::Written;
 }
 
-bool WriteStandardOutput(std::string_view content) {
-    return WriteAll(::GetStdHandle(STD_OUTPUT_HANDLE), content);
+bool WriteStandardOutput(std::string_view content, std::string& error) {
+    if (WriteAll(::GetStdHandle(STD_OUTPUT_HANDLE), content)) {
+        return true;
+    }
+    error = ErrorText(::GetLastError());
+    return false;
 }
 
 } // namespace displaycodes

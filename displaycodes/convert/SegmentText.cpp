@@ -1,8 +1,9 @@
-#include "core/SegmentText.h"
+#include "convert/SegmentText.h"
 
-#include "core/DigitTable.h"
-// codeconv's core/DigitTable.h shadows segpick's of the same name on the include path.
-#include "../../segpick/core/DigitTable.h"
+#include "convert/Unicode.h"
+
+#include "codeconv/core/DigitTable.h"
+#include "segpick/core/DigitTable.h"
 
 #include <algorithm>
 #include <bit>
@@ -307,7 +308,8 @@ Parsed<PositionOrder> ParsePositions(std::string_view text) {
 std::string CheckPositions(const PositionOrder& order, std::size_t positionCount) {
     if (order.size() != positionCount) {
         return "positions list has " + std::to_string(order.size()) +
-               " numbers but the text takes " + std::to_string(positionCount) + " positions";
+               (order.size() == 1 ? " number" : " numbers") + " but the text takes " +
+               std::to_string(positionCount) + (positionCount == 1 ? " position" : " positions");
     }
     std::vector<bool> seen(positionCount, false);
     for (const std::size_t position : order) {
@@ -322,6 +324,33 @@ std::string CheckPositions(const PositionOrder& order, std::size_t positionCount
         seen[position] = true;
     }
     return {};
+}
+
+SegmentResult ConvertSegments(std::span<const Message> messages, const SegmentWiring& wiring,
+                              const std::optional<PositionOrder>& order) {
+    SegmentResult result;
+    for (const Message& message : messages) {
+        const TextPositions positions = SplitPositions(message.text);
+        for (const BlankCharacter& blank : positions.blanks) {
+            result.warnings.push_back(
+                Diagnostic{SourcePlace{message.place.source, message.place.line,
+                                       message.place.column + blank.index},
+                           CharacterName(blank.character) +
+                               " has no seven-segment glyph; written as a blank position"});
+        }
+        std::vector<std::uint8_t> bytes = PortBytes(positions.lit, wiring);
+        if (order) {
+            const std::string problem = CheckPositions(*order, bytes.size());
+            if (!problem.empty()) {
+                result.error = Diagnostic{message.place, problem};
+                return result;
+            }
+            bytes = InSendingOrder(bytes, *order);
+        }
+        result.bytes.insert(result.bytes.end(), bytes.begin(), bytes.end());
+        result.ends.push_back(result.bytes.size());
+    }
+    return result;
 }
 
 std::vector<std::uint8_t> InSendingOrder(std::span<const std::uint8_t> bytes,

@@ -1,6 +1,6 @@
-#include "core/Lookalikes.h"
+#include "convert/Lookalikes.h"
 
-#include "core/LcdText.h"
+#include "codeconv/core/LcdText.h"
 
 #include <algorithm>
 #include <array>

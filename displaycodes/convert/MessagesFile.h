@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Message.h"
+#include "convert/Message.h"
 
 #include <cstddef>
 #include <optional>
@@ -15,6 +15,7 @@ enum class InputEncoding { Utf8, Windows1251 };
 // Messages, or the first error that stops reading them.
 struct MessagesResult {
     std::vector<Message> messages;
+    std::vector<Screen> screens; // the file's screens in order; one unnamed where it has none
     std::optional<Diagnostic> error;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/CgramFont.h"
-#include "core/Message.h"
-#include "core/Rom.h"
+#include "convert/CgramFont.h"
+#include "convert/Message.h"
+#include "convert/Rom.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,12 +29,21 @@ struct CustomCharacter {
     GlyphRows rows;
 };
 
+// One screen's custom characters: cgram[s] is slot s, up to the last slot the screen uses; a
+// slot it leaves free (character 0) holds no dots.
+struct ScreenPlan {
+    std::string name;
+    std::size_t firstMessage = 0;
+    std::size_t messageCount = 0;
+    std::vector<CustomCharacter> cgram;
+    std::uint8_t slotMask = 0; // bit s set where the screen's codes use slot s
+};
+
 struct LcdResult {
     // The codes of all messages one after another, and where each message's codes end.
     std::vector<std::uint8_t> bytes;
     std::vector<std::size_t> ends;
-    // The custom characters by slot: slot 0 first.
-    std::vector<CustomCharacter> cgram;
+    std::vector<ScreenPlan> screens;
     std::vector<Diagnostic> warnings;
 
     [[nodiscard]] std::size_t MessageCount() const { return ends.size(); }
@@ -46,7 +55,9 @@ struct LcdResult {
 
 // Converts all messages for one display: each character is the ROM's own code, else a
 // look-alike that the ROM shows, else a custom character, else "?" and a warning. The
-// custom characters are planned across all messages together.
+// custom characters are planned for each screen; without screens, for all messages together.
+[[nodiscard]] LcdResult ConvertLcd(std::span<const Message> messages,
+                                   std::span<const Screen> screens, const LcdOptions& options);
 [[nodiscard]] LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options);
 
 } // namespace displaycodes

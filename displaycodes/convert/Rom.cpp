@@ -1,4 +1,4 @@
-#include "core/Rom.h"
+#include "convert/Rom.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,7 +7,7 @@ namespace displaycodes {
 
 namespace {
 
-#include "core/RomData.inc"
+#include "convert/RomData.inc"
 
 // Every key of one ROM, sorted for a binary search, and a direct table for the code points
 // that most texts are made of.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Rom.h"
+#include "convert/Rom.h"
 
 #include <cstdint>
 #include <optional>

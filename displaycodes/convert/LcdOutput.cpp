@@ -1,8 +1,8 @@
-#include "core/LcdOutput.h"
+#include "convert/LcdOutput.h"
 
-#include "core/DigitTable.h"
-#include "core/HexText.h"
-#include "core/Unicode.h"
+#include "codeconv/core/DigitTable.h"
+#include "codeconv/core/HexText.h"
+#include "convert/Unicode.h"
 
 namespace displaycodes {
 
@@ -33,13 +33,14 @@ std::string Header(const LcdResult& result, std::span<const Message> messages,
                       " * Written by `" +
                       info.command + "`; do not edit. */\n";
     out += "#ifndef " + info.guard + "\n#define " + info.guard + "\n\n#include <stdint.h>\n";
-    if (!result.cgram.empty()) {
+    const std::vector<CustomCharacter>& cgram = result.screens.front().cgram;
+    if (!cgram.empty()) {
         out += "\n/* Custom characters: row r of slot s goes to CGRAM address 8 * s + r, and the\n"
                " * texts show slot s as code 0x08 + s. */\n";
-        out += "static const uint8_t " + info.prefix + "cgram[" +
-               std::to_string(result.cgram.size()) + "][8] = {\n";
-        for (std::size_t slot = 0; slot < result.cgram.size(); ++slot) {
-            AppendRows(out, result.cgram[slot], slot);
+        out += "static const uint8_t " + info.prefix + "cgram[" + std::to_string(cgram.size()) +
+               "][8] = {\n";
+        for (std::size_t slot = 0; slot < cgram.size(); ++slot) {
+            AppendRows(out, cgram[slot], slot);
         }
         out += "};\n";
     }

@@ -1,4 +1,4 @@
-#include "core/Message.h"
+#include "convert/Message.h"
 
 #include <deque>
 #include <mutex>

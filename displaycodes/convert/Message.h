@@ -29,6 +29,15 @@ struct Message {
     std::size_t nameColumn = 1;
 };
 
+// Messages that the display shows together, and that so share its custom characters: the
+// messages firstMessage .. firstMessage + messageCount - 1 of a run.
+struct Screen {
+    std::string name; // empty for the one screen of a file that declares none
+    SourcePlace place;
+    std::size_t firstMessage = 0;
+    std::size_t messageCount = 0;
+};
+
 // A warning or an error, with the place it concerns.
 struct Diagnostic {
     SourcePlace place;

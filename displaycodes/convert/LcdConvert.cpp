@@ -1,8 +1,8 @@
-#include "core/LcdConvert.h"
+#include "convert/LcdConvert.h"
 
-#include "core/LcdText.h"
-#include "core/Lookalikes.h"
-#include "core/Unicode.h"
+#include "codeconv/core/LcdText.h"
+#include "convert/Lookalikes.h"
+#include "convert/Unicode.h"
 
 #include <algorithm>
 #include <array>
@@ -170,7 +170,17 @@ private:
 } // namespace
 
 LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options) {
+    const Screen all{{}, {}, 0, messages.size()};
+    return ConvertLcd(messages, std::span<const Screen>(&all, 1), options);
+}
+
+LcdResult ConvertLcd(std::span<const Message> messages, std::span<const Screen> screens,
+                     const LcdOptions& options) {
+    // One plan for all messages until screens have their own.
+    (void)screens;
     LcdResult result;
+    ScreenPlan& plan = result.screens.emplace_back();
+    plan.messageCount = messages.size();
     Converter converter(options);
     std::vector<std::uint8_t>& cells = result.bytes;
     std::vector<PendingWarning> warnings;
@@ -203,8 +213,9 @@ LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& option
     std::vector<int> slotOf(font.size(), -1);
     for (const std::size_t glyph : firstUse) {
         if (std::find(kept.begin(), kept.end(), glyph) != kept.end()) {
-            slotOf[glyph] = static_cast<int>(result.cgram.size());
-            result.cgram.push_back(CustomCharacter{font[glyph].character, font[glyph].rows});
+            plan.slotMask = static_cast<std::uint8_t>(plan.slotMask | (1U << plan.cgram.size()));
+            slotOf[glyph] = static_cast<int>(plan.cgram.size());
+            plan.cgram.push_back(CustomCharacter{font[glyph].character, font[glyph].rows});
         }
     }
     for (const GlyphUse& use : converter.Uses()) {

@@ -1,4 +1,4 @@
-#include "core/Files.h"
+#include "io/Files.h"
 
 #include <cerrno>
 #include <climits>
@@ -134,8 +134,12 @@ WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view conten
     return WriteOutcome::Written;
 }
 
-bool WriteStandardOutput(std::string_view content) {
-    return WriteAll(STDOUT_FILENO, content);
+bool WriteStandardOutput(std::string_view content, std::string& error) {
+    if (WriteAll(STDOUT_FILENO, content)) {
+        return true;
+    }
+    error = ErrorText(errno);
+    return false;
 }
 
 } // namespace displaycodes

@@ -1,6 +1,6 @@
-#include "core/MessagesFile.h"
+#include "convert/MessagesFile.h"
 
-#include "core/Unicode.h"
+#include "convert/Unicode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -221,6 +221,7 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
         message.nameColumn = prefix.size() + 1;
         result.messages.push_back(std::move(message));
     }
+    result.screens.push_back(Screen{{}, SourcePlace{source, 0, 1}, 0, result.messages.size()});
     return result;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/LcdConvert.h"
-#include "core/Message.h"
+#include "convert/LcdConvert.h"
+#include "convert/Message.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "io/Files.h"
+
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace displaycodes {
 
@@ -19,9 +20,6 @@ struct ProgramResult {
     std::string out; // for standard output (empty when written to a file)
     std::string err; // for standard error
 };
-
-// Reads all of standard input, or std::nullopt with the reason in its argument.
-using InputReader = std::function<std::optional<std::string>(std::string& error)>;
 
 // Runs the command line `args` (without the program name); files named by -i, --settings
 // and -o are read and written here, standard input through `readInput`.

@@ -1,0 +1,108 @@
+#include "cli/Command.h"
+
+#include "cli/Choices.h"
+#include "cli/Program.h"
+
+#include <CLI/CLI.hpp>
+
+namespace displaycodes {
+
+bool OutputOptions::ToFile() const {
+    return given != nullptr && given->count() > 0 && path != "-";
+}
+
+void AddOutputOptions(CLI::App& command, OutputOptions& options) {
+    options.given = command.add_option("-o,--output", options.path)
+                        ->type_name("FILE")
+                        ->check(NotEmpty("output file name"));
+}
+
+void AddInputOptions(CLI::App& command, InputOptions& input, OutputOptions& output) {
+    input.given = command.add_option("-i,--input", input.path)
+                      ->type_name("FILE")
+                      ->check(NotEmpty("input file name"));
+    command.add_option("--input-encoding", input.encoding)
+        ->transform(Choices<InputEncoding>("input encoding",
+                                           {{"utf-8", InputEncoding::Utf8},
+                                            {"UTF-8", InputEncoding::Utf8},
+                                            {"windows-1251", InputEncoding::Windows1251},
+                                            {"cp1251", InputEncoding::Windows1251}},
+                                           " (choose utf-8 or windows-1251)"));
+    command.add_flag("--strict", output.strict);
+    command.add_option("TEXT", input.texts);
+}
+
+void AddRomOption(CLI::App& command, RomName& rom) {
+    std::vector<std::pair<std::string, RomName>> names;
+    for (const RomName name : kRomNames) {
+        names.emplace_back(RomNameText(name), name);
+    }
+    command.add_option("--rom", rom)
+        ->transform(Choices<RomName>("ROM", std::move(names), " (choose cyrillic, a00 or a02)"));
+}
+
+void AddPrefixOption(CLI::App& command, std::string& prefix) {
+    command.add_option("--prefix", prefix)
+        ->check(CLI::Validator(
+            [](const std::string& value) -> std::string {
+                if (value.empty() || IsCIdentifier(value)) {
+                    return {};
+                }
+                return "invalid prefix '" + value + "': it must start a C identifier";
+            },
+            ""));
+}
+
+MessagesInput ReadMessages(const InputOptions& options, const InputReader& readInput) {
+    MessagesInput result;
+    const bool fromFile = options.given != nullptr && options.given->count() > 0;
+    if (!fromFile && options.texts.empty()) {
+        result.error = "nothing to convert: give a TEXT or -i FILE";
+        return result;
+    }
+    if (fromFile) {
+        std::string error;
+        const bool standardInput = options.path == "-";
+        const std::string source = standardInput ? "<stdin>" : options.path;
+        const std::optional<std::string> bytes =
+            standardInput ? readInput(error) : ReadWholeFile(options.path, kInputLimit, error);
+        if (!bytes) {
+            result.error = "cannot read '" + source + "': " + error;
+            return result;
+        }
+        MessagesResult file = ParseMessagesFile(*bytes, source, options.encoding);
+        if (file.error) {
+            result.error = DiagnosticText(*file.error, "");
+            return result;
+        }
+        result.messages = std::move(file.messages);
+        result.screens = std::move(file.screens);
+    }
+    // Arguments come in the system's own encoding, which is UTF-8 here and converted from
+    // UTF-16 on Windows: --input-encoding is the files'.
+    for (std::size_t i = 0; i < options.texts.size(); ++i) {
+        MessagesResult argument = ArgumentMessage(options.texts[i], i + 1, InputEncoding::Utf8);
+        if (argument.error) {
+            result.error = DiagnosticText(*argument.error, "");
+            return result;
+        }
+        result.messages.push_back(std::move(argument.messages.front()));
+    }
+    // TEXT arguments join the last screen, or make the one screen of a run without a file.
+    if (result.screens.empty()) {
+        result.screens.push_back(Screen{{}, SourcePlace{}, 0, 0});
+    }
+    result.screens.back().messageCount =
+        result.messages.size() - result.screens.back().firstMessage;
+    return result;
+}
+
+std::string CommandLineText(std::string_view command, const std::vector<std::string>& options) {
+    std::string text = std::string(kProgramName) + " " + std::string(command);
+    for (const std::string& option : options) {
+        text += " " + option;
+    }
+    return text;
+}
+
+} // namespace displaycodes

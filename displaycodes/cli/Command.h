@@ -1,0 +1,67 @@
+#pragma once
+
+#include "convert/Message.h"
+#include "convert/MessagesFile.h"
+#include "convert/Rom.h"
+#include "io/Files.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace CLI {
+class App;
+class Option;
+} // namespace CLI
+
+namespace displaycodes {
+
+// What every command takes: where its output goes and whether a warning fails it.
+struct OutputOptions {
+    std::string path;            // "-" for standard output, as when -o is not given
+    CLI::Option* given{nullptr}; // -o as declared; its count says whether it came
+    bool strict = false;
+
+    [[nodiscard]] bool ToFile() const;
+};
+
+// Where the messages come from, for the commands that convert texts.
+struct InputOptions {
+    std::string path;
+    CLI::Option* given{nullptr};
+    InputEncoding encoding = InputEncoding::Utf8;
+    std::vector<std::string> texts;
+};
+
+// What a command made: the output, its warnings and notes, or the one error that stops it.
+struct CommandOutput {
+    std::string content;
+    std::vector<Diagnostic> warnings;
+    std::vector<std::string> notes;
+    std::optional<std::string> error;
+};
+
+// -o, on every command.
+void AddOutputOptions(CLI::App& command, OutputOptions& options);
+// -i, --input-encoding, --strict and the TEXT arguments.
+void AddInputOptions(CLI::App& command, InputOptions& input, OutputOptions& output);
+// --rom=NAME: cyrillic, a00 or a02.
+void AddRomOption(CLI::App& command, RomName& rom);
+// --prefix=PREFIX, empty or the start of a C identifier.
+void AddPrefixOption(CLI::App& command, std::string& prefix);
+
+// Reading the messages: the file given with -i (if any), then each TEXT argument.
+struct MessagesInput {
+    std::vector<Message> messages;
+    std::vector<Screen> screens;
+    std::optional<std::string> error;
+};
+[[nodiscard]] MessagesInput ReadMessages(const InputOptions& options, const InputReader& readInput);
+
+// The command line as a header's comment gives it: the command and its options in a fixed
+// order, with no file names, so the same options give the same bytes.
+[[nodiscard]] std::string CommandLineText(std::string_view command,
+                                          const std::vector<std::string>& options);
+
+} // namespace displaycodes

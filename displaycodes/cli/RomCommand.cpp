@@ -1,0 +1,28 @@
+#include "cli/RomCommand.h"
+
+#include "cli/Choices.h"
+#include "convert/RomOutput.h"
+
+#include <CLI/CLI.hpp>
+
+namespace displaycodes {
+
+CLI::App* AddRomCommand(CLI::App& app, RomCommandOptions& options) {
+    CLI::App* command = app.add_subcommand("rom");
+    AddRomOption(*command, options.rom);
+    command->add_option("--format", options.format)
+        ->transform(Choices<RomFormat>(
+            "format", {{"table", RomFormat::Table}, {"c-array", RomFormat::CArray}},
+            " for rom (choose table or c-array)"));
+    AddOutputOptions(*command, options.output);
+    return command;
+}
+
+CommandOutput RunRomCommand(const RomCommandOptions& options) {
+    CommandOutput output;
+    output.content =
+        options.format == RomFormat::Table ? RomTable(options.rom) : RomTestScreen(options.rom);
+    return output;
+}
+
+} // namespace displaycodes

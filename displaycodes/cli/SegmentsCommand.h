@@ -1,0 +1,28 @@
+#pragma once
+
+#include "cli/Command.h"
+#include "convert/SegmentOutput.h"
+
+#include <string>
+
+namespace displaycodes {
+
+struct SegmentsCommandOptions {
+    InputOptions input;
+    OutputOptions output;
+    SegmentFormat format = SegmentFormat::CArray;
+    std::string prefix;
+    std::string wiring;
+    std::string settings;
+    bool anode = false;
+    bool cathode = false;
+    bool digits = false;
+    std::string positions;
+};
+
+// `displaycodes segments`: declares its options on `app`, which fill `options` as it parses.
+CLI::App* AddSegmentsCommand(CLI::App& app, SegmentsCommandOptions& options);
+[[nodiscard]] CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
+                                               const InputReader& readInput);
+
+} // namespace displaycodes
