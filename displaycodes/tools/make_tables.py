@@ -6,7 +6,9 @@
 - convert/RomData.inc: the three character ROMs from data/roms/*.tsv, each code's text, status
   and compatibility form (NFKC), so a look-up needs no Unicode library at run time;
 - convert/UnicodeData.inc: the NFKC and NFKD forms and the canonical compositions that can lead
-  to a character some ROM or the custom font shows; nothing else is kept.
+  to a character some ROM or the custom font shows; nothing else is kept;
+- convert/FallbackData.inc: for the letters of the Latin, Greek and Cyrillic blocks, the same
+  letter in the other case and the base letter without marks, the converter's last resorts.
 
 Run it after changing a table; the core test checks the built-in ROMs against the TSV files.
 """
@@ -37,6 +39,110 @@ def read_rom(stem):
         cells.append((text, STATUS[status]))
     assert len(cells) == 256
     return cells
+
+
+# Where the other case and the base letter are looked for: the Latin, Greek and Cyrillic blocks.
+# The letterlike and full-width forms reach these letters through NFKC first.
+SCRIPT_BLOCKS = [
+    (0x0000, 0x024F),  # Basic Latin, Latin-1 Supplement, Latin Extended-A and -B
+    (0x0250, 0x02AF),  # IPA Extensions, whose letters pair with capitals of Latin Extended-B
+    (0x0370, 0x03FF),  # Greek and Coptic
+    (0x0400, 0x052F),  # Cyrillic, Cyrillic Supplement
+    (0x1C80, 0x1C8F),  # Cyrillic Extended-C
+    (0x1D00, 0x1DBF),  # Phonetic Extensions and their Supplement
+    (0x1E00, 0x1EFF),  # Latin Extended Additional (Vietnamese, Welsh, ...)
+    (0x1F00, 0x1FFF),  # Greek Extended
+    (0x2C60, 0x2C7F),  # Latin Extended-C
+    (0x2DE0, 0x2DFF),  # Cyrillic Extended-A
+    (0xA640, 0xA69F),  # Cyrillic Extended-B
+    (0xA720, 0xA7FF),  # Latin Extended-D
+    (0xAB30, 0xAB6F),  # Latin Extended-E
+]
+
+# Letters whose mark is drawn into them, so that the canonical decomposition keeps them whole,
+# each with the letter it reads as once the stroke, bar, dot or descender is gone. Letters of
+# their own (eth, thorn, kra, eng, the hooked African letters, Cyrillic straight u) are not marks
+# on another letter and stay out.
+UNSPLIT_BASE_LETTERS = {
+    # Latin: a stroke or bar through the letter
+    "Ø": "O", "ø": "o",
+    "Đ": "D", "đ": "d",
+    "Ħ": "H", "ħ": "h",
+    "Ł": "L", "ł": "l",
+    "Ŧ": "T", "ŧ": "t",
+    "Ƀ": "B", "ƀ": "b",
+    "Ɨ": "I", "ɨ": "i",
+    "Ƚ": "L", "ƚ": "l",
+    "Ƶ": "Z", "ƶ": "z",
+    "Ǥ": "G", "ǥ": "g",
+    "Ⱥ": "A", "ⱥ": "a",
+    "Ȼ": "C", "ȼ": "c",
+    "Ⱦ": "T", "ⱦ": "t",
+    "Ɇ": "E", "ɇ": "e",
+    "Ɉ": "J", "ɉ": "j",
+    "Ɍ": "R", "ɍ": "r",
+    "Ɏ": "Y", "ɏ": "y",
+    # Latin: the dot taken away or put beside
+    "ı": "i", "ȷ": "j",
+    "Ŀ": "L", "ŀ": "l",
+    # Cyrillic: the upturn of Ukrainian ghe, the strokes and descenders of the Turkic and
+    # Tajik alphabets
+    "Ґ": "Г", "ґ": "г",
+    "Ғ": "Г", "ғ": "г",
+    "Җ": "Ж", "җ": "ж",
+    "Ҙ": "З", "ҙ": "з",
+    "Қ": "К", "қ": "к",
+    "Ҟ": "К", "ҟ": "к",
+    "Ң": "Н", "ң": "н",
+    "Ҫ": "С", "ҫ": "с",
+    "Ҭ": "Т", "ҭ": "т",
+    "Ұ": "Ү", "ұ": "ү",
+    "Ҳ": "Х", "ҳ": "х",
+    "Ҷ": "Ч", "ҷ": "ч",
+}
+
+
+def in_script_blocks(point):
+    return any(first <= point <= last for first, last in SCRIPT_BLOCKS)
+
+
+def script_letters():
+    for first, last in SCRIPT_BLOCKS:
+        for point in range(first, last + 1):
+            if unicodedata.category(chr(point)).startswith("L"):
+                yield chr(point)
+
+
+def other_cases():
+    """A capital's simple lowercase and a small letter's simple uppercase, where that is one
+    other letter of the blocks. Titlecase digraphs (ǅ) have no single other case; a mapping to
+    more than one character (ß to SS) is none."""
+    pairs = []
+    for c in script_letters():
+        category = unicodedata.category(c)
+        other = c.lower() if category == "Lu" else c.upper() if category == "Ll" else c
+        if len(other) == 1 and other != c and in_script_blocks(ord(other)):
+            pairs.append((ord(c), ord(other)))
+    return pairs
+
+
+def base_letters():
+    """The first character of a letter's canonical decomposition, where the rest are marks,
+    then the list above: for a letter it keeps whole, or for what the decomposition left."""
+    for letter, base in UNSPLIT_BASE_LETTERS.items():
+        assert unicodedata.normalize("NFD", letter) == letter, letter
+        assert unicodedata.category(letter) == unicodedata.category(base), letter
+    table = []
+    for c in script_letters():
+        decomposed = unicodedata.normalize("NFD", c)
+        base = None
+        if len(decomposed) > 1 and all(unicodedata.category(m) == "Mn" for m in decomposed[1:]):
+            base = decomposed[0]
+        base = UNSPLIT_BASE_LETTERS.get(base or c, base)
+        if base is not None:
+            assert base != c and unicodedata.category(base).startswith("L"), c
+            table.append((ord(c), ord(base)))
+    return table
 
 
 def main():
@@ -95,6 +201,18 @@ def main():
     out.append("};")
     out.append("")
     (HERE / "convert" / "UnicodeData.inc").write_text("\n".join(out), encoding="utf-8")
+
+    out = ["// Written by displaycodes/tools/make_tables.py; do not edit.",
+           f"// Unicode {unicodedata.unidata_version}: letters of the Latin, Greek and Cyrillic blocks.",
+           ""]
+    for name, table in (("kOtherCases", other_cases()), ("kBaseLetters", base_letters())):
+        assert table == sorted(table), name  # searched by halving
+        out.append(f"inline constexpr LetterPair {name}[] = {{")
+        for point, other in table:
+            out.append(f"    {{0x{point:04X}, 0x{other:04X}}},")
+        out.append("};")
+        out.append("")
+    (HERE / "convert" / "FallbackData.inc").write_text("\n".join(out), encoding="utf-8")
 
 
 if __name__ == "__main__":
