@@ -4,6 +4,10 @@
 #include "codeconv/core/HexText.h"
 #include "convert/Unicode.h"
 
+#include <array>
+#include <cstring>
+#include <string_view>
+
 namespace displaycodes {
 
 namespace {
@@ -75,14 +79,25 @@ std::optional<LcdFormat> ParseLcdFormat(std::string_view text) {
 }
 
 void AppendHexLine(std::string& out, std::span<const std::uint8_t> codes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
+    // Each code as its two digits and a space, stored four bytes at a time: one store a code.
+    static constexpr auto kCells = [] {
+        constexpr std::string_view digits = "0123456789ABCDEF";
+        std::array<std::array<char, 4>, 256> cells{};
+        for (std::size_t code = 0; code < cells.size(); ++code) {
+            cells[code] = {digits[code >> 4U], digits[code & 0xFU], ' ', ' '};
+        }
+        return cells;
+    }();
+    if (codes.empty()) {
+        return;
+    }
     const std::size_t start = out.size();
-    out.resize(start + (codes.empty() ? 0 : codes.size() * 3 - 1), ' ');
+    out.resize(start + codes.size() * 3 + 1);
     char* line = out.data() + start;
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        line[i * 3] = kDigits[codes[i] >> 4U];
-        line[i * 3 + 1] = kDigits[codes[i] & 0xFU];
+        std::memcpy(line + i * 3, kCells[codes[i]].data(), 4);
     }
+    out.resize(start + codes.size() * 3 - 1);
 }
 
 std::string HexLine(std::span<const std::uint8_t> codes) {

@@ -27,6 +27,16 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
     return text;
 }
 
+// The characters of valid `bytes`: in UTF-8 each starts with a byte that is no continuation.
+[[nodiscard]] std::size_t CountCharacters(std::string_view bytes, InputEncoding encoding) {
+    if (encoding != InputEncoding::Utf8) {
+        return bytes.size();
+    }
+    return static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0U) != 0x80;
+    }));
+}
+
 // Appends the characters of `bytes`; on an error, the byte offset of the bad byte.
 std::optional<DecodeError> Decode(std::string_view bytes, InputEncoding encoding,
                                   std::u32string& out) {
@@ -166,10 +176,10 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
     if (encoding == InputEncoding::Utf8 && bytes.substr(0, kBom.size()) == kBom) {
         bytes.remove_prefix(kBom.size());
     }
-    result.messages.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) +
-                            1);
-    std::u32string prefix;
-    std::u32string decoded;
+    // Each line's bytes must decode, the name's as well as the text's, and the first bad byte
+    // of a line is its error, whatever else is wrong with it. A message's text is decoded
+    // straight into it; any other line only into `scratch`.
+    std::u32string scratch;
     std::size_t lineNumber = 0;
     while (!bytes.empty()) {
         ++lineNumber;
@@ -183,42 +193,48 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
             result.error = Diagnostic{SourcePlace{source, lineNumber, column}, std::move(text)};
             return result;
         };
-        // Each line's bytes must decode, the name's as well as the text's.
-        // The whole line is decoded once, into a buffer that lines share.
-        decoded.clear();
-        if (const auto bad = Decode(line, encoding, decoded)) {
-            return error(bad->offset + 1, InvalidText(encoding));
-        }
+        // Appends the characters of `part`, which starts at `offset` in the line; on an error,
+        // the column of the bad byte.
+        auto decodeAll = [&](std::string_view part, std::size_t offset,
+                             std::u32string& out) -> std::optional<std::size_t> {
+            if (const auto bad = Decode(part, encoding, out)) {
+                return offset + bad->offset + 1;
+            }
+            return std::nullopt;
+        };
         const std::string_view trimmed = Trim(line);
-        if (trimmed.empty() || trimmed.front() == '#') {
-            continue;
-        }
         const std::size_t equals = line.find('=');
-        const auto indent = static_cast<std::size_t>(trimmed.data() - line.data());
-        if (equals == std::string_view::npos) {
-            return error(indent + 1, "expected NAME = TEXT");
-        }
-        const std::string_view name = Trim(line.substr(0, equals));
-        if (!IsCIdentifier(name)) {
-            prefix.clear();
-            (void)Decode(line.substr(0, indent), encoding, prefix);
-            return error(prefix.size() + 1,
-                         name.empty() ? "expected a name before '='"
-                                      : "'" + std::string(name) + "' is not a C identifier");
+        const std::string_view name =
+            equals == std::string_view::npos ? std::string_view() : Trim(line.substr(0, equals));
+        if (trimmed.empty() || trimmed.front() == '#' || !IsCIdentifier(name)) {
+            scratch.clear();
+            if (const auto bad = decodeAll(line, 0, scratch)) {
+                return error(*bad, InvalidText(encoding));
+            }
+            if (trimmed.empty() || trimmed.front() == '#') {
+                continue;
+            }
+            const auto indent = static_cast<std::size_t>(trimmed.data() - line.data());
+            if (equals == std::string_view::npos) {
+                return error(indent + 1, "expected NAME = TEXT");
+            }
+            // The name's column: the line's blanks before it are ASCII, a character each.
+            const std::string nameText = ToUtf8(
+                std::u32string_view(scratch).substr(indent, CountCharacters(name, encoding)));
+            return error(indent + 1, name.empty() ? "expected a name before '='"
+                                                  : "'" + nameText + "' is not a C identifier");
         }
         const std::string_view text = Trim(line.substr(equals + 1));
         const auto textStart = static_cast<std::size_t>(text.data() - line.data());
-        prefix.clear();
-        (void)Decode(line.substr(0, textStart), encoding, prefix);
+        // Before the text there are only blanks, the name, '=' and blanks, all ASCII, and after
+        // it blanks: byte offsets are columns there, and only the text needs decoding.
         Message message;
-        // Trailing blanks are ASCII: a character each.
-        const std::size_t trailing = line.size() - textStart - text.size();
-        message.text.assign(decoded, prefix.size(), decoded.size() - prefix.size() - trailing);
+        if (const auto bad = decodeAll(text, textStart, message.text)) {
+            return error(*bad, InvalidText(encoding));
+        }
         message.name = std::string(name);
-        message.place = SourcePlace{source, lineNumber, prefix.size() + 1};
-        prefix.clear();
-        (void)Decode(line.substr(0, indent), encoding, prefix);
-        message.nameColumn = prefix.size() + 1;
+        message.place = SourcePlace{source, lineNumber, textStart + 1};
+        message.nameColumn = static_cast<std::size_t>(name.data() - line.data()) + 1;
         result.messages.push_back(std::move(message));
     }
     result.screens.push_back(Screen{{}, SourcePlace{source, 0, 1}, 0, result.messages.size()});

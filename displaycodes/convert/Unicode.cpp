@@ -36,16 +36,17 @@ std::u32string_view FindFold(std::span<const Fold> table, char32_t character) {
 std::optional<DecodeError> DecodeUtf8(std::string_view bytes, std::u32string& out) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
-    // Written in place. Each code point has one byte that is no continuation byte, so valid
-    // text fills this exactly and invalid text stops before it could overrun.
+    // Written in place: no text has more code points than bytes, and the room left over is
+    // given back at the end.
     const std::size_t start = out.size();
-    std::size_t points = 0;
-    for (std::size_t k = 0; k < size; ++k) {
-        points += (data[k] & 0xC0U) != 0x80 ? 1 : 0;
-    }
-    out.resize(start + points);
-    char32_t* next = out.data() + start;
+    out.resize(start + size);
+    char32_t* const first = out.data() + start;
+    char32_t* next = first;
     std::size_t i = 0;
+    const auto stop = [&](std::size_t at) {
+        out.resize(start + static_cast<std::size_t>(next - first));
+        return DecodeError{at};
+    };
     while (i < size) {
         const unsigned lead = data[i];
         if (lead < 0x80) {
@@ -54,7 +55,10 @@ std::optional<DecodeError> DecodeUtf8(std::string_view bytes, std::u32string& ou
             continue;
         }
         // Two bytes, as all of Cyrillic and Latin-1: the common case, on a short path.
-        if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (data[i + 1] & 0xC0U) == 0x80) {
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            if (i + 1 >= size || (data[i + 1] & 0xC0U) != 0x80) {
+                return stop(i);
+            }
             *next++ = ((lead & 0x1FU) << 6) | (data[i + 1] & 0x3FU);
             i += 2;
             continue;
@@ -62,11 +66,7 @@ std::optional<DecodeError> DecodeUtf8(std::string_view bytes, std::u32string& ou
         std::size_t length = 0;
         char32_t point = 0;
         char32_t least = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            point = lead & 0x1FU;
-            least = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
+        if (lead >= 0xE0 && lead <= 0xEF) {
             length = 3;
             point = lead & 0x0FU;
             least = 0x800;
@@ -75,24 +75,21 @@ std::optional<DecodeError> DecodeUtf8(std::string_view bytes, std::u32string& ou
             point = lead & 0x07U;
             least = 0x10000;
         } else {
-            out.resize(static_cast<std::size_t>(next - out.data()));
-            return DecodeError{i};
+            return stop(i);
         }
         for (std::size_t k = 1; k < length; ++k) {
             if (i + k >= size || (data[i + k] & 0xC0U) != 0x80) {
-                out.resize(static_cast<std::size_t>(next - out.data()));
-                return DecodeError{i};
+                return stop(i);
             }
             point = (point << 6) | (data[i + k] & 0x3FU);
         }
         if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-            out.resize(static_cast<std::size_t>(next - out.data()));
-            return DecodeError{i};
+            return stop(i);
         }
         *next++ = point;
         i += length;
     }
-    out.resize(static_cast<std::size_t>(next - out.data()));
+    out.resize(start + static_cast<std::size_t>(next - first));
     return std::nullopt;
 }
 
@@ -152,10 +149,6 @@ std::optional<char32_t> Compose(char32_t base, char32_t mark) {
         return it->composed;
     }
     return std::nullopt;
-}
-
-bool IsCombiningMark(char32_t c) {
-    return (c >= 0x0300 && c <= 0x036F) || c == 0x3099 || c == 0x309A;
 }
 
 std::string CharacterName(char32_t c) {

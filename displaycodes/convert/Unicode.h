@@ -42,6 +42,10 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 
 // A combining mark that can follow a letter and compose with it (U+0300-U+036F, the kana voicing
 // marks).
-[[nodiscard]] bool IsCombiningMark(char32_t character);
+// Inline, since the converter asks it of every character that follows another.
+[[nodiscard]] constexpr bool IsCombiningMark(char32_t character) {
+    return character >= 0x0300 &&
+           (character <= 0x036F || character == 0x3099 || character == 0x309A);
+}
 
 } // namespace displaycodes
