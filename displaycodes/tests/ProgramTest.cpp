@@ -156,6 +156,16 @@ TEST(Program, ArgumentsAreTheSystemsTextWhateverTheFilesEncoding) {
     EXPECT_EQ(file.out, "\"\\xA8\\x70\"\n");
 }
 
+TEST(Program, ErrorsShowWindows1251TextAsUtf8) {
+    // "имя = 1" in Windows-1251: the name is no C identifier, and the message must read as text
+    // on a UTF-8 terminal, not as the file's raw bytes.
+    const ProgramResult result =
+        RunArgs({"lcd", "--input-encoding=windows-1251", "-i", "-"}, "\xE8\xEC\xFF = 1\n");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "displaycodes: <stdin>:1:1: 'имя' is not a C identifier\n"
+                          "Try 'displaycodes --help'.\n");
+}
+
 TEST(Program, PrintsWhatTheWindowCopies) {
     const ProgramResult result = RunArgs({"lcd", "Привет"});
     EXPECT_EQ(result.status, 0);
