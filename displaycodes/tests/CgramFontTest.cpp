@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,10 +16,18 @@ namespace {
 
 constexpr std::u32string_view kCapitals = U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";
 constexpr std::u32string_view kSmallLetters = U"абвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+// The letters of Western European texts that the A00 ROM lacks.
+constexpr std::u32string_view kLatinCapitals = U"ÄÖÜÅÆØÑÇÉÈÊËÀÂÎÏÔÛÙŒŸ";
+constexpr std::u32string_view kLatinSmallLetters = U"éèêëàâçîïôûùåæøœÿ";
+// Capitals with a mark above them: drawn shorter, under the mark.
+constexpr std::u32string_view kMarkedCapitals = U"ЁЙÄÖÜÅÑÉÈÊËÀÂÎÏÔÛÙŸ";
 // Small letters with a mark or a stroke above the x-height.
-constexpr std::u32string_view kAscenders = U"бёйф";
-// Glyphs that reach into the cursor line: the descenders, and the block that fills the cell.
-constexpr std::u32string_view kCursorRowUsers = U"ДЦЩдцщ█";
+constexpr std::u32string_view kAscenders = U"бёйфéèêëàâîïôûùåÿ";
+// Glyphs that reach into the cursor line: the descenders, the cedilla of ç, and the block
+// that fills the cell.
+constexpr std::u32string_view kCursorRowUsers = U"ДЦЩдцщç█";
+// The same letter in two alphabets, drawn alike.
+constexpr std::array<std::array<char32_t, 2>, 2> kTwins{{{U'Ё', U'Ë'}, {U'ё', U'ë'}}};
 
 std::string CodePoint(char32_t character) {
     std::array<char, 16> text{};
@@ -78,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
     CgramFont, CgramFontSymbolSet,
     testing::Values(SymbolSet{"Texts", U"°№«»±←→↑↓€½"},
                     SymbolSet{"Firmware", U"¼²³≤≥≠×÷√∞µΩ₽℃\\{}~|"
-                                          U"§✓♥▲▼◀▶█\U0001F50B\U0001F514"}),
+                                          U"§✓♥▲▼◀▶█\U0001F50B\U0001F514"},
+                    SymbolSet{"LatinCapitals", kLatinCapitals},
+                    SymbolSet{"LatinSmallLetters", kLatinSmallLetters}),
     [](const testing::TestParamInfo<SymbolSet>& row) { return std::string(row.param.name); });
 
 TEST(CgramFontDots, RowsUseOnlyTheFiveColumns) {
@@ -90,14 +101,25 @@ TEST(CgramFontDots, RowsUseOnlyTheFiveColumns) {
     }
 }
 
+bool Twins(char32_t a, char32_t b) {
+    return std::any_of(kTwins.begin(), kTwins.end(), [&](const std::array<char32_t, 2>& twin) {
+        return (twin[0] == a && twin[1] == b) || (twin[0] == b && twin[1] == a);
+    });
+}
+
 TEST(CgramFontDots, EveryGlyphLightsADotAndNoTwoAreAlike) {
     const auto font = CgramFont();
     for (std::size_t i = 0; i < font.size(); ++i) {
         SCOPED_TRACE(CodePoint(font[i].character));
         EXPECT_NE(font[i].rows, GlyphRows{});
         for (std::size_t j = i + 1; j < font.size(); ++j) {
-            EXPECT_NE(font[i].rows, font[j].rows)
-                << "same dots as " << CodePoint(font[j].character);
+            if (Twins(font[i].character, font[j].character)) {
+                EXPECT_EQ(font[i].rows, font[j].rows)
+                    << "drawn unlike " << CodePoint(font[j].character);
+            } else {
+                EXPECT_NE(font[i].rows, font[j].rows)
+                    << "same dots as " << CodePoint(font[j].character);
+            }
         }
     }
 }
@@ -112,7 +134,13 @@ TEST(CgramFontDots, OnlyDescendersUseTheCursorRow) {
 
 TEST(CgramFontLetters, CapitalsFillTheSevenRows) {
     ASSERT_EQ(kCapitals.size(), 33U);
-    for (const char32_t c : kCapitals) {
+    std::u32string capitals(kCapitals);
+    for (const char32_t c : kLatinCapitals) {
+        if (kMarkedCapitals.find(c) == std::u32string_view::npos) {
+            capitals += c;
+        }
+    }
+    for (const char32_t c : capitals) {
         SCOPED_TRACE(CodePoint(c));
         const FontGlyph* glyph = FindFontGlyph(c);
         ASSERT_NE(glyph, nullptr);
@@ -121,9 +149,29 @@ TEST(CgramFontLetters, CapitalsFillTheSevenRows) {
     }
 }
 
+// The mark in row 0, the letter five rows high in rows 2..6, the cursor line free; no dot of a
+// mark stands on a dot under it, which would join the mark to the letter.
+TEST(CgramFontLetters, CapitalsWithMarksKeepThemApart) {
+    for (const char32_t c : kMarkedCapitals) {
+        SCOPED_TRACE(CodePoint(c));
+        const FontGlyph* glyph = FindFontGlyph(c);
+        ASSERT_NE(glyph, nullptr);
+        const GlyphRows& rows = glyph->rows;
+        EXPECT_NE(rows[0], 0) << Drawing(rows);
+        for (std::size_t row = 2; row <= 6; ++row) {
+            EXPECT_NE(rows[row], 0) << "row " << row << "\n" << Drawing(rows);
+        }
+        EXPECT_EQ(rows[7], 0) << Drawing(rows);
+        EXPECT_EQ(rows[0] & rows[1], 0) << Drawing(rows);
+        EXPECT_EQ(rows[1] & rows[2], 0) << Drawing(rows);
+    }
+}
+
 TEST(CgramFontLetters, SmallLettersStandOnTheXHeight) {
     ASSERT_EQ(kSmallLetters.size(), 33U);
-    for (const char32_t c : kSmallLetters) {
+    std::u32string letters(kSmallLetters);
+    letters += kLatinSmallLetters;
+    for (const char32_t c : letters) {
         SCOPED_TRACE(CodePoint(c));
         const FontGlyph* glyph = FindFontGlyph(c);
         ASSERT_NE(glyph, nullptr);
@@ -138,6 +186,8 @@ TEST(CgramFontLetters, SmallLettersStandOnTheXHeight) {
 TEST(CgramFontLetters, StrokesAreOneDotWide) {
     std::u32string letters(kCapitals);
     letters += kSmallLetters;
+    letters += kLatinCapitals;
+    letters += kLatinSmallLetters;
     for (const char32_t c : letters) {
         SCOPED_TRACE(CodePoint(c));
         const FontGlyph* glyph = FindFontGlyph(c);
@@ -223,6 +273,67 @@ INSTANTIATE_TEST_SUITE_P(
             "Ya", U'я', {".....", ".....", ".####", "#...#", ".####", ".#..#", "#...#", "....."}}),
     [](const testing::TestParamInfo<DrawnGlyph>& row) { return std::string(row.param.name); });
 
+// The Latin letters whose marks are easily taken for one another, or for the letter's own dots.
+INSTANTIATE_TEST_SUITE_P(
+    CgramFontLatinLetters, CgramFontDrawn,
+    testing::Values(
+        DrawnGlyph{"EAcute",
+                   U'É',
+                   {"...#.", ".....", "#####", "#....", "####.", "#....", "#####", "....."}},
+        DrawnGlyph{"EGrave",
+                   U'È',
+                   {".#...", ".....", "#####", "#....", "####.", "#....", "#####", "....."}},
+        DrawnGlyph{"ECircumflex",
+                   U'Ê',
+                   {".###.", ".....", "#####", "#....", "####.", "#....", "#####", "....."}},
+        DrawnGlyph{"ARing",
+                   U'Å',
+                   {"..#..", ".#.#.", "..#..", ".#.#.", "#...#", "#####", "#...#", "....."}},
+        DrawnGlyph{"NTilde",
+                   U'Ñ',
+                   {".##.#", ".....", "#...#", "##..#", "#.#.#", "#..##", "#...#", "....."}},
+        DrawnGlyph{"OCircumflex",
+                   U'Ô',
+                   {".###.", ".....", ".###.", "#...#", "#...#", "#...#", ".###.", "....."}},
+        DrawnGlyph{"CCedilla",
+                   U'Ç',
+                   {".###.", "#...#", "#....", "#....", "#...#", ".###.", "..#..", "....."}},
+        DrawnGlyph{"OStroke",
+                   U'Ø',
+                   {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###.", "....."}},
+        DrawnGlyph{
+            "AE", U'Æ', {".####", "#.#..", "#.#..", "#####", "#.#..", "#.#..", "#.###", "....."}},
+        DrawnGlyph{
+            "OE", U'Œ', {".####", "#.#..", "#.#..", "#.###", "#.#..", "#.#..", ".####", "....."}},
+        DrawnGlyph{"SmallEAcute",
+                   U'é',
+                   {"...#.", "..#..", ".###.", "#...#", "#####", "#....", ".###.", "....."}},
+        DrawnGlyph{"SmallOCircumflex",
+                   U'ô',
+                   {"..#..", ".#.#.", ".###.", "#...#", "#...#", "#...#", ".###.", "....."}},
+        DrawnGlyph{"SmallACircumflex",
+                   U'â',
+                   {"..#..", ".#.#.", ".###.", "....#", ".####", "#...#", ".####", "....."}},
+        DrawnGlyph{"SmallARing",
+                   U'å',
+                   {".###.", ".#.#.", ".###.", "....#", ".####", "#...#", ".####", "....."}},
+        DrawnGlyph{"SmallIDiaeresis",
+                   U'ï',
+                   {".#.#.", ".....", ".##..", "..#..", "..#..", "..#..", ".###.", "....."}},
+        DrawnGlyph{"SmallCCedilla",
+                   U'ç',
+                   {".....", ".....", ".###.", "#....", "#....", "#...#", ".###.", "..#.."}},
+        DrawnGlyph{"SmallAE",
+                   U'æ',
+                   {".....", ".....", "##.#.", "..#.#", ".####", "#.#..", ".####", "....."}},
+        DrawnGlyph{"SmallOE",
+                   U'œ',
+                   {".....", ".....", ".#.#.", "#.#.#", "#.###", "#.#..", ".#.##", "....."}},
+        DrawnGlyph{"SmallOStroke",
+                   U'ø',
+                   {".....", ".....", ".###.", "#..##", "#.#.#", "##..#", ".###.", "....."}}),
+    [](const testing::TestParamInfo<DrawnGlyph>& row) { return std::string(row.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     CgramFontSymbols, CgramFontDrawn,
     testing::Values(
@@ -275,7 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Absent{"Digit", U'7'}, Absent{"BeforeFirst", U'['},
                     Absent{"AfterLast", U'\U0001F515'}, Absent{"YeWithGrave", U'\u0400'},
                     Absent{"SmallYeWithGrave", U'\u0450'}, Absent{"SmallDje", U'\u0452'},
-                    Absent{"LatinSmallE", U'e'}, Absent{"Replacement", U'\uFFFD'}),
+                    Absent{"LatinSmallE", U'e'}, Absent{"AWithAcute", U'\u00C1'},
+                    Absent{"SmallYWithAcute", U'\u00FD'}, Absent{"Replacement", U'\uFFFD'}),
     [](const testing::TestParamInfo<Absent>& row) { return std::string(row.param.name); });
 
 } // namespace
