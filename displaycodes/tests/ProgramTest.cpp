@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,9 +43,10 @@ class ProgramFiles : public testing::Test {
 protected:
     void SetUp() override {
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = fs::temp_directory_path() /
-                   fs::path(u8"displaycodes тест " +
-                            std::u8string(test->name(), test->name() + std::strlen(test->name())));
+        // A row of a table is named "Test/Row": one folder, not two.
+        std::u8string name(test->name(), test->name() + std::strlen(test->name()));
+        std::replace(name.begin(), name.end(), u8'/', u8' ');
+        m_folder = fs::temp_directory_path() / fs::path(u8"displaycodes тест " + name);
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }
@@ -57,6 +62,10 @@ struct UsageCase {
     std::vector<std::string> args;
     const char* line;
 };
+
+void PrintTo(const UsageCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class UsageErrors : public testing::TestWithParam<UsageCase> {};
 
@@ -122,7 +131,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "--anode and --cathode exclude each other"},
         UsageCase{"OnePositionForTwo",
                   {"segments", "--positions=0", "12"},
-                  "argument 1:1: positions list has 1 number but the text takes 2 positions"}),
+                  "argument 1:1: positions list has 1 number but the text takes 2 positions"},
+        UsageCase{"DigitsBesideAText", {"segments", "--digits", "8"}, "--digits takes no texts"},
+        UsageCase{"DigitsBesideAMessagesFile",
+                  {"segments", "-i", "-", "--digits"},
+                  "--digits takes no texts"},
+        UsageCase{"PositionsFewerThanTheText",
+                  {"segments", "--positions=1,0", "12", "1.2.3"},
+                  "argument 2:1: positions list has 2 numbers but the text takes 3 positions"},
+        UsageCase{"PositionPastTheText",
+                  {"segments", "--positions=0,2", "12"},
+                  "argument 1:1: position 2 is past the text's 2 positions (0 to 1)"},
+        UsageCase{"PositionsRepeated",
+                  {"segments", "--positions=1,1", "12"},
+                  "invalid positions '1,1': position 1 is repeated"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Program, HelpAndVersionGoToStandardOutput) {
@@ -309,4 +331,324 @@ TEST_F(ProgramFiles, SegmentsTakeTheWiringAndPolarityOfASettingsFile) {
     EXPECT_EQ(result.out, "00\nBE\n");
     result = RunArgs({"segments", "--settings", Utf8(m_folder / "none.sav"), "1"});
     EXPECT_EQ(result.status, 2);
+}
+
+// ---- segments: what a firmware gets for a text --------------------------------------------
+
+namespace {
+
+// Segments a..g on bits 0..6, as the rules number them.
+constexpr std::uint8_t kA = 0x01;
+constexpr std::uint8_t kB = 0x02;
+constexpr std::uint8_t kC = 0x04;
+constexpr std::uint8_t kD = 0x08;
+constexpr std::uint8_t kE = 0x10;
+constexpr std::uint8_t kF = 0x20;
+constexpr std::uint8_t kG = 0x40;
+
+// The digits 0..9 and A b C d E F as a seven-segment display draws them.
+constexpr std::array<std::uint8_t, 16> kHexDigitShapes{
+    kA | kB | kC | kD | kE | kF,      // 0
+    kB | kC,                          // 1
+    kA | kB | kD | kE | kG,           // 2
+    kA | kB | kC | kD | kG,           // 3
+    kB | kC | kF | kG,                // 4
+    kA | kC | kD | kF | kG,           // 5
+    kA | kC | kD | kE | kF | kG,      // 6
+    kA | kB | kC,                     // 7
+    kA | kB | kC | kD | kE | kF | kG, // 8
+    kA | kB | kC | kD | kF | kG,      // 9
+    kA | kB | kC | kE | kF | kG,      // A
+    kC | kD | kE | kF | kG,           // b
+    kA | kD | kE | kF,                // C
+    kB | kC | kD | kE | kG,           // d
+    kA | kD | kE | kF | kG,           // E
+    kA | kE | kF | kG,                // F
+};
+
+using SegmentMasks = std::array<std::uint8_t, 8>; // port bits of a..g and the dot
+
+// The port byte: every bit of each lit segment's mask, all complemented for a common anode.
+std::uint8_t Driven(std::uint8_t lit, const SegmentMasks& masks, bool anode) {
+    unsigned port = 0;
+    for (std::size_t segment = 0; segment < masks.size(); ++segment) {
+        if (((lit >> segment) & 1U) != 0) {
+            port |= masks[segment];
+        }
+    }
+    return static_cast<std::uint8_t>(anode ? ~port : port);
+}
+
+std::string HexByte(unsigned value) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
+}
+
+// "{0x3F, 0x06}\n" and "3F 06\n", as the two formats print a line.
+std::string CArrayLine(const std::vector<std::uint8_t>& bytes) {
+    std::string line = "{";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        line += (i == 0 ? "0x" : ", 0x") + HexByte(bytes[i]);
+    }
+    return line + "}\n";
+}
+
+std::string HexLine(const std::vector<std::uint8_t>& bytes) {
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        line += (i == 0 ? "" : " ") + HexByte(bytes[i]);
+    }
+    return line + "\n";
+}
+
+constexpr SegmentMasks kPlainMasks{0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80};
+// a=3,b=0,c=6,d=5,e=4,f=2,g=1,dp=7.
+constexpr const char* kScrambledWiring = "--wiring=a=3,b=0,c=6,d=5,e=4,f=2,g=1,dp=7";
+constexpr SegmentMasks kScrambledMasks{0x08, 0x01, 0x40, 0x20, 0x10, 0x04, 0x02, 0x80};
+// segpick's own start: a=Q4, b=Q6, c=Q0, d=Q3, e=Q1, f=Q5, g=Q7, dp=Q2, as it writes them.
+constexpr const char* kSegpickStart = "  16  64   1   8   2  32 128   4\r\nFALSE\r\n";
+constexpr const char* kSegpickInverted = "  16  64   1   8   2  32 128   4\r\nTRUE\r\n";
+constexpr SegmentMasks kSegpickMasks{16, 64, 1, 8, 2, 32, 128, 4};
+
+// A test of the segments command that may give it a segpick settings file.
+struct SegmentsRow {
+    const char* name;
+    const char* settings; // the file's bytes, or nullptr for none
+    std::vector<std::string> args;
+};
+
+class SegmentsCommand : public ProgramFiles {
+protected:
+    // `segments`, the row's options, --settings where it has a file, then `more`.
+    ProgramResult RunSegments(const SegmentsRow& row, const std::vector<std::string>& more) {
+        std::vector<std::string> args{"segments"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        if (row.settings != nullptr) {
+            const fs::path file = m_folder / u8"сегменты.sav";
+            Put(file, row.settings);
+            args.push_back("--settings=" + Utf8(file));
+        }
+        args.insert(args.end(), more.begin(), more.end());
+        return RunArgs(args);
+    }
+};
+
+} // namespace
+
+TEST_F(ProgramFiles, SegmentsWarnAtTheBlankCharactersPlace) {
+    // Columns count characters from 1: a Russian letter is one, and so is a dot that lights
+    // the position before it.
+    const fs::path messages = m_folder / u8"тексты.txt";
+    Put(messages, "# the menu\n\nfirst = 1Ж2\nsecond =\tЖ1.°\n");
+    const std::string file = Utf8(messages);
+    const std::vector<std::string> args{"segments", "--format=hex", "-i", file, "ok", "a€b", "Ж"};
+    ProgramResult result = RunArgs(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "06 00 5B\n00 86 00\n5C 74\n77 00 7C\n00\n");
+    const std::string blank = " has no seven-segment glyph; written as a blank position\n";
+    EXPECT_EQ(result.err, "displaycodes: " + file + ":3:10: warning: U+0416 'Ж'" + blank +
+                              "displaycodes: " + file + ":4:10: warning: U+0416 'Ж'" + blank +
+                              "displaycodes: " + file + ":4:13: warning: U+00B0 '°'" + blank +
+                              "displaycodes: argument 2:2: warning: U+20AC '€'" + blank +
+                              "displaycodes: argument 3:1: warning: U+0416 'Ж'" + blank);
+
+    std::vector<std::string> strict = args;
+    strict.emplace_back("--strict");
+    result = RunArgs(strict);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+}
+
+namespace {
+
+struct SendingOrderCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* out;
+};
+
+void PrintTo(const SendingOrderCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+} // namespace
+
+class SegmentsSendingOrder : public testing::TestWithParam<SendingOrderCase> {};
+
+TEST_P(SegmentsSendingOrder, SendsThePositionNamedFirstFirst) {
+    const ProgramResult result = RunArgs(GetParam().args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.err, "");
+}
+
+// 1 = b c (0x06), 2 = a b d e g (0x5B), 3 = a b c d g (0x4F), 4 = b c f g (0x66),
+// 5 = a c d f g (0x6D), 6 = a c d e f g (0x7D) on the default wiring.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SegmentsSendingOrder,
+    testing::Values(
+        SendingOrderCase{
+            "Reversed", {"segments", "--positions=2,1,0", "--format=hex", "123"}, "4F 5B 06\n"},
+        SendingOrderCase{
+            "InTextOrder", {"segments", "--positions=0,1,2", "--format=hex", "123"}, "06 5B 4F\n"},
+        // "1." is one position, its dot lit.
+        SendingOrderCase{
+            "DottedPosition", {"segments", "--positions=1,0", "--format=hex", "1.2"}, "5B 86\n"},
+        SendingOrderCase{"EveryText",
+                         {"segments", "--positions=1,2,0", "--format=hex", "123", "456"},
+                         "5B 4F 06\n6D 7D 66\n"},
+        // On a=3 b=0 c=6 d=5 e=4 f=2 g=1 dp=7, complemented: 1 = 0xBE, 2. = 0x44, 5 = 0x91.
+        SendingOrderCase{"AnodeOnAnotherWiring",
+                         {"segments", "--anode", kScrambledWiring, "--positions=2,0,1", "12.5"},
+                         "{0x91, 0xBE, 0x44}\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+namespace {
+
+// The header's first comment says how the bytes light the segments.
+constexpr const char* kCathodeLine = " * Common cathode: a 1 bit lights its segment.\n";
+constexpr const char* kAnodeLine = " * Common anode: a 0 bit lights its segment.\n";
+constexpr const char* kPlainRecord = "a=0 b=1 c=2 d=3 e=4 f=5 g=6 dp=7";
+constexpr const char* kSegpickRecord = "a=4 b=6 c=0 d=3 e=1 f=5 g=7 dp=2";
+
+struct SegmentsHeaderCase {
+    SegmentsRow run;
+    const char* wiring;   // the header's record of the wiring
+    const char* polarity; // and of the polarity
+    const char* array;    // the text's array
+};
+
+void PrintTo(const SegmentsHeaderCase& row, std::ostream* out) {
+    *out << row.run.name;
+}
+
+} // namespace
+
+class SegmentsHeader : public SegmentsCommand,
+                       public testing::WithParamInterface<SegmentsHeaderCase> {};
+
+TEST_P(SegmentsHeader, RecordsTheWiringAndPolarityItsBytesAreFor) {
+    const SegmentsHeaderCase& row = GetParam();
+    const ProgramResult result = RunSegments(row.run, {"--format=header", "123"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string& header = result.out;
+    const std::string wiring = std::string(" * Wiring (segment=port bit): ") + row.wiring + ".\n";
+    const std::size_t polarity = header.find(row.polarity);
+    EXPECT_NE(polarity, std::string::npos) << header;
+    const std::string other = row.polarity == std::string(kCathodeLine) ? kAnodeLine : kCathodeLine;
+    EXPECT_EQ(header.find(other), std::string::npos) << header;
+    EXPECT_NE(header.find(wiring), std::string::npos) << header;
+    // Both in the header's first comment, before the texts.
+    const std::size_t end = header.find(" */\n");
+    EXPECT_LT(polarity, end);
+    EXPECT_LT(header.find(wiring), end);
+    EXPECT_NE(header.find("\n/* 123 */\nstatic const uint8_t message1[] = " +
+                          std::string(row.array) + ";\n"),
+              std::string::npos)
+        << header;
+}
+
+// 1 = b c, 2 = a b d e g, 3 = a b c d g: on a=Q4 b=Q6 c=Q0 d=Q3 e=Q1 f=Q5 g=Q7 these are
+// 0x41, 0xDA and 0xD9, complemented 0xBE, 0x25 and 0x26.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SegmentsHeader,
+    testing::Values(
+        SegmentsHeaderCase{
+            {"Cathode", nullptr, {}}, kPlainRecord, kCathodeLine, "{0x06, 0x5B, 0x4F}"},
+        SegmentsHeaderCase{
+            {"Anode", nullptr, {"--anode"}}, kPlainRecord, kAnodeLine, "{0xF9, 0xA4, 0xB0}"},
+        SegmentsHeaderCase{{"CathodeNamed", nullptr, {"--cathode"}},
+                           kPlainRecord,
+                           kCathodeLine,
+                           "{0x06, 0x5B, 0x4F}"},
+        SegmentsHeaderCase{{"AnodeInSendingOrder", nullptr, {"--anode", "--positions=2,1,0"}},
+                           kPlainRecord,
+                           kAnodeLine,
+                           "{0xB0, 0xA4, 0xF9}"},
+        SegmentsHeaderCase{{"SettingsWithoutInvert", kSegpickStart, {}},
+                           kSegpickRecord,
+                           kCathodeLine,
+                           "{0x41, 0xDA, 0xD9}"},
+        SegmentsHeaderCase{{"SettingsWithInvert", kSegpickInverted, {}},
+                           kSegpickRecord,
+                           kAnodeLine,
+                           "{0xBE, 0x25, 0x26}"},
+        SegmentsHeaderCase{{"SettingsWithInvertMadeCathode", kSegpickInverted, {"--cathode"}},
+                           kSegpickRecord,
+                           kCathodeLine,
+                           "{0x41, 0xDA, 0xD9}"},
+        SegmentsHeaderCase{{"SettingsMadeAnode", kSegpickStart, {"--anode"}},
+                           kSegpickRecord,
+                           kAnodeLine,
+                           "{0xBE, 0x25, 0x26}"}),
+    [](const auto& row) { return std::string(row.param.run.name); });
+
+namespace {
+
+struct SegmentsDigitsCase {
+    SegmentsRow run;
+    SegmentMasks masks; // the port bits of a..g and the dot the run stands for
+    bool anode;
+};
+
+void PrintTo(const SegmentsDigitsCase& row, std::ostream* out) {
+    *out << row.run.name;
+}
+
+} // namespace
+
+class SegmentsDigits : public SegmentsCommand,
+                       public testing::WithParamInterface<SegmentsDigitsCase> {};
+
+TEST_P(SegmentsDigits, TextOfTheSixteenDigitsIsTheDigitTable) {
+    const SegmentsDigitsCase& row = GetParam();
+    std::vector<std::uint8_t> expected(kHexDigitShapes.size());
+    for (std::size_t digit = 0; digit < expected.size(); ++digit) {
+        expected[digit] = Driven(kHexDigitShapes[digit], row.masks, row.anode);
+    }
+    const ProgramResult text = RunSegments(row.run, {"--format=hex", "0123456789AbCdEF"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.err, "");
+    EXPECT_EQ(text.out, HexLine(expected));
+    const ProgramResult digits = RunSegments(row.run, {"--digits"});
+    ASSERT_EQ(digits.status, 0) << digits.err;
+    EXPECT_EQ(digits.out, CArrayLine(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SegmentsDigits,
+    testing::Values(
+        SegmentsDigitsCase{{"DefaultWiring", nullptr, {}}, kPlainMasks, false},
+        SegmentsDigitsCase{{"DefaultWiringAnode", nullptr, {"--anode"}}, kPlainMasks, true},
+        SegmentsDigitsCase{
+            {"ScrambledWiring", nullptr, {kScrambledWiring}}, kScrambledMasks, false},
+        SegmentsDigitsCase{{"ScrambledWiringAnode", nullptr, {kScrambledWiring, "--anode"}},
+                           kScrambledMasks,
+                           true},
+        // The dot and segment e not driven.
+        SegmentsDigitsCase{{"PartWired", nullptr, {"--wiring=a=7,b=6,c=5,d=4,f=2,g=1"}},
+                           {0x80, 0x40, 0x20, 0x10, 0, 0x04, 0x02, 0},
+                           false},
+        SegmentsDigitsCase{{"SegpickSettings", kSegpickStart, {}}, kSegpickMasks, false},
+        SegmentsDigitsCase{{"SegpickSettingsInverted", kSegpickInverted, {}}, kSegpickMasks, true},
+        // Edited by hand: a and b share bit 0, g drives bits 6 and 7; segpick ORs them, and so
+        // does the text.
+        SegmentsDigitsCase{{"SegpickSharedAndDoubleBits", "1 1 4 8 16 32 192 0\r\nTRUE\r\n", {}},
+                           {0x01, 0x01, 0x04, 0x08, 0x10, 0x20, 0xC0, 0},
+                           true}),
+    [](const auto& row) { return std::string(row.param.run.name); });
+
+TEST_F(ProgramFiles, SegmentsTakeTheWiringOrASettingsFileNotBoth) {
+    const fs::path settings = m_folder / "segpick.sav";
+    Put(settings, kSegpickStart);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"segments", "--wiring=a=0", "--settings", Utf8(settings), "1"},
+          std::vector<std::string>{"segments", "--settings=" + Utf8(settings), "--wiring=a=0,b=1",
+                                   "--digits"}}) {
+        const ProgramResult result = RunArgs(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "displaycodes: --wiring and --settings exclude each other\n"
+                              "Try 'displaycodes --help'.\n");
+    }
 }
