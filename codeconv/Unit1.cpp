@@ -32,24 +32,26 @@ namespace {
 
 const QStringList kPortItems{"0", "1", "2", "3", "4", "5", "6", "7"};
 
+// ComboBox1's entry in the component list, after PageControl1, TabSheet1, Image1, Label1 and
+// RadioGroup1; the other seven boxes follow it, up to ComboBox8 at entry 12.
+constexpr int kFirstPortBoxEntry = 5;
+
 struct BoxPlace {
     int left;
     int width;
-    int item;
 };
 
-// ComboBox1..ComboBox8: one box per segment flag, laid out under the letters a..g and ".".
+// ComboBox1..ComboBox8: one box per segment flag, laid out under the letters a..g and ".";
+// each starts on the bit numbered as its letter, a on 0 up to the dot on 7.
 constexpr BoxPlace kBoxPlaces[8] = {
-    {132, 32, 0}, {342, 32, 6}, {237, 32, 3}, {307, 32, 5},
-    {167, 32, 1}, {272, 32, 4}, {202, 32, 2}, {377, 33, 7},
+    {132, 32}, {342, 32}, {237, 32}, {307, 32}, {167, 32}, {272, 32}, {202, 32}, {377, 33},
 };
 
 // The usual letter of the segment of each flag, as Label1 shows them over the boxes.
-const char* const kSegmentNames[8] = {"a", "g", "d", "f", "b", "e", "c", "."};
-
 QString SegmentName(int flag) {
-    return flag == 7 ? QStringLiteral("Точка")
-                     : QStringLiteral("Сегмент %1").arg(kSegmentNames[flag]);
+    const int letter = LetterOfFlag(flag);
+    return letter == 7 ? QStringLiteral("Точка")
+                       : QStringLiteral("Сегмент %1").arg(QChar(u'a' + letter));
 }
 
 const QStringList kHelpLines{
@@ -251,7 +253,7 @@ void TForm1::CreateSegmentPage() {
 void TForm1::CreatePortBoxes() {
     for (int i = 0; i < 8; ++i) {
         const BoxPlace& place = kBoxPlaces[i];
-        ComboBox[i] = MakeComboBox(kPortItems, place.item, TabSheet1);
+        ComboBox[i] = MakeComboBox(kPortItems, LetterOfFlag(i), TabSheet1);
         Add(ComboBox[i], QStringLiteral("ComboBox%1").arg(i + 1));
         ComboBox[i]->setGeometry(place.left, 40, place.width, 21);
         ComboBox[i]->setToolTip(QStringLiteral("Номер порта"));
@@ -352,7 +354,7 @@ void TForm1::SetAccessibleNames() {
 void TForm1::SetPictureRegions() {
     Image1->setAccessibleRegions([this] {
         QList<AccessibleRegion> regions;
-        for (int flag : {0, 4, 6, 2, 5, 3, 1, 7}) { // a to g, then the dot
+        for (int flag : kLetterFlags) { // a to g, then the dot
             const SegmentRect& r = SegmentRects()[static_cast<std::size_t>(flag)];
             regions.append({SegmentName(flag),
                             QRect(QPoint(r.x1, r.y1), QPoint(r.x2 - 1, r.y2 - 1)), true,
@@ -424,7 +426,8 @@ void TForm1::Timer1Timer() {
 BoxSelection TForm1::SelectedBits() const {
     BoxSelection selection;
     for (std::size_t i = 0; i < selection.size(); ++i) {
-        const auto* box = qobject_cast<const QComboBox*>(m_components.value(5 + int(i)));
+        const auto* box =
+            qobject_cast<const QComboBox*>(m_components.value(kFirstPortBoxEntry + int(i)));
         selection[i] = box != nullptr ? SelectedItem(box) : -1;
     }
     return selection;

@@ -36,10 +36,6 @@ constexpr std::array<Byte, kGlyphCount> kGlyphs{
     0,                         // blank
 };
 
-// The digit flag of each letter a..g: top, upper-right, lower-right, bottom, lower-left,
-// upper-left, middle.
-constexpr std::array<std::size_t, 7> kLetterFlags{0, 4, 6, 2, 5, 3, 1};
-
 void AppendEscape(std::string& text, std::string_view prefix, Byte code) {
     text += prefix;
     text += HexDigits(code);
@@ -54,8 +50,10 @@ Byte GlyphLetters(std::size_t glyph) {
 SegmentFlags GlyphFlags(std::size_t glyph) {
     SegmentFlags flags{};
     const Byte letters = GlyphLetters(glyph);
+    // No glyph has the dot's bit, so the dot stays off.
     for (std::size_t letter = 0; letter < kLetterFlags.size(); ++letter) {
-        flags[kLetterFlags[letter]] = static_cast<Byte>((letters >> letter) & 1U);
+        flags[static_cast<std::size_t>(kLetterFlags[letter])] =
+            static_cast<Byte>((letters >> letter) & 1U);
     }
     return flags;
 }

@@ -3,6 +3,7 @@
 #include "core/Byte.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace codeconv {
@@ -26,6 +27,22 @@ using PortBitArray = std::array<Byte, 8>;
 using BoxSelection = std::array<int, 8>;
 
 [[nodiscard]] const std::array<SegmentRect, 8>& SegmentRects();
+
+// The flag of each segment letter a, b, c, d, e, f, g and of the dot, in that order: the one
+// table of which flag is which segment, for the letters over the boxes, the glyphs and
+// whatever names a segment by its letter.
+inline constexpr std::array<int, 8> kLetterFlags{0, 4, 6, 2, 5, 3, 1, 7};
+
+// The letter of a flag (a = 0, …, g = 6, the dot 7), kLetterFlags read backwards; -1 for
+// no flag.
+[[nodiscard]] constexpr int LetterOfFlag(int flag) {
+    for (std::size_t letter = 0; letter < kLetterFlags.size(); ++letter) {
+        if (kLetterFlags[letter] == flag) {
+            return static_cast<int>(letter);
+        }
+    }
+    return -1;
+}
 
 // Drawing and hit-testing order: the horizontal bars, then the vertical bars column by
 // column, then the dot.

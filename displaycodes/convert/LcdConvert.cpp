@@ -116,7 +116,7 @@ private:
         if (text.empty()) {
             return false;
         }
-        std::array<std::uint8_t, 18> codes{};
+        std::array<std::uint8_t, kLongestForm> codes{};
         std::size_t n = 0;
         std::size_t i = 0;
         while (i < text.size()) {
@@ -161,9 +161,14 @@ private:
     }
 
     static constexpr std::int16_t kSlow = -1;
+    // The most characters a look-alike stands for: the compatibility form of U+FDFA has 18.
+    static constexpr std::size_t kLongestForm = 18;
+    // Code points below U+0460 (ASCII, Latin, Greek and the Cyrillic letters up to џ, where
+    // most texts lie) take step one from a table made once.
+    static constexpr std::size_t kFastCodePoints = 0x460;
 
     const LcdOptions& m_options;
-    std::array<std::int16_t, 0x460> m_fast{};
+    std::array<std::int16_t, kFastCodePoints> m_fast{};
     std::vector<GlyphUse> m_uses;
 };
 

@@ -10,11 +10,14 @@ namespace displaycodes {
 
 namespace {
 
+// The Russian letters the converter writes as ASCII: А В Е К М Н О Р С Т Х Ь а е о р с у х.
+constexpr std::size_t kLatinTwinCount = 19;
+
 // Where the converter writes a Russian letter as ASCII, that letter is its Latin twin.
 struct LatinTwins {
-    std::array<char32_t, 19> letters{};
-    std::array<char32_t, 19> latin{};
-    std::array<TextLookalike, 19> table{};
+    std::array<char32_t, kLatinTwinCount> letters{};
+    std::array<char32_t, kLatinTwinCount> latin{};
+    std::array<TextLookalike, kLatinTwinCount> table{};
 
     LatinTwins() {
         std::size_t n = 0;

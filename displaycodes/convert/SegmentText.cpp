@@ -125,9 +125,8 @@ constexpr std::array<std::uint8_t, kLastPrintable - kFirstPrintable + 1> kAsciiG
     A,                         // ~
 };
 
-// The segment behind each of the converter's flags: top, middle, bottom, upper-left,
-// upper-right, lower-left, lower-right, dot.
-constexpr std::array<std::size_t, kSegmentCount> kFlagSegments{0, 6, 3, 5, 1, 4, 2, 7};
+// Segments a..dp here are the converter's letters a..g and its dot, in the same order.
+static_assert(codeconv::kLetterFlags.size() == kSegmentCount);
 
 std::string WiringError(std::string_view item, std::string_view problem) {
     return "invalid wiring '" + std::string(item) + "': " + std::string(problem);
@@ -217,9 +216,10 @@ std::optional<codeconv::BoxSelection> ToBoxSelection(const SegmentWiring& wiring
         return std::nullopt;
     }
     codeconv::BoxSelection boxes{};
-    for (std::size_t flag = 0; flag < kFlagSegments.size(); ++flag) {
-        const std::uint8_t mask = wiring.masks[kFlagSegments[flag]];
-        boxes[flag] = mask == 0 ? -1 : std::countr_zero(mask);
+    for (std::size_t segment = 0; segment < kSegmentCount; ++segment) {
+        const std::uint8_t mask = wiring.masks[segment];
+        boxes[static_cast<std::size_t>(codeconv::kLetterFlags[segment])] =
+            mask == 0 ? -1 : std::countr_zero(mask);
     }
     return boxes;
 }
