@@ -95,16 +95,45 @@ QString ConverterSoak::step() {
     return error;
 }
 
+std::span<const ConverterSoak::EventKind> ConverterSoak::eventKinds() {
+    static constexpr EventKind kKinds[] = {
+        {Event::DigitClick, "digit click", 14, &ConverterSoak::digitClick},
+        {Event::DigitDoubleClick, "digit double click", 4, &ConverterSoak::digitDoubleClick},
+        {Event::DigitDrag, "digit drag", 4, &ConverterSoak::digitDrag},
+        {Event::DigitOtherButton, "digit other button", 3, &ConverterSoak::digitOtherButton},
+        {Event::PickerClick, "picker click", 9, &ConverterSoak::pickerClick},
+        {Event::PickerDrag, "picker drag", 2, &ConverterSoak::pickerDrag},
+        {Event::ClickAnywhere, "click anywhere", 5, &ConverterSoak::clickAnywhere},
+        {Event::Page, "page", 6, &ConverterSoak::page},
+        {Event::Tick, "tick", 12, &ConverterSoak::tickEvent},
+        {Event::NumberSystem, "number system", 4, &ConverterSoak::numberSystem},
+        {Event::PortBoxPick, "port box pick", 4, &ConverterSoak::portBoxPick},
+        {Event::PortBoxType, "port box type", 4, &ConverterSoak::portBoxType},
+        {Event::LineLength, "line length", 4, &ConverterSoak::lineLength},
+        {Event::LcdType, "LCD typing", 9, &ConverterSoak::lcdType},
+        {Event::LcdPaste, "LCD paste", 5, &ConverterSoak::lcdPasteEvent},
+        {Event::LcdKeys, "LCD keys", 7, &ConverterSoak::lcdKeys},
+        {Event::StrayTyping, "stray typing", 2, &ConverterSoak::strayTyping},
+        {Event::DigitPreset, "digit preset", 3, &ConverterSoak::digitPreset},
+    };
+    static_assert(std::size(kKinds) == kEventKinds);
+    // The counts and perform() index the table by the event.
+    static_assert([] {
+        for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+            if (kKinds[i].event != static_cast<Event>(i)) {
+                return false;
+            }
+        }
+        return true;
+    }());
+    return kKinds;
+}
+
 QString ConverterSoak::counts() const {
-    static const char* const kNames[kEventKinds] = {
-        "digit click",  "digit double click", "digit drag",     "digit other button",
-        "picker click", "picker drag",        "click anywhere", "page",
-        "tick",         "number system",      "port box pick",  "port box type",
-        "line length",  "LCD typing",         "LCD paste",      "LCD keys",
-        "stray typing", "digit preset"};
     QStringList parts;
-    for (std::size_t i = 0; i < m_counts.size(); ++i) {
-        parts << QStringLiteral("%1 x%2").arg(kNames[i]).arg(m_counts[i]);
+    for (const EventKind& kind : eventKinds()) {
+        parts << QStringLiteral("%1 x%2").arg(kind.name).arg(
+            m_counts[static_cast<std::size_t>(kind.event)]);
     }
     parts << QStringLiteral("typing refused x%1, pastes cut x%2").arg(m_refused).arg(m_cut);
     return parts.join(QStringLiteral(", "));
@@ -113,35 +142,20 @@ QString ConverterSoak::counts() const {
 // ---- random choices ---------------------------------------------------------------------
 
 ConverterSoak::Event ConverterSoak::pickEvent() {
-    struct Weighted {
-        Event event;
-        int weight;
-    };
-    static constexpr Weighted kWeights[] = {
-        {Event::DigitClick, 14},   {Event::DigitDoubleClick, 4},
-        {Event::DigitDrag, 4},     {Event::DigitOtherButton, 3},
-        {Event::PickerClick, 9},   {Event::PickerDrag, 2},
-        {Event::ClickAnywhere, 5}, {Event::Page, 6},
-        {Event::Tick, 12},         {Event::NumberSystem, 4},
-        {Event::PortBoxPick, 4},   {Event::PortBoxType, 4},
-        {Event::LineLength, 4},    {Event::LcdType, 9},
-        {Event::LcdPaste, 5},      {Event::LcdKeys, 7},
-        {Event::StrayTyping, 2},   {Event::DigitPreset, 3},
-    };
     int total = 0;
-    for (const Weighted& w : kWeights) {
-        total += w.weight;
+    for (const EventKind& kind : eventKinds()) {
+        total += kind.weight;
     }
     for (;;) {
         int roll = m_random.bounded(total);
-        for (const Weighted& w : kWeights) {
-            if (roll < w.weight) {
-                if (applicable(w.event)) {
-                    return w.event;
+        for (const EventKind& kind : eventKinds()) {
+            if (roll < kind.weight) {
+                if (applicable(kind.event)) {
+                    return kind.event;
                 }
                 break;
             }
-            roll -= w.weight;
+            roll -= kind.weight;
         }
     }
 }
@@ -257,21 +271,9 @@ void ConverterSoak::pickerClicked(QPoint p) {
 // ---- the events -------------------------------------------------------------------------
 
 QString ConverterSoak::perform(Event event) {
-    using Action = QString (ConverterSoak::*)();
-    // In the order of Event.
-    static constexpr Action kActions[kEventKinds] = {
-        &ConverterSoak::digitClick,    &ConverterSoak::digitDoubleClick,
-        &ConverterSoak::digitDrag,     &ConverterSoak::digitOtherButton,
-        &ConverterSoak::pickerClick,   &ConverterSoak::pickerDrag,
-        &ConverterSoak::clickAnywhere, &ConverterSoak::page,
-        &ConverterSoak::tickEvent,     &ConverterSoak::numberSystem,
-        &ConverterSoak::portBoxPick,   &ConverterSoak::portBoxType,
-        &ConverterSoak::lineLength,    &ConverterSoak::lcdType,
-        &ConverterSoak::lcdPasteEvent, &ConverterSoak::lcdKeys,
-        &ConverterSoak::strayTyping,   &ConverterSoak::digitPreset,
-    };
     const auto index = static_cast<std::size_t>(event);
-    return index < kEventKinds ? (this->*kActions[index])() : QStringLiteral("unknown event");
+    return index < kEventKinds ? (this->*eventKinds()[index].action)()
+                               : QStringLiteral("unknown event");
 }
 
 QString ConverterSoak::digitClick() {

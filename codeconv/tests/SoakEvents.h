@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <span>
 
 class QComboBox;
 
@@ -67,6 +68,17 @@ public:
     [[nodiscard]] QString history() const { return m_history.join(QStringLiteral("\n  ")); }
 
 private:
+    using Action = QString (ConverterSoak::*)();
+    // A kind of event: its name in the log, how often it comes and what performs it.
+    struct EventKind {
+        Event event;
+        const char* name;
+        int weight;
+        Action action;
+    };
+    // Every kind, in the order of Event.
+    static std::span<const EventKind> eventKinds();
+
     // ---- random choices (SoakEvents.cpp) ---------------------------------------------
     int uniform(int low, int high) { return m_random.bounded(low, high + 1); } // inclusive
     bool chance(int percent) { return m_random.bounded(100) < percent; }
