@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct WiringCase {
     BoxSelection boxes;
     const char* cathode;
 };
+
+void PrintTo(const WiringCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class DigitTableTest : public testing::TestWithParam<WiringCase> {};
 
@@ -92,6 +97,10 @@ struct CTextCase {
     std::string cString;
     std::string cArray;
 };
+
+void PrintTo(const CTextCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class CTextTest : public testing::TestWithParam<CTextCase> {};
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct ConvertCase {
     std::vector<std::uint8_t> codes;
     std::size_t warnings;
 };
+
+void PrintTo(const ConvertCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class LcdConvertTable : public testing::TestWithParam<ConvertCase> {};
 

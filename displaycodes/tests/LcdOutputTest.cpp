@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,10 @@ struct CommentCase {
     std::u32string_view text;
     const char* comment;
 };
+
+void PrintTo(const CommentCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class CommentTextTest : public testing::TestWithParam<CommentCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ struct BadFile {
     InputEncoding encoding;
     const char* error; // "line:column: text"
 };
+
+void PrintTo(const BadFile& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class MessagesFileErrors : public testing::TestWithParam<BadFile> {};
 

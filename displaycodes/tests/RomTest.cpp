@@ -4,11 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 using namespace displaycodes;
+
+// A ROM in a row's parameters by its name, found through the enum's namespace.
+namespace displaycodes {
+void PrintTo(RomName rom, std::ostream* out) {
+    *out << RomNameText(rom);
+}
+} // namespace displaycodes
 
 namespace {
 
@@ -96,6 +104,10 @@ struct MatchCase {
     int code; // -1: no match
     std::size_t length;
 };
+
+void PrintTo(const MatchCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RomMatchTest : public testing::TestWithParam<MatchCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ struct GlyphCase {
     std::uint8_t segments;
 };
 
+void PrintTo(const GlyphCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class SegmentGlyphTest : public testing::TestWithParam<GlyphCase> {};
 
 TEST_P(SegmentGlyphTest, LightsTheShapesSegments) {
@@ -83,6 +88,10 @@ struct WiringCase {
     const char* text;
     std::array<std::uint8_t, 8> masks;
 };
+
+void PrintTo(const WiringCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SegmentWiringParseTest : public testing::TestWithParam<WiringCase> {};
 
@@ -110,6 +119,10 @@ struct WiringErrorCase {
     const char* text;
     const char* error;
 };
+
+void PrintTo(const WiringErrorCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SegmentWiringErrorTest : public testing::TestWithParam<WiringErrorCase> {};
 
@@ -170,6 +183,10 @@ struct BoxCase {
     std::optional<codeconv::BoxSelection> boxes; // flags top, middle, bottom, UL, UR, LL, LR, dot
 };
 
+void PrintTo(const BoxCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class SegmentBoxTest : public testing::TestWithParam<BoxCase> {};
 
 TEST_P(SegmentBoxTest, PutsEachSegmentsBitInItsFlagsBox) {
@@ -200,6 +217,10 @@ struct DigitsCase {
     bool fromSettings;
     const char* line;
 };
+
+void PrintTo(const DigitsCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SegmentDigitsTest : public testing::TestWithParam<DigitsCase> {};
 
@@ -264,6 +285,10 @@ struct TextCase {
     std::vector<BlankCharacter> blanks;
 };
 
+void PrintTo(const TextCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class SegmentTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(SegmentTextTest, TakesOnePositionPerCharacterAndDotsLightTheDot) {
@@ -321,6 +346,10 @@ struct PortCase {
     std::uint8_t port;
 };
 
+void PrintTo(const PortCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class SegmentPortTest : public testing::TestWithParam<PortCase> {};
 
 TEST_P(SegmentPortTest, OrsTheMasksOfTheLitSegments) {
@@ -375,6 +404,10 @@ struct PositionsErrorCase {
     const char* error;
 };
 
+void PrintTo(const PositionsErrorCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class SegmentPositionsErrorTest : public testing::TestWithParam<PositionsErrorCase> {};
 
 TEST_P(SegmentPositionsErrorTest, NamesTheProblem) {
@@ -416,6 +449,10 @@ struct PositionsCheckCase {
     std::size_t count;
     const char* error;
 };
+
+void PrintTo(const PositionsCheckCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SegmentPositionsCheckTest : public testing::TestWithParam<PositionsCheckCase> {};
 

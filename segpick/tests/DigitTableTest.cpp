@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace segpick {
@@ -31,6 +32,10 @@ struct TableCase {
     std::string file;
     std::string table;
 };
+
+void PrintTo(const TableCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class DigitTableTest : public testing::TestWithParam<TableCase> {};
 
