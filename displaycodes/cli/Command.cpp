@@ -34,6 +34,7 @@ void AddInputOptions(CLI::App& command, InputOptions& input, OutputOptions& outp
 
 void AddRomOption(CLI::App& command, RomName& rom) {
     std::vector<std::pair<std::string, RomName>> names;
+    names.reserve(kRomNames.size());
     for (const RomName name : kRomNames) {
         names.emplace_back(RomNameText(name), name);
     }
@@ -77,9 +78,11 @@ MessagesInput ReadMessages(const InputOptions& options, const InputReader& readI
         }
         result.messages = std::move(file.messages);
         result.screens = std::move(file.screens);
+        result.warnings = std::move(file.warnings);
     }
     // Arguments come in the system's own encoding, which is UTF-8 here and converted from
     // UTF-16 on Windows: --input-encoding is the files'.
+    const std::size_t fileMessages = result.messages.size();
     for (std::size_t i = 0; i < options.texts.size(); ++i) {
         MessagesResult argument = ArgumentMessage(options.texts[i], i + 1, InputEncoding::Utf8);
         if (argument.error) {
@@ -88,9 +91,24 @@ MessagesInput ReadMessages(const InputOptions& options, const InputReader& readI
         }
         result.messages.push_back(std::move(argument.messages.front()));
     }
-    // TEXT arguments join the last screen, or make the one screen of a run without a file.
+    // TEXT arguments join the one screen of a file without screens (or make it, without a
+    // file); after a file with screens they are the screen "arguments" of their own, so that
+    // they change no plan of the file's screens.
     if (result.screens.empty()) {
         result.screens.push_back(Screen{{}, SourcePlace{}, 0, 0});
+    } else if (!result.screens.back().name.empty() && !options.texts.empty()) {
+        for (const Screen& screen : result.screens) {
+            if (screen.name == kArgumentsScreen) {
+                result.error = DiagnosticText(
+                    Diagnostic{screen.place, "screen '" + std::string(kArgumentsScreen) +
+                                                 "' is the TEXT arguments' own; give the "
+                                                 "file's screen another name"},
+                    "");
+                return result;
+            }
+        }
+        result.screens.push_back(Screen{std::string(kArgumentsScreen),
+                                        result.messages[fileMessages].place, fileMessages, 0});
     }
     result.screens.back().messageCount =
         result.messages.size() - result.screens.back().firstMessage;

@@ -51,10 +51,13 @@ void AddRomOption(CLI::App& command, RomName& rom);
 // --prefix=PREFIX, empty or the start of a C identifier.
 void AddPrefixOption(CLI::App& command, std::string& prefix);
 
-// Reading the messages: the file given with -i (if any), then each TEXT argument.
+// Reading the messages: the file given with -i (if any), then each TEXT argument. After a
+// file with screens the TEXT arguments are a screen of their own, kArgumentsScreen.
+inline constexpr std::string_view kArgumentsScreen = "arguments";
 struct MessagesInput {
     std::vector<Message> messages;
     std::vector<Screen> screens;
+    std::vector<Diagnostic> warnings;
     std::optional<std::string> error;
 };
 [[nodiscard]] MessagesInput ReadMessages(const InputOptions& options, const InputReader& readInput);

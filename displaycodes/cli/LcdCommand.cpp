@@ -2,13 +2,40 @@
 
 #include "cli/Choices.h"
 #include "convert/LcdConvert.h"
+#include "convert/LcdJson.h"
 #include "convert/MessagesFile.h"
 
 #include "codeconv/core/HexText.h"
 
 #include <CLI/CLI.hpp>
 
+#include <iterator>
+#include <string>
+
 namespace displaycodes {
+
+namespace {
+
+// The file's own warnings (empty screens) among those of its messages, in the order of its
+// lines; the messages' come in file order, then the TEXT arguments'.
+std::vector<Diagnostic> MergeWarnings(std::vector<Diagnostic> file,
+                                      std::vector<Diagnostic> messages) {
+    std::vector<Diagnostic> merged;
+    merged.reserve(file.size() + messages.size());
+    auto next = messages.begin();
+    for (Diagnostic& warning : file) {
+        while (next != messages.end() && next->place.source == warning.place.source &&
+               next->place.line <= warning.place.line) {
+            merged.push_back(std::move(*next++));
+        }
+        merged.push_back(std::move(warning));
+    }
+    merged.insert(merged.end(), std::make_move_iterator(next),
+                  std::make_move_iterator(messages.end()));
+    return merged;
+}
+
+} // namespace
 
 CLI::App* AddLcdCommand(CLI::App& app, LcdCommandOptions& options) {
     CLI::App* command = app.add_subcommand("lcd");
@@ -19,12 +46,27 @@ CLI::App* AddLcdCommand(CLI::App& app, LcdCommandOptions& options) {
                                        {{"c-string", LcdFormat::CString},
                                         {"c-array", LcdFormat::CArray},
                                         {"hex", LcdFormat::Hex},
-                                        {"header", LcdFormat::Header}},
-                                       " for lcd (choose c-string, c-array, hex or header)"));
+                                        {"header", LcdFormat::Header},
+                                        {"json", LcdFormat::Json}},
+                                       " for lcd (choose c-string, c-array, hex, header or json)"));
     AddPrefixOption(*command, options.prefix);
     AddRomOption(*command, options.rom);
     command->add_flag("--no-lookalikes", options.noLookalikes);
     command->add_flag("--no-cgram", options.noCgram);
+    command->add_flag("--no-fallbacks", options.noFallbacks);
+    command->add_flag("--screen-per-message", options.screenPerMessage);
+    command->add_option("--width", options.width)
+        ->check(CLI::Validator(
+            [](const std::string& value) -> std::string {
+                const bool digits = !value.empty() && value.size() <= 2 &&
+                                    value.find_first_not_of("0123456789") == std::string::npos;
+                if (digits && std::stoul(value) >= 1 && std::stoul(value) <= kMaxWidth) {
+                    return {};
+                }
+                return "invalid width '" + value + "' (choose a number from 1 to " +
+                       std::to_string(kMaxWidth) + ")";
+            },
+            ""));
     return command;
 }
 
@@ -42,11 +84,30 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
         }
     }
 
+    if (options.screenPerMessage) {
+        input.screens.clear();
+        input.screens.reserve(input.messages.size());
+        for (std::size_t m = 0; m < input.messages.size(); ++m) {
+            const Message& message = input.messages[m];
+            input.screens.push_back(Screen{
+                message.name,
+                SourcePlace{message.place.source, message.place.line, message.nameColumn}, m, 1});
+        }
+    }
+
     LcdOptions lcd;
     lcd.rom = options.rom;
     lcd.lookalikes = !options.noLookalikes;
     lcd.cgram = !options.noCgram;
+    lcd.fallbacks = !options.noFallbacks;
+    lcd.width = options.width;
     LcdResult result = ConvertLcd(input.messages, input.screens, lcd);
+    output.warnings = MergeWarnings(std::move(input.warnings), std::move(result.warnings));
+    if (options.format == LcdFormat::Json) {
+        output.content =
+            FormatLcdJson(result, input.messages, output.warnings, {lcd, options.screenPerMessage});
+        return output;
+    }
 
     HeaderInfo header;
     header.prefix = options.prefix;
@@ -59,6 +120,15 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     }
     if (options.noCgram) {
         shown.emplace_back("--no-cgram");
+    }
+    if (options.noFallbacks) {
+        shown.emplace_back("--no-fallbacks");
+    }
+    if (options.screenPerMessage) {
+        shown.emplace_back("--screen-per-message");
+    }
+    if (options.width != 0) {
+        shown.push_back("--width=" + std::to_string(options.width));
     }
     if (!options.prefix.empty()) {
         shown.push_back("--prefix=" + options.prefix);
@@ -75,7 +145,6 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
             codeconv::HexDigits(static_cast<std::uint8_t>(kCgramMirror + slots - 1)) +
             " are custom characters; --format=header gives their dots");
     }
-    output.warnings = std::move(result.warnings);
     return output;
 }
 

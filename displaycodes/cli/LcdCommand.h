@@ -4,9 +4,13 @@
 #include "convert/LcdOutput.h"
 #include "convert/Rom.h"
 
+#include <cstddef>
 #include <string>
 
 namespace displaycodes {
+
+// The longest line of a character LCD controller, in cells.
+inline constexpr std::size_t kMaxWidth = 40;
 
 struct LcdCommandOptions {
     InputOptions input;
@@ -16,6 +20,9 @@ struct LcdCommandOptions {
     std::string prefix;
     bool noLookalikes = false;
     bool noCgram = false;
+    bool noFallbacks = false;
+    bool screenPerMessage = false;
+    std::size_t width = 0; // --width=N, 1-40; 0 where not given
 };
 
 // `displaycodes lcd`: declares its options on `app`, which fill `options` as it parses.

@@ -33,13 +33,14 @@ Commands:
 
 Options of lcd and segments:
   -i, --input=FILE           read messages from FILE ('-' for standard input), of
-                               at most 256 MiB: one 'NAME = TEXT' a line; blank
-                               lines and lines starting with '#' are skipped
+                               at most 256 MiB: one 'NAME = TEXT' a line, '[NAME]'
+                               starts a screen; blank lines and lines starting
+                               with '#' are skipped
   -o, --output=FILE          write to FILE ('-' for standard output), replaced
                                atomically; a file that already holds the same
                                bytes is left untouched
-      --format=FORMAT        lcd: c-string (default), c-array, hex or header;
-                               segments: c-array (default), hex or header
+      --format=FORMAT        lcd: c-string (default), c-array, hex, header or
+                               json; segments: c-array (default), hex or header
       --prefix=PREFIX        put PREFIX before every name in a header
       --input-encoding=ENC   utf-8 (default) or windows-1251
       --strict               fail with status 1, writing nothing, on any warning
@@ -49,6 +50,10 @@ Options of lcd:
                                or a02 (European)
       --no-lookalikes        never write a character as another of the same shape
       --no-cgram             never define custom characters
+      --no-fallbacks         never write a letter as its other case or without
+                               its marks
+      --screen-per-message   make every message a screen of its own
+      --width=N              warn of a message longer than N cells (1-40)
 
 Options of segments:
       --wiring=LIST          the port bit of each segment, as a=0,b=1,c=2,d=3,e=4,
@@ -70,8 +75,9 @@ Options of rom:
       --version    output version information and exit
 
 Each character of an LCD text becomes the ROM's own code; else a look-alike that the ROM
-shows; else one of 8 custom characters (codes 0x08-0x0F) from the program's own font;
-else '?' (0x3F) and a warning. Warnings and errors name the file, line and column.
+shows; else one of its screen's 8 custom characters (codes 0x08-0x0F) from the program's
+own font; else, with a warning, the letter in the other case or without its marks where
+the ROM shows that, or '?' (0x3F). Warnings and errors name the file, line and column.
 
 Exit status: 0 if all went well, 1 if --strict met a warning or the output could not be
 written, 2 for a usage error or bad input.

@@ -147,6 +147,7 @@ CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
         output.error = std::move(input.error);
         return output;
     }
+    output.warnings.insert(output.warnings.end(), input.warnings.begin(), input.warnings.end());
     if (options.format == SegmentFormat::Header) {
         if (auto clash = CheckNames(input.messages, options.prefix, {})) {
             output.error = DiagnosticText(*clash, "");

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct LcdOptions {
     RomName rom = RomName::Cyrillic;
     bool lookalikes = true;
     bool cgram = true;
+    bool fallbacks = true; // the other case, the letter without its marks
+    std::size_t width = 0; // a message of more cells warns; 0 checks nothing
 };
 
 // The controller has eight custom characters; a message writes slot s as 0x08 + s, the ROM's
@@ -30,7 +33,9 @@ struct CustomCharacter {
 };
 
 // One screen's custom characters: cgram[s] is slot s, up to the last slot the screen uses; a
-// slot it leaves free (character 0) holds no dots.
+// slot it leaves free (character 0) holds no dots. A glyph that several screens keep has the
+// same slot in each wherever their other glyphs allow, so that firmware which rewrites only
+// the slots that differ between two screens rewrites few.
 struct ScreenPlan {
     std::string name;
     std::size_t firstMessage = 0;
@@ -54,10 +59,21 @@ struct LcdResult {
 };
 
 // Converts all messages for one display: each character is the ROM's own code, else a
-// look-alike that the ROM shows, else a custom character, else "?" and a warning. The
-// custom characters are planned for each screen; without screens, for all messages together.
+// look-alike that the ROM shows, else a custom character, else (with a warning) its other
+// case or its letter without marks where the ROM shows that, else "?" and a warning.
+// Each screen has up to 8 custom characters of its own; where it needs more, the characters
+// without such a last resort keep slots first, then the most used, then the first used. The
+// screens are contiguous runs of the messages in order; none at all is one screen of all.
+// A message of more than options.width cells warns (CheckMessageWidth).
 [[nodiscard]] LcdResult ConvertLcd(std::span<const Message> messages,
                                    std::span<const Screen> screens, const LcdOptions& options);
 [[nodiscard]] LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options);
+
+// A warning where a message of `cells` codes does not fit a line of `width` cells, placed at
+// the character that gives cell width + 1 (converted again with `options` to find it):
+// "message 'title' is 17 characters; the line holds 16". nullopt where it fits.
+[[nodiscard]] std::optional<Diagnostic> CheckMessageWidth(const Message& message, std::size_t cells,
+                                                          std::size_t width,
+                                                          const LcdOptions& options);
 
 } // namespace displaycodes

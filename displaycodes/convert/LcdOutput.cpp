@@ -169,6 +169,7 @@ std::string FormatLcd(const LcdResult& result, std::span<const Message> messages
             AppendHexLine(out, codes);
             break;
         case LcdFormat::Header:
+        case LcdFormat::Json:
             break;
         }
         out += '\n';

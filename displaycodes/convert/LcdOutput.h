@@ -11,7 +11,7 @@
 
 namespace displaycodes {
 
-enum class LcdFormat { CString, CArray, Hex, Header };
+enum class LcdFormat { CString, CArray, Hex, Header, Json };
 
 [[nodiscard]] std::optional<LcdFormat> ParseLcdFormat(std::string_view text);
 
@@ -35,7 +35,7 @@ void AppendHexLine(std::string& out, std::span<const std::uint8_t> codes);
 // An include guard from an output file's name ("out/lcd-texts.h" gives LCD_TEXTS_H).
 [[nodiscard]] std::string GuardFromPath(std::string_view path);
 
-// One line per message in the chosen form, or a whole C header.
+// One line per message in the chosen form, or a whole C header (Json: FormatLcdJson).
 [[nodiscard]] std::string FormatLcd(const LcdResult& result, std::span<const Message> messages,
                                     LcdFormat format, const HeaderInfo& header);
 

@@ -64,7 +64,10 @@ constexpr TextLookalike kExtra[] = {
 
 constexpr CodeLookalike kCodes[] = {
     {RomName::A00, U'\u00B0', 0xDF}, // degree sign: the raised ring of the semi-voiced mark
-    {RomName::A00, U'\u00DF', 0xE2}, // sharp s: beta
+    // 0xE2 is a beta shape, whose character name (beta or sharp s) the sources dispute, so
+    // the ROM table counts it as absent; the shape is agreed, and serves both.
+    {RomName::A00, U'\u00DF', 0xE2}, // sharp s
+    {RomName::A00, U'\u03B2', 0xE2}, // beta
 };
 
 } // namespace

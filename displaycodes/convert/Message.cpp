@@ -31,6 +31,22 @@ std::string PlaceText(const SourcePlace& place) {
     return text;
 }
 
+std::string_view DiagnosticKindText(DiagnosticKind kind) {
+    switch (kind) {
+    case DiagnosticKind::Unknown:
+        return "unknown";
+    case DiagnosticKind::Fallback:
+        return "fallback";
+    case DiagnosticKind::TooLong:
+        return "too-long";
+    case DiagnosticKind::EmptyScreen:
+        return "empty-screen";
+    case DiagnosticKind::Other:
+        break;
+    }
+    return "other";
+}
+
 std::string DiagnosticText(const Diagnostic& diagnostic, std::string_view kind) {
     std::string text = PlaceText(diagnostic.place);
     text += ": ";

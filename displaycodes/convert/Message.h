@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +40,27 @@ struct Screen {
     std::size_t messageCount = 0;
 };
 
-// A warning or an error, with the place it concerns.
+// What a warning is about, for tools that read warnings as data (--format=json).
+enum class DiagnosticKind : std::uint8_t {
+    Other,
+    Unknown,     // a character written as "?"
+    Fallback,    // a character written as its other case or its letter without marks
+    TooLong,     // a message longer than the display's line
+    EmptyScreen, // a screen without messages
+};
+
+// "unknown", "fallback", "too-long", "empty-screen", "other".
+[[nodiscard]] std::string_view DiagnosticKindText(DiagnosticKind kind);
+
+// A warning or an error, with the place it concerns; a warning about one character also says
+// which it is and what was written for it.
 struct Diagnostic {
     SourcePlace place;
     std::string text;
+    DiagnosticKind kind = DiagnosticKind::Other;
+    std::optional<char32_t> character{};
+    std::u32string writtenText{}; // what the display shows instead ("ö", "?")
+    std::vector<std::uint8_t> writtenCodes{};
 };
 
 // "displaycodes: messages.txt:3:7: warning: ..." without the program name.

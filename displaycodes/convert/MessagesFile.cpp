@@ -180,8 +180,17 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
     // of a line is its error, whatever else is wrong with it. A message's text is decoded
     // straight into it; any other line only into `scratch`.
     std::u32string scratch;
+    // Where each screen was declared, for a second one of the same name.
+    std::unordered_map<std::string, SourcePlace> screenPlaces;
     std::size_t lineNumber = 0;
     while (!bytes.empty()) {
+        // Empty lines, counted without a search each.
+        const std::size_t empty = std::min(bytes.find_first_not_of('\n'), bytes.size());
+        lineNumber += empty;
+        bytes.remove_prefix(empty);
+        if (bytes.empty()) {
+            break;
+        }
         ++lineNumber;
         const std::size_t end = bytes.find('\n');
         std::string_view line = bytes.substr(0, end);
@@ -202,6 +211,13 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
             }
             return std::nullopt;
         };
+        // A part of the line that is no identifier, as UTF-8 whatever the file's encoding, from
+        // the decoded line: blanks before it are ASCII, a character each.
+        auto shown = [&](std::string_view part) {
+            const auto from = static_cast<std::size_t>(part.data() - line.data());
+            return ShownText(
+                std::u32string_view(scratch).substr(from, CountCharacters(part, encoding)));
+        };
         const std::string_view trimmed = Trim(line);
         const std::size_t equals = line.find('=');
         const std::string_view name =
@@ -215,14 +231,50 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
                 continue;
             }
             const auto indent = static_cast<std::size_t>(trimmed.data() - line.data());
+            if (trimmed.front() == '[') {
+                if (trimmed.size() < 2 || trimmed.back() != ']') {
+                    return error(indent + CountCharacters(trimmed, encoding) + 1,
+                                 "expected ']' to end the screen name");
+                }
+                const std::string_view screen = Trim(trimmed.substr(1, trimmed.size() - 2));
+                // Before the name there are only blanks and '[': ASCII.
+                const std::size_t column =
+                    screen.empty() ? indent + 2
+                                   : static_cast<std::size_t>(screen.data() - line.data()) + 1;
+                if (!IsCIdentifier(screen)) {
+                    return error(column, screen.empty()
+                                             ? "expected a screen name between '[' and ']'"
+                                             : "'" + shown(screen) + "' is not a C identifier");
+                }
+                if (result.screens.empty() && !result.messages.empty()) {
+                    const Message& first = result.messages.front();
+                    result.error = Diagnostic{
+                        SourcePlace{first.place.source, first.place.line, first.nameColumn},
+                        "message '" + first.name +
+                            "' comes before the first screen; a file with screens puts every "
+                            "message under a [NAME] line"};
+                    return result;
+                }
+                const SourcePlace place{source, lineNumber, column};
+                const auto [it, fresh] = screenPlaces.emplace(std::string(screen), place);
+                if (!fresh) {
+                    return error(column, "screen '" + std::string(screen) +
+                                             "' is defined twice (first at " +
+                                             PlaceText(it->second) + ")");
+                }
+                if (!result.screens.empty()) {
+                    Screen& last = result.screens.back();
+                    last.messageCount = result.messages.size() - last.firstMessage;
+                }
+                result.screens.push_back(
+                    Screen{std::string(screen), place, result.messages.size(), 0});
+                continue;
+            }
             if (equals == std::string_view::npos) {
                 return error(indent + 1, "expected NAME = TEXT");
             }
-            // The name's column: the line's blanks before it are ASCII, a character each.
-            const std::string nameText = ToUtf8(
-                std::u32string_view(scratch).substr(indent, CountCharacters(name, encoding)));
             return error(indent + 1, name.empty() ? "expected a name before '='"
-                                                  : "'" + nameText + "' is not a C identifier");
+                                                  : "'" + shown(name) + "' is not a C identifier");
         }
         const std::string_view text = Trim(line.substr(equals + 1));
         const auto textStart = static_cast<std::size_t>(text.data() - line.data());
@@ -237,7 +289,19 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
         message.nameColumn = static_cast<std::size_t>(name.data() - line.data()) + 1;
         result.messages.push_back(std::move(message));
     }
-    result.screens.push_back(Screen{{}, SourcePlace{source, 0, 1}, 0, result.messages.size()});
+    if (result.screens.empty()) {
+        result.screens.push_back(Screen{{}, SourcePlace{source, 0, 1}, 0, result.messages.size()});
+        return result;
+    }
+    Screen& last = result.screens.back();
+    last.messageCount = result.messages.size() - last.firstMessage;
+    for (const Screen& screen : result.screens) {
+        if (screen.messageCount == 0) {
+            Diagnostic warning{screen.place, "screen '" + screen.name + "' has no messages"};
+            warning.kind = DiagnosticKind::EmptyScreen;
+            result.warnings.push_back(std::move(warning));
+        }
+    }
     return result;
 }
 

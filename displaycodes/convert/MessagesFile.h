@@ -16,12 +16,15 @@ enum class InputEncoding { Utf8, Windows1251 };
 struct MessagesResult {
     std::vector<Message> messages;
     std::vector<Screen> screens; // the file's screens in order; one unnamed where it has none
+    std::vector<Diagnostic> warnings;
     std::optional<Diagnostic> error;
 };
 
 // A messages file: each line that is not blank and does not start with "#" is
 // "NAME = TEXT", NAME a C identifier, TEXT everything after the first "=" trimmed of spaces
-// and tabs. `source` names the file in diagnostics.
+// and tabs, or "[NAME]", which starts the screen NAME: the messages up to the next such line
+// are shown together. A file with screens has every message in one; a screen without
+// messages is a warning. `source` names the file in diagnostics.
 [[nodiscard]] MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& source,
                                                InputEncoding encoding);
 

@@ -151,13 +151,48 @@ std::optional<char32_t> Compose(char32_t base, char32_t mark) {
     return std::nullopt;
 }
 
+bool IsUnquotable(char32_t c) {
+    // Controls, lone marks, surrogates; the format characters (general category Cf) and the
+    // separators other than the space (Zs, Zl, Zp), which show nothing or a plain space; the
+    // variation selectors and Hangul fillers, which show nothing alone.
+    struct Range {
+        char32_t first;
+        char32_t last;
+    };
+    static constexpr Range kRanges[] = {
+        {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00A0, 0x00A0},   {0x00AD, 0x00AD},
+        {0x0300, 0x036F},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+        {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x115F, 0x1160},
+        {0x1680, 0x1680},   {0x180B, 0x180F},   {0x2000, 0x200F},   {0x2028, 0x202F},
+        {0x205F, 0x2064},   {0x2066, 0x206F},   {0x20D0, 0x20FF},   {0x3000, 0x3000},
+        {0x3099, 0x309A},   {0x3164, 0x3164},   {0xD800, 0xDFFF},   {0xFE00, 0xFE0F},
+        {0xFE20, 0xFE2F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF9, 0xFFFB},
+        {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x13438}, {0x1BCA0, 0x1BCA3},
+        {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F}, {0xE0100, 0xE01EF},
+    };
+    const auto* it =
+        std::lower_bound(std::begin(kRanges), std::end(kRanges), c,
+                         [](const Range& range, char32_t value) { return range.last < value; });
+    return it != std::end(kRanges) && it->first <= c;
+}
+
+std::string ShownText(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char32_t c : text) {
+        if (IsUnquotable(c)) {
+            out += '<' + CodePointName(c) + '>';
+        } else {
+            AppendUtf8(out, c);
+        }
+    }
+    return out;
+}
+
 std::string CharacterName(char32_t c) {
-    // Quoted only where it reads as itself in a message line: no control, no lone mark.
-    const bool quotable = c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && !IsCombiningMark(c) &&
-                          !(c >= 0x20D0 && c <= 0x20FF) && !(c >= 0xFE20 && c <= 0xFE2F) &&
-                          !(c >= 0xD800 && c <= 0xDFFF) && c != 0x2028 && c != 0x2029;
+    // Quoted only where it reads as itself in a message line.
     std::string text = CodePointName(c);
-    if (quotable) {
+    if (!IsUnquotable(c)) {
         text += " '";
         AppendUtf8(text, c);
         text += '\'';

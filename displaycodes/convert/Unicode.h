@@ -37,8 +37,15 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 [[nodiscard]] std::string CodePointName(char32_t character);
 
 // A character as messages name it: "U+00B0 '°'", or "U+0301" alone where quoting it would not
-// read as the character (a control, a lone combining mark).
+// read as the character (a control, a lone combining mark, a format or space character that
+// shows nothing or looks like a plain space, such as U+200B or U+FEFF).
 [[nodiscard]] std::string CharacterName(char32_t character);
+
+// Whether a quoted character would not read as itself: CharacterName gives its code point only.
+[[nodiscard]] bool IsUnquotable(char32_t character);
+
+// Text for a message line, as UTF-8, with each unquotable character as "<U+200B>".
+[[nodiscard]] std::string ShownText(std::u32string_view text);
 
 // A combining mark that can follow a letter and compose with it (U+0300-U+036F, the kana voicing
 // marks).

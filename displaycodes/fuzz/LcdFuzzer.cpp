@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool lookalikes = (pick & 0x04U) == 0;
     const bool cgram = (pick & 0x08U) == 0;
     const bool windows1251 = (pick & 0x10U) != 0;
+    const bool fallbacks = (pick & 0x20U) == 0;
+    const bool perMessage = (pick & 0x40U) != 0;
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     const InputEncoding encoding = windows1251 ? InputEncoding::Windows1251 : InputEncoding::Utf8;
 
@@ -38,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (windows1251) {
         args.emplace_back("--input-encoding=windows-1251");
+    }
+    if (!fallbacks) {
+        args.emplace_back("--no-fallbacks");
+    }
+    if (perMessage) {
+        args.emplace_back("--screen-per-message");
     }
     const ProgramResult run =
         RunProgram(args, [&bytes](std::string&) { return std::optional<std::string>(bytes); });
@@ -59,26 +67,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Every code is one the ROM surely shows, a documented look-alike code, or a slot mirror
-    // of a custom character that the plan defines; never a zero.
-    const LcdResult result = ConvertLcd(file.messages, LcdOptions{rom, lookalikes, cgram});
+    // of a custom character that its screen's plan defines; never a zero.
+    LcdOptions options{rom, lookalikes, cgram};
+    options.fallbacks = fallbacks;
+    const LcdResult result = ConvertLcd(file.messages, file.screens, options);
     FUZZ_CHECK(result.MessageCount() == file.messages.size());
-    FUZZ_CHECK(result.screens.front().cgram.size() <= kCgramSlots);
-    FUZZ_CHECK(cgram || result.screens.front().cgram.empty());
+    FUZZ_CHECK(result.screens.size() == file.screens.size());
     const auto cells = RomCells(rom);
-    for (std::size_t m = 0; m < result.MessageCount(); ++m) {
-        for (const std::uint8_t code : result.Codes(m)) {
-            if (code < 0x10) {
-                FUZZ_CHECK(code >= kCgramMirror &&
-                           code - kCgramMirror < result.screens.front().cgram.size());
-                continue;
+    std::size_t covered = 0;
+    for (const ScreenPlan& plan : result.screens) {
+        FUZZ_CHECK(plan.firstMessage == covered);
+        covered += plan.messageCount;
+        FUZZ_CHECK(plan.cgram.size() <= kCgramSlots);
+        FUZZ_CHECK(cgram || plan.slotMask == 0);
+        for (std::size_t slot = 0; slot < plan.cgram.size(); ++slot) {
+            FUZZ_CHECK((((plan.slotMask >> slot) & 1U) != 0) == (plan.cgram[slot].character != 0));
+        }
+        FUZZ_CHECK(plan.cgram.size() == kCgramSlots || (plan.slotMask >> plan.cgram.size()) == 0);
+        for (std::size_t m = plan.firstMessage; m < plan.firstMessage + plan.messageCount; ++m) {
+            for (const std::uint8_t code : result.Codes(m)) {
+                if (code < 0x10) {
+                    FUZZ_CHECK(code >= kCgramMirror &&
+                               ((plan.slotMask >> (code - kCgramMirror)) & 1U) != 0);
+                    continue;
+                }
+                bool documented = false;
+                for (const CodeLookalike& entry : CodeLookalikes()) {
+                    documented =
+                        documented || (lookalikes && entry.rom == rom && entry.code == code);
+                }
+                FUZZ_CHECK(IsUsable(cells[code]) || documented);
             }
-            bool documented = false;
-            for (const CodeLookalike& entry : CodeLookalikes()) {
-                documented = documented || (lookalikes && entry.rom == rom && entry.code == code);
-            }
-            FUZZ_CHECK(IsUsable(cells[code]) || documented);
         }
     }
+    FUZZ_CHECK(covered == file.messages.size());
     std::size_t lines = 0;
     for (const char c : run.out) {
         lines += c == '\n' ? 1 : 0;

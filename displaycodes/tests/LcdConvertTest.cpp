@@ -61,6 +61,7 @@ struct ConvertCase {
     bool cgram;
     std::vector<std::uint8_t> codes;
     std::size_t warnings;
+    bool fallbacks = true;
 };
 
 void PrintTo(const ConvertCase& row, std::ostream* out) {
@@ -72,7 +73,9 @@ class LcdConvertTable : public testing::TestWithParam<ConvertCase> {};
 TEST_P(LcdConvertTable, GivesTheCodesAndWarnings) {
     const ConvertCase& c = GetParam();
     const std::vector<Message> messages{Text(std::u32string(c.text))};
-    const LcdResult result = ConvertLcd(messages, LcdOptions{c.rom, c.lookalikes, c.cgram});
+    LcdOptions options{c.rom, c.lookalikes, c.cgram};
+    options.fallbacks = c.fallbacks;
+    const LcdResult result = ConvertLcd(messages, options);
     EXPECT_EQ(Vector(result.Codes(0)), c.codes);
     EXPECT_EQ(result.warnings.size(), c.warnings);
 }
@@ -113,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Step two: look-alikes.
         ConvertCase{"DegreeOnA00IsTheRaisedRing", RomName::A00, U"°C", kOn, kOn, {0xDF, 0x43}, 0},
         ConvertCase{"SharpSOnA00IsBeta", RomName::A00, U"ß", kOn, kOn, {0xE2}, 0},
+        // 0xE2's glyph is a beta, whatever the sources call it: ß and β alike.
+        ConvertCase{"BetaOnA00IsTheSameCode", RomName::A00, U"βß", kOn, kOn, {0xE2, 0xE2}, 0},
+        ConvertCase{"BetaWithoutLookalikesIsAsked", RomName::A00, U"β", kOff, kOff, {0x3F}, 1},
         ConvertCase{"MicroOnA00IsMu", RomName::A00, U"µ", kOn, kOn, {0xE4}, 0},
         ConvertCase{"MicroOnA02IsItself", RomName::A02, U"µ", kOn, kOn, {0xB5}, 0},
         ConvertCase{"LatinTwinsOnA00",
@@ -133,6 +139,29 @@ INSTANTIATE_TEST_SUITE_P(
             "DashesAndQuotes", RomName::A00, U"–‘’”", kOn, kOn, {0x2D, 0x27, 0x27, 0x22}, 0},
         ConvertCase{"NoLookalikesMeansCustomCharacters", RomName::A00, U"°", kOff, kOn, {0x08}, 0},
         ConvertCase{"NoLookalikesNoCgram", RomName::A00, U"°ВА", kOff, kOff, {0x3F, 0x3F, 0x3F}, 3},
+        // The last resorts, each with a warning: the other case where the ROM shows it, by
+        // itself or by a look-alike...
+        ConvertCase{"OeOnA00IsItsSmallLetter", RomName::A00, U"Öl", kOn, kOff, {0xEF, 0x6C}, 1},
+        ConvertCase{
+            "DomOnA02TakesCapitals", RomName::A02, U"дом", kOn, kOff, {0x81, 0x6F, 0x4D}, 2},
+        ConvertCase{"EmWithoutLookalikesHasNoCapitalToTake",
+                    RomName::A02,
+                    U"дм",
+                    kOff,
+                    kOff,
+                    {0x81, 0x3F},
+                    2},
+        // ...else the letter without its marks (or that letter in the other case).
+        ConvertCase{"AOgonekOnA00IsA", RomName::A00, U"ą", kOn, kOff, {0x61}, 1},
+        ConvertCase{"LStrokeOnA00IsL", RomName::A00, U"Łł", kOn, kOff, {0x4C, 0x6C}, 2},
+        ConvertCase{"AOgonekOnCyrillicIsA", RomName::Cyrillic, U"ą", kOn, kOff, {0x61}, 1},
+        ConvertCase{"ODiaeresisOnCyrillicIsO", RomName::Cyrillic, U"ö", kOn, kOff, {0x6F}, 1},
+        ConvertCase{"YoOnA00IsTheTwinOfIe", RomName::A00, U"ё", kOn, kOff, {0x65}, 1},
+        ConvertCase{"ShortIOnA02IsItsCapital", RomName::A02, U"й", kOn, kOff, {0x85}, 1},
+        ConvertCase{"UkrainianYiOnA02HasNone", RomName::A02, U"ї", kOn, kOff, {0x3F}, 1},
+        ConvertCase{"NoFallbacks", RomName::A00, U"Öąд", kOn, kOff, {0x3F, 0x3F, 0x3F}, 3, kOff},
+        // The custom character comes before the last resort.
+        ConvertCase{"DeOnA02IsACustomCharacterFirst", RomName::A02, U"д", kOn, kOn, {0x08}, 0},
         // Step four.
         ConvertCase{
             "UnknownIsAQuestionMark", RomName::A02, U"a\u4E2Db", kOn, kOn, {0x61, 0x3F, 0x62}, 1},
@@ -197,6 +226,86 @@ TEST(LcdWarnings, NameThePlaceInTheTextInOrder) {
     EXPECT_EQ(PlaceText(result.warnings[1].place), "messages.txt:3:12");
     EXPECT_EQ(DiagnosticText(result.warnings[2], "warning"),
               "argument 2:1: warning: U+4E2D '中' is not in ROM a02; written as 0x3F");
+}
+
+TEST(LcdFallbacks, WarnWithWhatWasWritten) {
+    const std::vector<Message> messages{
+        Message{"oil", U"Öl: 5 bar", SourcePlace{"menu.txt", 4, 1}, 1},
+        Message{"home", U"дом", SourcePlace{"menu.txt", 5, 8}, 1},
+    };
+    const LcdResult a00 = ConvertLcd(messages, LcdOptions{RomName::A00, true, false});
+    ASSERT_FALSE(a00.warnings.empty());
+    const Diagnostic& oil = a00.warnings[0];
+    EXPECT_EQ(DiagnosticText(oil, "warning"),
+              "menu.txt:4:1: warning: U+00D6 'Ö' is not in ROM a00; written as 'ö' (0xEF)");
+    EXPECT_EQ(oil.kind, DiagnosticKind::Fallback);
+    EXPECT_EQ(oil.character, U'Ö');
+    EXPECT_EQ(oil.writtenText, U"ö");
+    EXPECT_EQ(oil.writtenCodes, std::vector<std::uint8_t>{0xEF});
+
+    const LcdResult a02 = ConvertLcd(messages, LcdOptions{RomName::A02, true, false});
+    ASSERT_EQ(a02.warnings.size(), 2U) << "о is a look-alike: no warning";
+    EXPECT_EQ(DiagnosticText(a02.warnings[0], "warning"),
+              "menu.txt:5:8: warning: U+0434 'д' is not in ROM a02; written as 'Д' (0x81)");
+    EXPECT_EQ(DiagnosticText(a02.warnings[1], "warning"),
+              "menu.txt:5:10: warning: U+043C 'м' is not in ROM a02; written as 'М' (0x4D)");
+
+    LcdOptions none{RomName::A00, true, false};
+    none.fallbacks = false;
+    const LcdResult unknown = ConvertLcd(messages, none);
+    ASSERT_FALSE(unknown.warnings.empty());
+    EXPECT_EQ(unknown.warnings[0].text, "U+00D6 'Ö' is not in ROM a00; written as 0x3F");
+    EXPECT_EQ(unknown.warnings[0].kind, DiagnosticKind::Unknown);
+    EXPECT_EQ(unknown.warnings[0].writtenCodes, std::vector<std::uint8_t>{0x3F});
+}
+
+TEST(LcdFallbacks, SlotsGoFirstToCharactersWithoutALastResort) {
+    // On A02 none of these eight signs has another form, while д is shown as Д: the most used
+    // glyph of the screen gives way to all eight.
+    const std::vector<Message> messages{Text(U"°€₽℃√≠█✓ ддд")};
+    const LcdResult result = ConvertLcd(messages, LcdOptions{RomName::A02, true, true});
+    ASSERT_EQ(result.screens.size(), 1U);
+    EXPECT_EQ(result.screens[0].slotMask, 0xFF);
+    EXPECT_EQ(Vector(result.Codes(0)),
+              (std::vector<std::uint8_t>{0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x20, 0x81,
+                                         0x81, 0x81}));
+    ASSERT_EQ(result.warnings.size(), 3U);
+    EXPECT_EQ(result.warnings[0].text, "U+0434 'д' is not in ROM a02 and all 8 custom characters "
+                                       "are taken; written as 'Д' (0x81)");
+    EXPECT_EQ(result.warnings[0].place.column, 10U);
+}
+
+TEST(LcdWidth, LongerThanTheLineWarnsWhereItGoesPast) {
+    // Cells, not characters: the ligature takes two, the composed ё one.
+    const std::vector<Message> messages{
+        Message{"menu_title", U"Главное меню 12345", SourcePlace{"menu.txt", 2, 14}, 1},
+        Message{"fits", U"Главное меню 123", SourcePlace{"menu.txt", 3, 8}, 1},
+        Message{"ligature", U"123456789012345ﬁ", SourcePlace{"menu.txt", 4, 12}, 1},
+        Message{"composed", U"ё123456789012345", SourcePlace{"menu.txt", 5, 12}, 1},
+        Message{"wide", U"x°x°x°x°x°x°x°x°x", SourcePlace{"argument 1", 0, 1}, 1},
+    };
+    LcdOptions options{RomName::Cyrillic, true, true};
+    options.width = 16;
+    const LcdResult result = ConvertLcd(messages, options);
+    std::vector<std::string> texts;
+    for (const Diagnostic& warning : result.warnings) {
+        EXPECT_EQ(warning.kind, DiagnosticKind::TooLong);
+        texts.push_back(DiagnosticText(warning, "warning"));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "menu.txt:2:30: warning: message 'menu_title' is 18 characters; the "
+                         "line holds 16",
+                         "menu.txt:4:27: warning: message 'ligature' is 17 characters; the line "
+                         "holds 16",
+                         "argument 1:17: warning: message 'wide' is 17 characters; the line "
+                         "holds 16",
+                     }));
+    EXPECT_TRUE(ConvertLcd(messages, LcdOptions{RomName::Cyrillic, true, true}).warnings.empty())
+        << "without a width nothing is checked";
+    EXPECT_FALSE(CheckMessageWidth(messages[1], 16, 16, options));
+    const auto one = CheckMessageWidth(messages[1], 16, 15, options);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(PlaceText(one->place), "menu.txt:3:23");
 }
 
 TEST(Lookalikes, TheConvertersNineteenLatinTwins) {

@@ -79,8 +79,85 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Surrogate", "b = \xED\xA0\x80", InputEncoding::Utf8, "1:5: invalid UTF-8"},
         BadFile{"InvalidInComment", "# \x80\n", InputEncoding::Utf8, "1:3: invalid UTF-8"},
         BadFile{"UnassignedWindows1251", "b = \xCF\x98", InputEncoding::Windows1251,
-                "1:6: byte 0x98 is not a Windows-1251 character"}),
+                "1:6: byte 0x98 is not a Windows-1251 character"},
+        // A name is shown as UTF-8 whatever the file's encoding, an invisible character by
+        // its code point.
+        BadFile{"CyrillicNameInWindows1251", "\xE8\xEC\xFF = x", InputEncoding::Windows1251,
+                "1:1: 'имя' is not a C identifier"},
+        BadFile{"InvisibleInName", "  na\xE2\x80\x8Bme = x", InputEncoding::Utf8,
+                "1:3: 'na<U+200B>me' is not a C identifier"},
+        // Screens.
+        BadFile{"MessageBeforeTheFirstScreen", "# menu\n  intro = hi\nnext = x\n[main]\n",
+                InputEncoding::Utf8,
+                "2:3: message 'intro' comes before the first screen; a file with screens puts "
+                "every message under a [NAME] line"},
+        BadFile{"ScreenTwice", "[main]\na = 1\n[alarm]\n\t[ main ]\n", InputEncoding::Utf8,
+                "4:4: screen 'main' is defined twice (first at f:1:2)"},
+        BadFile{"ScreenNameWithSpace", "[main menu]\n", InputEncoding::Utf8,
+                "1:2: 'main menu' is not a C identifier"},
+        BadFile{"ScreenNameInWindows1251", "[ \xEC\xE5\xED\xFE]\n", InputEncoding::Windows1251,
+                "1:3: 'меню' is not a C identifier"},
+        BadFile{"EmptyScreenName", "a = 1\n [ ]\n", InputEncoding::Utf8,
+                "2:3: expected a screen name between '[' and ']'"},
+        BadFile{"ScreenLineNotClosed", "[main\n", InputEncoding::Utf8,
+                "1:6: expected ']' to end the screen name"},
+        BadFile{"ScreenLineWithText", "[main] = x\n", InputEncoding::Utf8,
+                "1:11: expected ']' to end the screen name"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST(MessagesFile, ScreensHoldTheMessagesThatFollowThem) {
+    const std::string file = "# the display's pages\r\n"
+                             "[main]\r\n"
+                             "title = Меню\r\n"
+                             "  back = Назад\n"
+                             "\n"
+                             "\t[  alarm\t]  \n"
+                             "# nothing here yet\n"
+                             "[ climate ]\n"
+                             "humidity = Влажность\n";
+    const MessagesResult result = ParseMessagesFile(file, "menu.txt", InputEncoding::Utf8);
+    ASSERT_FALSE(result.error) << result.error->text;
+    ASSERT_EQ(result.messages.size(), 3U);
+    ASSERT_EQ(result.screens.size(), 3U);
+    const auto expect = [&](std::size_t s, const char* name, const char* place, std::size_t first,
+                            std::size_t count) {
+        EXPECT_EQ(result.screens[s].name, name);
+        EXPECT_EQ(PlaceText(result.screens[s].place), place);
+        EXPECT_EQ(result.screens[s].firstMessage, first);
+        EXPECT_EQ(result.screens[s].messageCount, count);
+    };
+    expect(0, "main", "menu.txt:2:2", 0, 2);
+    expect(1, "alarm", "menu.txt:6:5", 2, 0);
+    expect(2, "climate", "menu.txt:8:3", 2, 1);
+    EXPECT_EQ(PlaceText(result.messages[1].place), "menu.txt:4:10");
+    ASSERT_EQ(result.warnings.size(), 1U);
+    EXPECT_EQ(DiagnosticText(result.warnings[0], "warning"),
+              "menu.txt:6:5: warning: screen 'alarm' has no messages");
+    EXPECT_EQ(result.warnings[0].kind, DiagnosticKind::EmptyScreen);
+
+    // Without a [NAME] line the file is one screen, as it always was.
+    const MessagesResult plain = ParseMessagesFile("a = 1\nb = 2\n", "f", InputEncoding::Utf8);
+    ASSERT_EQ(plain.screens.size(), 1U);
+    EXPECT_EQ(plain.screens[0].name, "");
+    EXPECT_EQ(plain.screens[0].messageCount, 2U);
+    EXPECT_TRUE(plain.warnings.empty());
+    // Message names stay unique across screens.
+    const MessagesResult twins =
+        ParseMessagesFile("[a]\nx = 1\n[b]\nx = 2\n", "f", InputEncoding::Utf8);
+    ASSERT_FALSE(twins.error);
+    const auto clash = CheckNames(twins.messages, "", {});
+    ASSERT_TRUE(clash);
+    EXPECT_EQ(DiagnosticText(*clash, ""), "f:4:1: 'x' is defined twice (first at f:2:1)");
+}
+
+TEST(MessagesFile, NewlinesUpToTheInputLimitHoldNoMessage) {
+    // One newline short of 256 MiB: no message, so nothing to hold for one.
+    const std::string file((std::size_t{256} << 20) - 1, '\n');
+    const MessagesResult result = ParseMessagesFile(file, "f", InputEncoding::Utf8);
+    EXPECT_FALSE(result.error);
+    EXPECT_TRUE(result.messages.empty());
+    ASSERT_EQ(result.screens.size(), 1U);
+}
 
 TEST(MessagesFile, ReadsWindows1251) {
     const MessagesResult result =
@@ -136,5 +213,15 @@ TEST(Unicode, DecodesEveryLengthAndComposesWhatMatters) {
     EXPECT_EQ(CompatibilityForm(U'\u2116'), U"No");
     EXPECT_EQ(CompatibilityForm(U'Ж'), U"");
     EXPECT_EQ(CodePointName(U'°'), "U+00B0");
+    // Quoted only where the quote shows the character: not a control, a lone mark, or a
+    // format or space character that shows nothing or a plain space.
+    EXPECT_EQ(CharacterName(U'°'), "U+00B0 '°'");
+    EXPECT_EQ(CharacterName(U' '), "U+0020 ' '");
+    for (const char32_t hidden :
+         {U'\t', U'\u0301', U'\u00A0', U'\u00AD', U'\u2007', U'\u200B', U'\u200D', U'\u2060',
+          U'\u3000', U'\uFE0F', U'\uFEFF', U'\U000E0041'}) {
+        EXPECT_EQ(CharacterName(hidden), CodePointName(hidden));
+    }
+    EXPECT_EQ(ShownText(U"a\u200Bb\uFEFF"), "a<U+200B>b<U+FEFF>");
     EXPECT_EQ(CodePointName(U'\U0001F514'), "U+1F514");
 }

@@ -89,9 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"lcd", "--rom=a01", "x"},
                   "invalid ROM 'a01' (choose cyrillic, a00 or a02)"},
         UsageCase{"MissingValue", {"lcd", "--rom"}, "option '--rom' requires an argument"},
-        UsageCase{"BadFormat",
-                  {"lcd", "--format", "c-array2", "x"},
-                  "invalid format 'c-array2' for lcd (choose c-string, c-array, hex or header)"},
+        UsageCase{
+            "BadFormat",
+            {"lcd", "--format", "c-array2", "x"},
+            "invalid format 'c-array2' for lcd (choose c-string, c-array, hex, header or json)"},
         UsageCase{"BadPrefix",
                   {"lcd", "--prefix=1x", "x"},
                   "invalid prefix '1x': it must start a C identifier"},
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty value is a value, as GNU tools read "--opt=": never the next argument.
         UsageCase{"EmptyFormatIsNotTheNextArgument",
                   {"lcd", "--format=", "hex"},
-                  "invalid format '' for lcd (choose c-string, c-array, hex or header)"},
+                  "invalid format '' for lcd (choose c-string, c-array, hex, header or json)"},
         UsageCase{
             "EmptyRom", {"lcd", "--rom=", "x"}, "invalid ROM '' (choose cyrillic, a00 or a02)"},
         UsageCase{"EmptyOutputName", {"lcd", "-o", "", "x"}, "empty output file name"},
@@ -129,6 +130,18 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"AnodeAndCathode",
                   {"segments", "--anode", "--cathode", "8"},
                   "--anode and --cathode exclude each other"},
+        UsageCase{"WidthZero",
+                  {"lcd", "--width=0", "x"},
+                  "invalid width '0' (choose a number from 1 to 40)"},
+        UsageCase{"WidthPastTheLongestLine",
+                  {"lcd", "--width", "41", "x"},
+                  "invalid width '41' (choose a number from 1 to 40)"},
+        UsageCase{"WidthNotANumber",
+                  {"lcd", "--width=16x2", "x"},
+                  "invalid width '16x2' (choose a number from 1 to 40)"},
+        UsageCase{"ScreenPerMessageTakesNoValue",
+                  {"lcd", "--screen-per-message=yes", "x"},
+                  "option '--screen-per-message' doesn't allow an argument"},
         UsageCase{"OnePositionForTwo",
                   {"segments", "--positions=0", "12"},
                   "argument 1:1: positions list has 1 number but the text takes 2 positions"},
@@ -651,4 +664,125 @@ TEST_F(ProgramFiles, SegmentsTakeTheWiringOrASettingsFileNotBoth) {
         EXPECT_EQ(result.err, "displaycodes: --wiring and --settings exclude each other\n"
                               "Try 'displaycodes --help'.\n");
     }
+}
+
+TEST(ProgramScreens, AFileWithoutScreensGivesTheCodesItAlwaysGave) {
+    // Slots by first use among the 8 kept (Ж and ж used most, then the first used); Й Л Б,
+    // which have no other form on A00, lose theirs.
+    const std::string input = "hello = Жуч\nbye = ЖЖ ж\nletters = ЦГДЗИЙЛБ\ntemp = 25°C\n";
+    const std::vector<std::string> base{"lcd", "--rom=a00", "-i", "-"};
+    auto run = [&](const char* format) {
+        std::vector<std::string> args = base;
+        args.emplace_back(format);
+        return RunArgs(args, input);
+    };
+    const ProgramResult cString = run("--format=c-string");
+    EXPECT_EQ(cString.status, 0);
+    EXPECT_EQ(cString.out, "\"\\x08\\x79\\x09\"\n"
+                           "\"\\x08\\x08\\x20\\x0A\"\n"
+                           "\"\\x0B\\x0C\\x0D\\x0E\\x0F\\x3F\\x3F\\x3F\"\n"
+                           "\"\\x32\\x35\\xDF\\x43\"\n");
+    EXPECT_EQ(run("--format=c-array").out, "{0x08, 0x79, 0x09}\n"
+                                           "{0x08, 0x08, 0x20, 0x0A}\n"
+                                           "{0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x3F, 0x3F, 0x3F}\n"
+                                           "{0x32, 0x35, 0xDF, 0x43}\n");
+    const ProgramResult hex = run("--format=hex");
+    EXPECT_EQ(hex.out, "08 79 09\n08 08 20 0A\n0B 0C 0D 0E 0F 3F 3F 3F\n32 35 DF 43\n");
+    EXPECT_EQ(hex.err,
+              "displaycodes: <stdin>:3:16: warning: U+0419 'Й' is not in ROM a00 and all 8 custom "
+              "characters are taken; written as 0x3F\n"
+              "displaycodes: <stdin>:3:17: warning: U+041B 'Л' is not in ROM a00 and all 8 custom "
+              "characters are taken; written as 0x3F\n"
+              "displaycodes: <stdin>:3:18: warning: U+0411 'Б' is not in ROM a00 and all 8 custom "
+              "characters are taken; written as 0x3F\n"
+              "displaycodes: note: codes 0x08-0x0F are custom characters; --format=header gives "
+              "their dots\n");
+}
+
+// The menu of a firmware, as a new user tries it on an A00 module.
+constexpr const char* kMenuFile = "title = Главное меню\n"
+                                  "temperature = Температура\n"
+                                  "humidity = Влажность\n"
+                                  "clock = Время и дата\n"
+                                  "network = Сеть\n"
+                                  "settings = Настройки\n"
+                                  "back = Назад\n"
+                                  "done = Готово\n"
+                                  "sensor = Ошибка датчика\n"
+                                  "wait = Подождите...\n"
+                                  "battery = Низкий заряд\n"
+                                  "door = Дверь открыта\n"
+                                  "alarm = Тревога!\n";
+
+TEST(ProgramScreens, OneScreenPerMessageShowsTheWholeMenu) {
+    // The last three come as TEXT arguments, which --screen-per-message takes too.
+    const std::vector<std::string> args{
+        "lcd",          "--rom=a00", "--screen-per-message", "-i", "-",
+        "--format=hex", "--strict",  "Сохранить?",           "Да", "Нет"};
+    const ProgramResult result = RunArgs(args, kMenuFile);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err.find("warning"), std::string::npos) << result.err;
+    // The one 0x3F is the question mark of "Сохранить?".
+    std::size_t marks = 0;
+    for (std::size_t at = result.out.find("3F"); at != std::string::npos;
+         at = result.out.find("3F", at + 1)) {
+        ++marks;
+    }
+    EXPECT_EQ(marks, 1U) << result.out;
+
+    // As one screen, as before: 23 glyphs for 8 slots.
+    const ProgramResult one = RunArgs({"lcd", "--rom=a00", "-i", "-"}, kMenuFile);
+    EXPECT_EQ(one.status, 0);
+    EXPECT_NE(one.err.find("all 8 custom characters are taken"), std::string::npos);
+}
+
+TEST(ProgramScreens, WarningsOfScreensFallbacksAndWidth) {
+    const std::string input = "[main]\n"
+                              "oil = Öl: 5 bar\n"
+                              "menu_title = Hauptmenü Einstell\n"
+                              "[empty]\n";
+    ProgramResult result =
+        RunArgs({"lcd", "--rom=a00", "--no-cgram", "--width=16", "-i", "-", "--format=hex"}, input);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "EF 6C 3A 20 35 20 62 61 72\n"
+                          "48 61 75 70 74 6D 65 6E F5 20 45 69 6E 73 74 65 6C 6C\n");
+    // In the order of the file's lines.
+    EXPECT_EQ(result.err,
+              "displaycodes: <stdin>:2:7: warning: U+00D6 'Ö' is not in ROM a00; written as 'ö' "
+              "(0xEF)\n"
+              "displaycodes: <stdin>:3:30: warning: message 'menu_title' is 18 characters; the "
+              "line holds 16\n"
+              "displaycodes: <stdin>:4:2: warning: screen 'empty' has no messages\n");
+    result = RunArgs(
+        {"lcd", "--rom=a00", "--no-cgram", "--no-fallbacks", "-i", "-", "--format=hex"}, input);
+    EXPECT_EQ(result.out.substr(0, 6), "3F 6C ");
+    EXPECT_NE(result.err.find("'Ö' is not in ROM a00; written as 0x3F"), std::string::npos);
+    // --strict fails on a last resort as on any warning, and on an empty screen.
+    result = RunArgs({"lcd", "--rom=a00", "--no-cgram", "--strict", "Öl"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    result = RunArgs({"segments", "--strict", "-i", "-"}, "[a]\nx = 1\n[b]\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("<stdin>:3:2: warning: screen 'b' has no messages"),
+              std::string::npos);
+    // Invisible characters are named by their code point alone.
+    result = RunArgs({"lcd", "--rom=a02", "--no-lookalikes", "a\u200Bb\uFEFF"});
+    EXPECT_EQ(result.err,
+              "displaycodes: argument 1:2: warning: U+200B is not in ROM a02; written as 0x3F\n"
+              "displaycodes: argument 1:4: warning: U+FEFF is not in ROM a02; written as 0x3F\n");
+}
+
+TEST(ProgramScreens, TextArgumentsAfterScreensAreAScreenOfTheirOwn) {
+    const std::string input = "[main]\nx = Жж\n";
+    const ProgramResult result =
+        RunArgs({"lcd", "--rom=a00", "--format=hex", "-i", "-", "Шж"}, input);
+    EXPECT_EQ(result.status, 0) << result.err;
+    // ж has slot 1 in both screens; Ш, never beside Ж, takes slot 0 in the arguments' own.
+    EXPECT_EQ(result.out, "08 09\n08 09\n");
+    const ProgramResult taken = RunArgs({"lcd", "-i", "-", "x"}, "[arguments]\na = 1\n");
+    EXPECT_EQ(taken.status, 2);
+    EXPECT_EQ(taken.err, "displaycodes: <stdin>:1:2: screen 'arguments' is the TEXT arguments' "
+                         "own; give the file's screen another name\nTry 'displaycodes --help'.\n");
+    EXPECT_EQ(RunArgs({"lcd", "-i", "-"}, "[arguments]\na = 1\n").status, 0)
+        << "without TEXT arguments the name is free";
 }

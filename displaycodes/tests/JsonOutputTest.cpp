@@ -1,0 +1,125 @@
+#include "cli/Program.h"
+#include "convert/CgramFont.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace displaycodes;
+using Json = nlohmann::json;
+
+namespace {
+
+ProgramResult RunArgs(std::vector<std::string> args, std::string input = "") {
+    return RunProgram(args, [&input](std::string&) { return std::optional<std::string>(input); });
+}
+
+Json Rows(char32_t character) {
+    const FontGlyph* glyph = FindFontGlyph(character);
+    Json rows = Json::array();
+    for (const std::uint8_t row : glyph->rows) {
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(JsonOutput, ReadsBackWithScreensCustomCharactersMessagesAndWarnings) {
+    // Quotes, a backslash, a tab and a control character in a text: all must survive.
+    const std::string input = "[main]\n"
+                              "title = \"Жар\" \\ \t\x01 end\n"
+                              "oil = ąl\n"
+                              "[alarm]\n"
+                              "bell = Ж!\n"
+                              "[spare]\n";
+    const ProgramResult result =
+        RunArgs({"lcd", "--rom=a00", "--format=json", "--width=8", "-i", "-", "Шж"}, input);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const Json doc = Json::parse(result.out);
+
+    EXPECT_EQ(doc["rom"], "a00");
+    EXPECT_EQ(doc["options"], Json::parse(R"({"lookalikes": true, "cgram": true,
+        "fallbacks": true, "width": 8, "screenPerMessage": false})"));
+
+    const Json& screens = doc["screens"];
+    ASSERT_EQ(screens.size(), 4U);
+    EXPECT_EQ(screens[0]["name"], "main");
+    EXPECT_EQ(screens[3]["name"], "arguments");
+    EXPECT_EQ(screens[2]["messages"], Json::array()) << "the empty screen is there";
+
+    // main: Ж, and the backslash, since A00 has ¥ at 0x5C.
+    const Json& main = screens[0];
+    EXPECT_EQ(main["slotMask"], 3);
+    ASSERT_EQ(main["customCharacters"].size(), 2U);
+    const Json& zhe = main["customCharacters"][0];
+    EXPECT_EQ(zhe["slot"], 0);
+    EXPECT_EQ(zhe["code"], 8);
+    EXPECT_EQ(zhe["character"], "U+0416");
+    EXPECT_EQ(zhe["text"], "Ж");
+    EXPECT_EQ(zhe["rows"], Rows(U'Ж'));
+    EXPECT_EQ(main["customCharacters"][1]["text"], "\\");
+    EXPECT_EQ(main["customCharacters"][1]["code"], 9);
+
+    const Json& title = main["messages"][0];
+    EXPECT_EQ(title["name"], "title");
+    EXPECT_EQ(title["text"], "\"Жар\" \\ \t\x01 end");
+    EXPECT_EQ(title["codes"],
+              Json::parse("[34, 8, 97, 112, 34, 32, 9, 32, 63, 63, 32, 101, 110, 100]"));
+    EXPECT_EQ(title["source"], "<stdin>");
+    EXPECT_EQ(title["line"], 2);
+    EXPECT_EQ(title["column"], 9);
+    const Json& bell = screens[1]["messages"][0];
+    EXPECT_EQ(bell["codes"], Json::parse("[8, 33]")) << "Ж keeps slot 0 in alarm too";
+    const Json& argument = screens[3]["messages"][0];
+    EXPECT_EQ(argument["source"], "argument 1");
+    EXPECT_EQ(argument["line"], nullptr);
+    EXPECT_EQ(screens[3]["slotMask"], 3) << "Ш and ж";
+
+    // Every warning with its place, its character and what was written for it, in the
+    // order of the file.
+    const Json& warnings = doc["warnings"];
+    ASSERT_EQ(warnings.size(), 5U) << warnings.dump(1);
+    EXPECT_EQ(warnings[0]["kind"], "unknown");
+    EXPECT_EQ(warnings[0]["character"], "U+0009");
+    EXPECT_EQ(warnings[0]["line"], 2);
+    EXPECT_EQ(warnings[0]["column"], 17);
+    EXPECT_EQ(warnings[0]["written"], Json::parse(R"({"text": "?", "codes": [63]})"));
+    EXPECT_EQ(warnings[1]["kind"], "too-long");
+    EXPECT_EQ(warnings[1]["text"], "message 'title' is 14 characters; the line holds 8");
+    EXPECT_EQ(warnings[1]["column"], 17);
+    EXPECT_EQ(warnings[2]["character"], "U+0001");
+    EXPECT_EQ(warnings[3], Json::parse(R"js({"kind": "fallback", "source": "<stdin>", "line": 3,
+        "column": 7, "text": "U+0105 'ą' is not in ROM a00; written as 'a' (0x61)",
+        "character": "U+0105", "characterText": "ą",
+        "written": {"text": "a", "codes": [97]}})js"));
+    EXPECT_EQ(warnings[4], Json::parse(R"({"kind": "empty-screen", "source": "<stdin>",
+        "line": 6, "column": 2, "text": "screen 'spare' has no messages", "character": null,
+        "characterText": null, "written": null})"));
+    // Warnings go to standard error as well, and no note: the dots are in the document.
+    EXPECT_NE(result.err.find("warning: U+0105"), std::string::npos);
+    EXPECT_EQ(result.err.find("note:"), std::string::npos);
+}
+
+TEST(JsonOutput, OneScreenPerMessageAndNoScreensAtAll) {
+    const ProgramResult plain = RunArgs({"lcd", "--format=json", "x°"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const Json doc = Json::parse(plain.out);
+    ASSERT_EQ(doc["screens"].size(), 1U);
+    EXPECT_EQ(doc["screens"][0]["name"], "");
+    EXPECT_EQ(doc["rom"], "cyrillic");
+    EXPECT_EQ(doc["options"]["width"], nullptr);
+    EXPECT_EQ(doc["screens"][0]["customCharacters"][0]["character"], "U+00B0");
+    EXPECT_EQ(doc["warnings"], Json::array());
+
+    const ProgramResult each =
+        RunArgs({"lcd", "--format=json", "--screen-per-message", "--no-fallbacks", "a", "b"});
+    const Json split = Json::parse(each.out);
+    ASSERT_EQ(split["screens"].size(), 2U);
+    EXPECT_EQ(split["screens"][1]["name"], "message2");
+    EXPECT_EQ(split["options"]["screenPerMessage"], true);
+    EXPECT_EQ(split["options"]["fallbacks"], false);
+}

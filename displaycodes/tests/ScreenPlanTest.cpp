@@ -1,0 +1,331 @@
+#include "convert/CgramFont.h"
+#include "convert/LcdConvert.h"
+#include "convert/MessagesFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace displaycodes;
+
+namespace {
+
+// A firmware's menu as a new user writes it: on A00 its messages need 23 glyphs of the font
+// (the Russian letters but the 19 Latin twins А В Е К М Н О Р С Т Х Ь а е о р с у х).
+struct MenuText {
+    const char* name;
+    std::u32string_view text;
+};
+constexpr MenuText kMenu[] = {
+    {"title", U"Главное меню"},
+    {"temperature", U"Температура"},
+    {"humidity", U"Влажность"},
+    {"clock", U"Время и дата"},
+    {"network", U"Сеть"},
+    {"settings", U"Настройки"},
+    {"back", U"Назад"},
+    {"done", U"Готово"},
+    {"sensor", U"Ошибка датчика"},
+    {"wait", U"Подождите..."},
+    {"battery", U"Низкий заряд"},
+    {"door", U"Дверь открыта"},
+    {"alarm", U"Тревога!"},
+    {"save", U"Сохранить?"},
+    {"yes", U"Да"},
+    {"no", U"Нет"},
+};
+
+std::vector<Message> Messages(std::span<const std::u32string_view> texts) {
+    std::vector<Message> messages;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        messages.push_back(Message{"m" + std::to_string(i), std::u32string(texts[i]),
+                                   SourcePlace{"f", i + 1, 5}, 1});
+    }
+    return messages;
+}
+
+std::vector<Screen> Screens(std::initializer_list<std::size_t> sizes) {
+    std::vector<Screen> screens;
+    std::size_t first = 0;
+    for (const std::size_t size : sizes) {
+        screens.push_back(Screen{"s" + std::to_string(screens.size()), {}, first, size});
+        first += size;
+    }
+    return screens;
+}
+
+// What every plan must hold, for texts whose characters take a cell each: a code below 0x10
+// is 0x08 + a slot of the screen's mask, and that slot holds the very character of the text;
+// the mask names exactly the slots with a character, the others hold no dots.
+void ExpectSoundPlans(const LcdResult& result, std::span<const Message> messages) {
+    for (const ScreenPlan& plan : result.screens) {
+        ASSERT_LE(plan.cgram.size(), kCgramSlots);
+        for (std::size_t slot = 0; slot < kCgramSlots; ++slot) {
+            const bool used = ((plan.slotMask >> slot) & 1U) != 0;
+            if (slot >= plan.cgram.size()) {
+                EXPECT_FALSE(used) << plan.name << " slot " << slot;
+                continue;
+            }
+            const CustomCharacter& glyph = plan.cgram[slot];
+            EXPECT_EQ(glyph.character != 0, used) << plan.name << " slot " << slot;
+            if (!used) {
+                EXPECT_EQ(glyph.rows, GlyphRows{}) << plan.name << " slot " << slot;
+                continue;
+            }
+            const FontGlyph* font = FindFontGlyph(glyph.character);
+            ASSERT_NE(font, nullptr);
+            EXPECT_EQ(glyph.rows, font->rows);
+        }
+        for (std::size_t m = plan.firstMessage; m < plan.firstMessage + plan.messageCount; ++m) {
+            const auto codes = result.Codes(m);
+            ASSERT_EQ(codes.size(), messages[m].text.size());
+            for (std::size_t i = 0; i < codes.size(); ++i) {
+                if (codes[i] >= 0x10) {
+                    continue;
+                }
+                ASSERT_GE(codes[i], kCgramMirror) << "message " << m;
+                const std::size_t slot = codes[i] - kCgramMirror;
+                ASSERT_NE((plan.slotMask >> slot) & 1U, 0U)
+                    << plan.name << ": message " << m << " uses slot " << slot;
+                EXPECT_EQ(plan.cgram[slot].character, messages[m].text[i])
+                    << plan.name << ": message " << m << " cell " << i;
+            }
+        }
+    }
+}
+
+// The slot of each character in each screen that defines it.
+std::map<char32_t, std::map<std::string, std::size_t>> SlotsByCharacter(const LcdResult& result) {
+    std::map<char32_t, std::map<std::string, std::size_t>> slots;
+    for (const ScreenPlan& plan : result.screens) {
+        for (std::size_t slot = 0; slot < plan.cgram.size(); ++slot) {
+            if (((plan.slotMask >> slot) & 1U) != 0) {
+                slots[plan.cgram[slot].character][plan.name] = slot;
+            }
+        }
+    }
+    return slots;
+}
+
+std::size_t QuestionMarks(std::span<const std::uint8_t> codes) {
+    return static_cast<std::size_t>(std::count(codes.begin(), codes.end(), 0x3F));
+}
+
+void ExpectNoQuestionMarkButTheTexts(const LcdResult& result, std::span<const Message> messages) {
+    for (std::size_t m = 0; m < messages.size(); ++m) {
+        EXPECT_EQ(QuestionMarks(result.Codes(m)),
+                  static_cast<std::size_t>(
+                      std::count(messages[m].text.begin(), messages[m].text.end(), U'?')))
+            << messages[m].name;
+    }
+}
+
+void ExpectOneSlotPerSharedGlyph(const LcdResult& result) {
+    for (const auto& [character, screens] : SlotsByCharacter(result)) {
+        for (const auto& [screen, slot] : screens) {
+            EXPECT_EQ(slot, screens.begin()->second)
+                << "U+" << std::hex << static_cast<unsigned>(character) << " in " << screen
+                << " and " << screens.begin()->first;
+        }
+    }
+}
+
+} // namespace
+
+TEST(ScreenPlans, TheMenuAsOneScreenLacksFifteenSlots) {
+    std::vector<std::u32string_view> texts;
+    for (const MenuText& entry : kMenu) {
+        texts.push_back(entry.text);
+    }
+    const std::vector<Message> messages = Messages(texts);
+    const LcdResult result = ConvertLcd(messages, LcdOptions{RomName::A00, true, true});
+    ASSERT_EQ(result.screens.size(), 1U);
+    EXPECT_EQ(result.screens[0].slotMask, 0xFF);
+    std::map<char32_t, bool> lost;
+    for (const Diagnostic& warning : result.warnings) {
+        ASSERT_TRUE(warning.character);
+        lost[*warning.character] = true;
+    }
+    EXPECT_EQ(lost.size(), 15U) << "23 glyphs for 8 slots";
+    ExpectSoundPlans(result, messages);
+}
+
+TEST(ScreenPlans, TheMenuOneScreenPerMessageNeedsNoQuestionMark) {
+    std::vector<Message> messages;
+    std::vector<Screen> screens;
+    for (const MenuText& entry : kMenu) {
+        screens.push_back(Screen{entry.name, {}, messages.size(), 1});
+        messages.push_back(
+            Message{entry.name, std::u32string(entry.text), SourcePlace{"menu.txt", 1, 1}, 1});
+    }
+    const LcdResult result = ConvertLcd(messages, screens, LcdOptions{RomName::A00, true, true});
+    ASSERT_EQ(result.screens.size(), 16U);
+    EXPECT_TRUE(result.warnings.empty()) << result.warnings.front().text;
+    ExpectNoQuestionMarkButTheTexts(result, messages);
+    ExpectSoundPlans(result, messages);
+    ExpectOneSlotPerSharedGlyph(result);
+    // т is in eleven of the sixteen screens.
+    EXPECT_EQ(SlotsByCharacter(result).at(U'т').size(), 11U);
+    EXPECT_EQ(result.screens[13].name, "save");
+    EXPECT_EQ(result.screens[13].firstMessage, 13U);
+}
+
+TEST(ScreenPlans, TheMenuInScreensOfTwoNeedsNoQuestionMark) {
+    // Paired so that no screen needs more than 8 glyphs: 8, 5, 7, 5, 8, 7, 7 and 8.
+    const std::string file = "[main]\n"
+                             "title = Главное меню\n"
+                             "temperature = Температура\n"
+                             "[climate]\n"
+                             "humidity = Влажность\n"
+                             "network = Сеть\n"
+                             "[ setup ]\n"
+                             "clock = Время и дата\n"
+                             "settings = Настройки\n"
+                             "[navigation]\n"
+                             "back = Назад\n"
+                             "done = Готово\n"
+                             "[sensor]\n"
+                             "sensor = Ошибка датчика\n"
+                             "yes = Да\n"
+                             "[busy]\n"
+                             "wait = Подождите...\n"
+                             "alarm = Тревога!\n"
+                             "[power]\n"
+                             "battery = Низкий заряд\n"
+                             "no = Нет\n"
+                             "[door]\n"
+                             "door = Дверь открыта\n"
+                             "save = Сохранить?\n";
+    const MessagesResult parsed = ParseMessagesFile(file, "menu.txt", InputEncoding::Utf8);
+    ASSERT_FALSE(parsed.error) << parsed.error->text;
+    ASSERT_EQ(parsed.screens.size(), 8U);
+    const LcdResult result =
+        ConvertLcd(parsed.messages, parsed.screens, LcdOptions{RomName::A00, true, true});
+    ASSERT_EQ(result.screens.size(), 8U);
+    EXPECT_TRUE(result.warnings.empty()) << result.warnings.front().text;
+    ExpectNoQuestionMarkButTheTexts(result, parsed.messages);
+    ExpectSoundPlans(result, parsed.messages);
+    ExpectOneSlotPerSharedGlyph(result);
+    EXPECT_EQ(result.screens[2].name, "setup");
+    EXPECT_EQ(result.screens[2].firstMessage, 4U);
+    EXPECT_EQ(result.screens[2].messageCount, 2U);
+    // ь in climate and door, т in every screen.
+    EXPECT_EQ(SlotsByCharacter(result).at(U'ь').size(), 2U);
+    EXPECT_EQ(SlotsByCharacter(result).at(U'т').size(), 8U);
+}
+
+TEST(ScreenPlans, AGlyphAvoidsTheSlotsOfItsLaterNeighbours) {
+    // Ж comes first and takes slot 0. Ш, alone on its screen, could take 0 too, but the third
+    // screen shows both: Ш takes 1 on both of its screens, so no slot changes its glyph.
+    const std::u32string_view texts[] = {U"Ж", U"Ш", U"ЖШ"};
+    const std::vector<Message> messages = Messages(texts);
+    const LcdResult result =
+        ConvertLcd(messages, Screens({1, 1, 1}), LcdOptions{RomName::A00, true, true});
+    ASSERT_EQ(result.screens.size(), 3U);
+    EXPECT_EQ(result.Codes(0)[0], 0x08);
+    EXPECT_EQ(result.Codes(1)[0], 0x09);
+    EXPECT_EQ(std::vector<std::uint8_t>(result.Codes(2).begin(), result.Codes(2).end()),
+              (std::vector<std::uint8_t>{0x08, 0x09}));
+    EXPECT_EQ(result.screens[0].slotMask, 0x01);
+    EXPECT_EQ(result.screens[1].slotMask, 0x02);
+    EXPECT_EQ(result.screens[2].slotMask, 0x03);
+    ASSERT_EQ(result.screens[1].cgram.size(), 2U) << "up to the last slot used";
+    EXPECT_EQ(result.screens[1].cgram[0].character, 0U);
+    EXPECT_EQ(result.screens[1].cgram[1].character, U'Ш');
+    ExpectSoundPlans(result, messages);
+}
+
+TEST(ScreenPlans, WhereNoSlotIsFreeEverywhereTheNewcomerMoves) {
+    // П meets all eight slots of the first screen's glyphs, four on each of its screens: it
+    // keeps slot 0 where Б is not, and moves to the lowest free slot where it is.
+    const std::u32string_view texts[] = {U"БГДЖЗИЙЛ", U"ПБГДЖ", U"ПЗИЙЛ"};
+    const std::vector<Message> messages = Messages(texts);
+    const LcdResult result =
+        ConvertLcd(messages, Screens({1, 1, 1}), LcdOptions{RomName::A00, true, true});
+    EXPECT_TRUE(result.warnings.empty());
+    EXPECT_EQ(std::vector<std::uint8_t>(result.Codes(1).begin(), result.Codes(1).end()),
+              (std::vector<std::uint8_t>{0x0C, 0x08, 0x09, 0x0A, 0x0B}));
+    EXPECT_EQ(std::vector<std::uint8_t>(result.Codes(2).begin(), result.Codes(2).end()),
+              (std::vector<std::uint8_t>{0x08, 0x0C, 0x0D, 0x0E, 0x0F}));
+    ExpectSoundPlans(result, messages);
+}
+
+TEST(ScreenPlans, EachScreenRanksItsOwnGlyphs) {
+    // The first screen needs nine glyphs and loses Б, used once and last; the second has Б
+    // alone and keeps it; a lost glyph warns with its screen's name.
+    const std::u32string_view texts[] = {U"ЦГДЖЗИЙЛ", U"ГДЖЗИЙЛБ", U"Б"};
+    const std::vector<Message> messages = Messages(texts);
+    const LcdResult result =
+        ConvertLcd(messages, Screens({2, 1}), LcdOptions{RomName::A00, true, true});
+    ASSERT_EQ(result.warnings.size(), 1U);
+    EXPECT_EQ(DiagnosticText(result.warnings[0], "warning"),
+              "f:2:12: warning: U+0411 'Б' is not in ROM a00 and all 8 custom characters of "
+              "screen 's0' are taken; written as 0x3F");
+    EXPECT_EQ(result.Codes(1).back(), 0x3F);
+    EXPECT_EQ(result.Codes(2)[0], 0x08);
+    EXPECT_EQ(result.screens[1].slotMask, 0x01);
+    ExpectSoundPlans(result, messages);
+}
+
+TEST(ScreenPlans, ManyScreensOfRandomLettersStaySound) {
+    // Letters that A00 shows only as glyphs, picked by a fixed generator: 400 screens of one
+    // to three messages, some needing more than 8 glyphs.
+    const std::u32string letters = U"БГДЖЗИЙЛПУФЦЧШЩЪЫЭЮЯбвгджзийклмнптфцчшщъыьэюя";
+    std::uint32_t seed = 20261221;
+    auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525U + 1013904223U;
+        return (seed >> 16) % range;
+    };
+    std::vector<std::u32string> texts;
+    std::vector<std::size_t> sizes;
+    for (int s = 0; s < 400; ++s) {
+        const std::size_t count = 1 + next(3);
+        sizes.push_back(count);
+        for (std::size_t m = 0; m < count; ++m) {
+            std::u32string text;
+            for (std::uint32_t i = 0, n = 1 + next(6); i < n; ++i) {
+                text += letters[next(static_cast<std::uint32_t>(letters.size()))];
+            }
+            texts.push_back(std::move(text));
+        }
+    }
+    std::vector<std::u32string_view> views(texts.begin(), texts.end());
+    const std::vector<Message> messages = Messages(views);
+    std::vector<Screen> screens;
+    std::size_t first = 0;
+    for (const std::size_t size : sizes) {
+        screens.push_back(Screen{"s" + std::to_string(screens.size()), {}, first, size});
+        first += size;
+    }
+    const LcdResult result = ConvertLcd(messages, screens, LcdOptions{RomName::A00, true, true});
+    ASSERT_EQ(result.screens.size(), screens.size());
+    ExpectSoundPlans(result, messages);
+    // A screen of at most 8 glyphs shows every letter as a custom character; a larger one
+    // writes some other way (a capital twin or "?"), each with a warning.
+    std::size_t others = 0;
+    for (const ScreenPlan& plan : result.screens) {
+        std::u32string distinct;
+        std::size_t outside = 0;
+        for (std::size_t m = plan.firstMessage; m < plan.firstMessage + plan.messageCount; ++m) {
+            for (const char32_t c : messages[m].text) {
+                if (distinct.find(c) == std::u32string::npos) {
+                    distinct += c;
+                }
+            }
+            for (const std::uint8_t code : result.Codes(m)) {
+                outside += code >= 0x10 ? 1 : 0;
+            }
+        }
+        if (distinct.size() <= kCgramSlots) {
+            EXPECT_EQ(outside, 0U) << plan.name;
+        } else {
+            EXPECT_GT(outside, 0U) << plan.name;
+        }
+        others += outside;
+    }
+    EXPECT_EQ(result.warnings.size(), others);
+    EXPECT_GT(others, 0U) << "the generator made no screen of more than 8 glyphs";
+}
