@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Throughput of `displaycodes lcd` on a large Russian messages file beside iconv's recoding of
-# the same file to Windows-1251, and the program's start-up time.
+# the same file to Windows-1251, the same file split into SCREENS screens beside it as one
+# screen, and the program's start-up time.
 #   bench/displaycodes-bench.sh [displaycodes]   (default: build/default/displaycodes/displaycodes)
-# SIZE_MIB (10), RUNS (5, the best counts) and START_RUNS (200, the median counts) change the
+# SIZE_MIB (10), SCREENS (10000), RUNS (5, the best counts) and START_RUNS (200, the median
+# counts) change the
 # measure; KEEP=FILE keeps the messages file there, to profile the program on it. The file comes
 # from a fixed word list and a fixed generator, so every run and machine reads the same bytes.
 set -euo pipefail
@@ -10,6 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/default/displaycodes/displaycodes}
 size_mib=${SIZE_MIB:-10}
+screens=${SCREENS:-10000}
 runs=${RUNS:-5}
 start_runs=${START_RUNS:-200}
 [ -x "$program" ] || { echo "no program at $program; build it first" >&2; exit 2; }
@@ -50,6 +53,13 @@ LC_ALL=C awk -v limit=$((size_mib * 1048576)) 'BEGIN {
 [ -z "${KEEP:-}" ] || cp "$messages" "$KEEP"
 bytes=$(stat -c %s "$messages")
 lines=$(wc -l <"$messages")
+# The same messages under SCREENS [NAME] lines, as evenly as whole messages allow.
+screened=$work/screened.txt
+awk -v lines="$lines" -v screens="$screens" '
+    { s = int((NR - 1) * screens / lines) }
+    NR == 1 || s != last { printf "[s%05d]\n", s; last = s }
+    { print }' "$messages" >"$screened"
+screen_count=$(grep -c '^\[' "$screened")
 
 # Best wall time of RUNS runs, in microseconds; the command's status must be 0.
 best_us() {
@@ -81,6 +91,12 @@ if grep -q warning "$work/stderr"; then
     head -n 3 "$work/stderr" >&2
     exit 1
 fi
+screens_us=$(best_us "$program" lcd --format hex -i "$screened")
+if grep -q warning "$work/stderr"; then
+    echo "displaycodes warned on the screened text:" >&2
+    head -n 3 "$work/stderr" >&2
+    exit 1
+fi
 iconv_us=$(best_us iconv -f UTF-8 -t WINDOWS-1251 "$messages")
 start_us=$(median_us "$program" lcd Привет)
 true_us=$(median_us /bin/true)
@@ -94,7 +110,13 @@ printf '%-52s %10s %10s\n' "displaycodes lcd --format hex -i FILE >/dev/null" \
     "$(ms "$dc_us")" "$(mb_per_s "$dc_us")"
 printf '%-52s %10s %10s\n' "iconv -f UTF-8 -t WINDOWS-1251 FILE >/dev/null" \
     "$(ms "$iconv_us")" "$(mb_per_s "$iconv_us")"
+printf '%-52s %10s %10s\n' "the same in $screen_count screens" \
+    "$(ms "$screens_us")" "$(mb_per_s "$screens_us")"
 echo "displaycodes / iconv throughput: $(awk -v a="$iconv_us" -v b="$dc_us" \
     'BEGIN { printf "%.2f", a / b }')"
+screens_ratio=$(awk -v a="$screens_us" -v b="$dc_us" 'BEGIN { printf "%.2f", a / b }')
+echo "$screen_count screens / one screen, time: $screens_ratio (at most 1.5)"
 echo "start-up, median of $start_runs runs: displaycodes lcd Привет $(ms "$start_us") ms" \
     "(/bin/true $(ms "$true_us") ms)"
+awk -v r="$screens_ratio" 'BEGIN { exit !(r <= 1.5) }' ||
+    { echo "the screened file took more than 1.5 times as long" >&2; exit 1; }
