@@ -61,14 +61,21 @@ awk -v lines="$lines" -v screens="$screens" '
     { print }' "$messages" >"$screened"
 screen_count=$(grep -c '^\[' "$screened")
 
-# Best wall time of RUNS runs, in microseconds; the command's status must be 0.
+# Wall time of one run, in microseconds; the command's status must be 0.
+run_us() {
+    local t0 t1
+    t0=${EPOCHREALTIME/./}
+    "$@" >/dev/null 2>"$work/stderr" || { cat "$work/stderr" >&2; exit 1; }
+    t1=${EPOCHREALTIME/./}
+    echo $((t1 - t0))
+}
+
+# Best wall time of RUNS runs, in microseconds.
 best_us() {
-    local best='' i t0 t1
+    local best='' i t
     for ((i = 0; i < runs; ++i)); do
-        t0=${EPOCHREALTIME/./}
-        "$@" >/dev/null 2>"$work/stderr" || { cat "$work/stderr" >&2; exit 1; }
-        t1=${EPOCHREALTIME/./}
-        if [ -z "$best" ] || ((t1 - t0 < best)); then best=$((t1 - t0)); fi
+        t=$(run_us "$@")
+        if [ -z "$best" ] || ((t < best)); then best=$t; fi
     done
     echo "$best"
 }
@@ -85,18 +92,21 @@ median_us() {
     printf '%s\n' "${times[@]}" | sort -n | sed -n "$((start_runs / 2 + 1))p"
 }
 
-dc_us=$(best_us "$program" lcd --format hex -i "$messages")
-if grep -q warning "$work/stderr"; then
-    echo "displaycodes warned on the benchmark's text:" >&2
-    head -n 3 "$work/stderr" >&2
-    exit 1
-fi
-screens_us=$(best_us "$program" lcd --format hex -i "$screened")
-if grep -q warning "$work/stderr"; then
-    echo "displaycodes warned on the screened text:" >&2
-    head -n 3 "$work/stderr" >&2
-    exit 1
-fi
+# One screen and many in turn, so that both meet the same load on a busy machine.
+dc_us='' screens_us=''
+for ((i = 0; i < runs; ++i)); do
+    t=$(run_us "$program" lcd --format hex -i "$messages")
+    if [ -z "$dc_us" ] || ((t < dc_us)); then dc_us=$t; fi
+    t=$(run_us "$program" lcd --format hex -i "$screened")
+    if [ -z "$screens_us" ] || ((t < screens_us)); then screens_us=$t; fi
+done
+for file in "$messages" "$screened"; do
+    if "$program" lcd --format hex -i "$file" 2>&1 >/dev/null | grep -q warning; then
+        echo "displaycodes warned on $file:" >&2
+        "$program" lcd --format hex -i "$file" 2>&1 >/dev/null | head -n 3 >&2
+        exit 1
+    fi
+done
 iconv_us=$(best_us iconv -f UTF-8 -t WINDOWS-1251 "$messages")
 start_us=$(median_us "$program" lcd Привет)
 true_us=$(median_us /bin/true)
