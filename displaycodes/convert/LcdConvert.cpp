@@ -456,17 +456,19 @@ private:
                 plan.cgram[slot] =
                     CustomCharacter{m_font[owner[slot]].character, m_font[owner[slot]].rows};
             }
-            const std::string why =
-                " and all 8 custom characters" +
-                (screen.name.empty() ? std::string() : " of screen '" + screen.name + "'") +
-                " are taken";
-            const std::span<const GlyphUse> uses = UsesOf(s);
-            for (const GlyphUse& use : uses) {
+            std::string why; // made for the first glyph that finds no slot
+            for (const GlyphUse& use : UsesOf(s)) {
                 written[static_cast<std::size_t>(&use - m_uses.data())] = true;
                 if (stamp[use.glyph] == s) {
                     result.bytes[use.cell] =
                         static_cast<std::uint8_t>(kCgramMirror + localSlot[use.glyph]);
                     continue;
+                }
+                if (why.empty()) {
+                    why =
+                        " and all 8 custom characters" +
+                        (screen.name.empty() ? std::string() : " of screen '" + screen.name + "'") +
+                        " are taken";
                 }
                 LoseSlot(use, why, result, warnings);
             }
