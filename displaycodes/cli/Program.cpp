@@ -264,7 +264,10 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
         return result;
     }
     for (const std::string& note : output.notes) {
-        result.err += program + ": note: " + note + "\n";
+        result.err += program;
+        result.err += ": note: ";
+        result.err += note;
+        result.err += '\n';
     }
     Deliver(std::move(output.content), *outputOptions, result);
     return result;
