@@ -10,6 +10,7 @@ packages=(
     qt6-translations-l10n
     dpkg-dev file lintian man-db fontconfig binutils xvfb xauth xdotool
     g++-mingw-w64-x86-64 wine64
+    gcc-avr avr-libc binutils-avr sdcc
 )
 
 missing=()

@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+
 namespace displaycodes {
 
 bool OutputOptions::ToFile() const {
@@ -52,6 +54,48 @@ void AddPrefixOption(CLI::App& command, std::string& prefix) {
                 return "invalid prefix '" + value + "': it must start a C identifier";
             },
             ""));
+}
+
+void AddHeaderOption(CLI::App& command, std::string& include) {
+    command.add_option("--header", include)
+        ->type_name("NAME")
+        ->check(CLI::Validator(
+            [](const std::string& value) -> std::string {
+                if (value.empty()) {
+                    return "empty header name";
+                }
+                // C leaves the meaning of ' \\ // and /* between the quotes undefined.
+                const bool bad =
+                    std::any_of(value.begin(), value.end(),
+                                [](char c) {
+                                    return c == '"' || c == '\'' || c == '\\' ||
+                                           static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+                                }) ||
+                    value.find("//") != std::string::npos || value.find("/*") != std::string::npos;
+                return bad ? "invalid header name '" + value +
+                                 "': no quote, backslash, control character, '//' or '/*' "
+                                 "can be in an #include"
+                           : std::string();
+            },
+            ""));
+}
+
+std::optional<std::string> CheckHeaderOption(std::optional<CForm> form,
+                                             const std::string& include) {
+    const bool source = form == CForm::Source;
+    if (source && include.empty()) {
+        return "--format=source needs --header=NAME, the header that declares its tables";
+    }
+    if (!source && !include.empty()) {
+        return "--header applies to --format=source only";
+    }
+    return std::nullopt;
+}
+
+std::string OutputGuardStem(const OutputOptions& output, std::string_view prefix,
+                            std::string_view usualName) {
+    return output.ToFile() ? GuardStem(output.path)
+                           : GuardStem(std::string(prefix) + std::string(usualName));
 }
 
 MessagesInput ReadMessages(const InputOptions& options, const InputReader& readInput) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/CHeader.h"
 #include "convert/Message.h"
 #include "convert/MessagesFile.h"
 #include "convert/Rom.h"
@@ -50,6 +51,18 @@ void AddInputOptions(CLI::App& command, InputOptions& input, OutputOptions& outp
 void AddRomOption(CLI::App& command, RomName& rom);
 // --prefix=PREFIX, empty or the start of a C identifier.
 void AddPrefixOption(CLI::App& command, std::string& prefix);
+
+// --header=NAME, the header that --format=source includes: a name that fits between the
+// quotes of an #include.
+void AddHeaderOption(CLI::App& command, std::string& include);
+// The error where --format=source lacks --header or another format has it.
+[[nodiscard]] std::optional<std::string> CheckHeaderOption(std::optional<CForm> form,
+                                                           const std::string& include);
+
+// The stem of a C output's include guard: from the output file's name, or for standard
+// output from the command's usual one ("LCD_H" with the prefix before it).
+[[nodiscard]] std::string OutputGuardStem(const OutputOptions& output, std::string_view prefix,
+                                          std::string_view usualName);
 
 // Reading the messages: the file given with -i (if any), then each TEXT argument. After a
 // file with screens the TEXT arguments are a screen of their own, kArgumentsScreen.

@@ -3,12 +3,13 @@
 #include "cli/Choices.h"
 #include "convert/LcdConvert.h"
 #include "convert/LcdJson.h"
-#include "convert/MessagesFile.h"
+#include "convert/LcdOutput.h"
 
 #include "codeconv/core/HexText.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -47,9 +48,13 @@ CLI::App* AddLcdCommand(CLI::App& app, LcdCommandOptions& options) {
                                         {"c-array", LcdFormat::CArray},
                                         {"hex", LcdFormat::Hex},
                                         {"header", LcdFormat::Header},
+                                        {"extern-header", LcdFormat::ExternHeader},
+                                        {"source", LcdFormat::Source},
                                         {"json", LcdFormat::Json}},
-                                       " for lcd (choose c-string, c-array, hex, header or json)"));
+                                       " for lcd (choose c-string, c-array, hex, header, "
+                                       "extern-header, source or json)"));
     AddPrefixOption(*command, options.prefix);
+    AddHeaderOption(*command, options.include);
     AddRomOption(*command, options.rom);
     command->add_flag("--no-lookalikes", options.noLookalikes);
     command->add_flag("--no-cgram", options.noCgram);
@@ -72,18 +77,20 @@ CLI::App* AddLcdCommand(CLI::App& app, LcdCommandOptions& options) {
 
 CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader& readInput) {
     CommandOutput output;
+    const std::optional<CForm> form = CFormOf(options.format);
+    if (auto error = CheckHeaderOption(form, options.include)) {
+        output.error = std::move(error);
+        return output;
+    }
     MessagesInput input = ReadMessages(options.input, readInput);
     if (input.error) {
         output.error = std::move(input.error);
         return output;
     }
-    if (options.format == LcdFormat::Header) {
-        if (auto clash = CheckNames(input.messages, options.prefix, {options.prefix + "cgram"})) {
-            output.error = DiagnosticText(*clash, "");
-            return output;
-        }
-    }
-
+    HeaderInfo header;
+    header.prefix = options.prefix;
+    header.include = options.include;
+    header.guardStem = OutputGuardStem(options.output, options.prefix, "LCD_H");
     if (options.screenPerMessage) {
         input.screens.clear();
         input.screens.reserve(input.messages.size());
@@ -92,6 +99,14 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
             input.screens.push_back(Screen{
                 message.name,
                 SourcePlace{message.place.source, message.place.line, message.nameColumn}, m, 1});
+        }
+    }
+    // The screens' names too make names in a header.
+    if (form) {
+        const std::vector<OwnName> own = LcdOwnNames(options.prefix, input.screens);
+        if (auto clash = CheckHeaderNames(input.messages, options.prefix, own, header.guardStem)) {
+            output.error = std::move(clash);
+            return output;
         }
     }
 
@@ -108,12 +123,13 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
             FormatLcdJson(result, input.messages, output.warnings, {lcd, options.screenPerMessage});
         return output;
     }
+    if (options.format == LcdFormat::CArray) {
+        if (auto empty = CheckNoEmptyArray(input.messages, result.ends)) {
+            output.error = std::move(empty);
+            return output;
+        }
+    }
 
-    HeaderInfo header;
-    header.prefix = options.prefix;
-    header.guard = options.output.ToFile()
-                       ? GuardFromPath(options.output.path)
-                       : "DISPLAYCODES_" + GuardFromPath(options.prefix + "LCD_H");
     std::vector<std::string> shown{"--rom=" + std::string(RomNameText(options.rom))};
     if (options.noLookalikes) {
         shown.emplace_back("--no-lookalikes");
@@ -139,7 +155,7 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     for (const ScreenPlan& plan : result.screens) {
         slots = std::max(slots, plan.cgram.size());
     }
-    if (slots != 0 && options.format != LcdFormat::Header) {
+    if (slots != 0 && !form) {
         output.notes.push_back(
             "codes 0x08-0x" +
             codeconv::HexDigits(static_cast<std::uint8_t>(kCgramMirror + slots - 1)) +

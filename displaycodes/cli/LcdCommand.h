@@ -18,6 +18,7 @@ struct LcdCommandOptions {
     RomName rom = RomName::Cyrillic;
     LcdFormat format = LcdFormat::CString;
     std::string prefix;
+    std::string include;
     bool noLookalikes = false;
     bool noCgram = false;
     bool noFallbacks = false;

@@ -39,8 +39,11 @@ Options of lcd and segments:
   -o, --output=FILE          write to FILE ('-' for standard output), replaced
                                atomically; a file that already holds the same
                                bytes is left untouched
-      --format=FORMAT        lcd: c-string (default), c-array, hex, header or
-                               json; segments: c-array (default), hex or header
+      --format=FORMAT        lcd: c-string (default), c-array, hex, header,
+                               extern-header, source or json; segments: c-array
+                               (default), hex, header, extern-header or source
+      --header=NAME          the header that --format=source includes, written
+                               by --format=extern-header with the same options
       --prefix=PREFIX        put PREFIX before every name in a header
       --input-encoding=ENC   utf-8 (default) or windows-1251
       --strict               fail with status 1, writing nothing, on any warning
@@ -78,6 +81,13 @@ Each character of an LCD text becomes the ROM's own code; else a look-alike that
 shows; else one of its screen's 8 custom characters (codes 0x08-0x0F) from the program's
 own font; else, with a warning, the letter in the other case or without its marks where
 the ROM shows that, or '?' (0x3F). Warnings and errors name the file, line and column.
+
+A header defines every table static, one copy in each file that uses it; extern-header
+declares them and source defines them once for the program. Every table is declared
+through DISPLAYCODES_CONST (default const) and DISPLAYCODES_PLACE (default empty), which
+a firmware may define, as -DDISPLAYCODES_CONST='const __flash' for flash on AVR.
+An LCD header always has a custom-character table and its count: <PREFIX>cgram and
+<PREFIX>CGRAM_COUNT, or with screens <PREFIX>S_cgram and <PREFIX>S_CGRAM_COUNT for each S.
 
 Exit status: 0 if all went well, 1 if --strict met a warning or the output could not be
 written, 2 for a usage error or bad input.

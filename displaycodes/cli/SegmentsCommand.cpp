@@ -1,7 +1,6 @@
 #include "cli/SegmentsCommand.h"
 
 #include "cli/Choices.h"
-#include "convert/MessagesFile.h"
 #include "convert/SegmentText.h"
 
 #include "segpick/core/FileSystem.h"
@@ -91,9 +90,13 @@ CLI::App* AddSegmentsCommand(CLI::App& app, SegmentsCommandOptions& options) {
         ->transform(Choices<SegmentFormat>("format",
                                            {{"c-array", SegmentFormat::CArray},
                                             {"hex", SegmentFormat::Hex},
-                                            {"header", SegmentFormat::Header}},
-                                           " for segments (choose c-array, hex or header)"));
+                                            {"header", SegmentFormat::Header},
+                                            {"extern-header", SegmentFormat::ExternHeader},
+                                            {"source", SegmentFormat::Source}},
+                                           " for segments (choose c-array, hex, header, "
+                                           "extern-header or source)"));
     AddPrefixOption(*command, options.prefix);
+    AddHeaderOption(*command, options.include);
     CLI::Option* wiring =
         command->add_option("--wiring", options.wiring)->check(NotEmpty("wiring"));
     CLI::Option* settings =
@@ -134,23 +137,32 @@ CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
             output.error = "--digits takes no texts";
             return output;
         }
-        if (options.format != SegmentFormat::CArray) {
-            output.error = "--digits prints a C array; --format does not apply";
+        if (options.format != SegmentFormat::CArray || !options.include.empty()) {
+            output.error = "--digits prints a C array; --format and --header do not apply";
             return output;
         }
         output.content = DigitsLine(chosen.wiring, chosen.fromSettings) + "\n";
         return output;
     }
 
+    const std::optional<CForm> form = CFormOf(options.format);
+    if (auto error = CheckHeaderOption(form, options.include)) {
+        output.error = std::move(error);
+        return output;
+    }
     MessagesInput input = ReadMessages(options.input, readInput);
     if (input.error) {
         output.error = std::move(input.error);
         return output;
     }
     output.warnings.insert(output.warnings.end(), input.warnings.begin(), input.warnings.end());
-    if (options.format == SegmentFormat::Header) {
-        if (auto clash = CheckNames(input.messages, options.prefix, {})) {
-            output.error = DiagnosticText(*clash, "");
+    HeaderInfo header;
+    header.prefix = options.prefix;
+    header.include = options.include;
+    header.guardStem = OutputGuardStem(options.output, options.prefix, "SEGMENTS_H");
+    if (form) {
+        if (auto clash = CheckHeaderNames(input.messages, options.prefix, {}, header.guardStem)) {
+            output.error = std::move(clash);
             return output;
         }
     }
@@ -159,22 +171,15 @@ CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
         output.error = DiagnosticText(*result.error, "");
         return output;
     }
-    if (options.format == SegmentFormat::Header) {
-        for (std::size_t m = 0; m < result.MessageCount(); ++m) {
-            if (result.Codes(m).empty()) {
-                output.error = DiagnosticText(
-                    Diagnostic{input.messages[m].place, "an empty text makes no C array"}, "");
-                return output;
-            }
+    // Every format but hex writes each text as a C array.
+    if (options.format != SegmentFormat::Hex) {
+        if (auto empty = CheckNoEmptyArray(input.messages, result.ends)) {
+            output.error = std::move(empty);
+            return output;
         }
     }
     output.warnings.insert(output.warnings.end(), result.warnings.begin(), result.warnings.end());
 
-    HeaderInfo header;
-    header.prefix = options.prefix;
-    header.guard = options.output.ToFile()
-                       ? GuardFromPath(options.output.path)
-                       : "DISPLAYCODES_" + GuardFromPath(options.prefix + "SEGMENTS_H");
     header.command = CommandLineText("segments", ShownOptions(options));
     output.content = FormatSegments(result, input.messages, options.format, header, chosen.wiring);
     return output;

@@ -12,6 +12,7 @@ struct SegmentsCommandOptions {
     OutputOptions output;
     SegmentFormat format = SegmentFormat::CArray;
     std::string prefix;
+    std::string include;
     std::string wiring;
     std::string settings;
     bool anode = false;

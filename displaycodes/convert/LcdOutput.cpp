@@ -4,6 +4,7 @@
 #include "codeconv/core/HexText.h"
 #include "convert/Unicode.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -12,10 +13,15 @@ namespace displaycodes {
 
 namespace {
 
+constexpr std::string_view kBlankRows = "{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}";
+
+std::string SlotName(std::size_t slot) {
+    return "slot " + std::to_string(slot) + ", code 0x" +
+           codeconv::HexDigits(static_cast<std::uint8_t>(kCgramMirror + slot));
+}
+
 void AppendRows(std::string& out, const CustomCharacter& glyph, std::size_t slot) {
-    out += "    /* slot " + std::to_string(slot) + ", code 0x" +
-           codeconv::HexDigits(static_cast<std::uint8_t>(kCgramMirror + slot)) + ": " +
-           CodePointName(glyph.character) + " '" +
+    out += "    /* " + SlotName(slot) + ": " + CodePointName(glyph.character) + " '" +
            CommentText(std::u32string_view(&glyph.character, 1)) + "'\n";
     for (const std::uint8_t row : glyph.rows) {
         out += "     *   ";
@@ -31,33 +37,119 @@ void AppendRows(std::string& out, const CustomCharacter& glyph, std::size_t slot
     out += "},\n";
 }
 
-std::string Header(const LcdResult& result, std::span<const Message> messages,
-                   const HeaderInfo& info) {
-    std::string out = "/* Texts for an HD44780-compatible character LCD.\n"
-                      " * Written by `" +
-                      info.command + "`; do not edit. */\n";
-    out += "#ifndef " + info.guard + "\n#define " + info.guard + "\n\n#include <stdint.h>\n";
-    const std::vector<CustomCharacter>& cgram = result.screens.front().cgram;
-    if (!cgram.empty()) {
-        out += "\n/* Custom characters: row r of slot s goes to CGRAM address 8 * s + r, and the\n"
-               " * texts show slot s as code 0x08 + s. */\n";
-        out += "static const uint8_t " + info.prefix + "cgram[" + std::to_string(cgram.size()) +
-               "][8] = {\n";
-        for (std::size_t slot = 0; slot < cgram.size(); ++slot) {
-            AppendRows(out, cgram[slot], slot);
+// The one unnamed screen's table, as it has always been: its slots up to the last it uses,
+// and the count. C has no empty array, so without custom characters the table holds one
+// blank glyph, and the count is 0 from a function: a plain 0 would make the loading loop's
+// "s < COUNT" an always-false comparison, which -Wtype-limits reports for an unsigned s.
+void AppendCgram(std::string& out, const ScreenPlan& plan, CForm form, const std::string& prefix) {
+    const std::string table = prefix + "cgram";
+    const std::string count = prefix + "CGRAM_COUNT";
+    const std::size_t slots = plan.cgram.size();
+    if (slots == 0) {
+        if (form == CForm::Source) {
+            out += "\n/* No text needs a custom character: one blank glyph, as C has no empty "
+                   "array. */\n";
+        } else {
+            out += "\n/* No text needs a custom character. C has no empty array, so the table "
+                   "holds\n"
+                   " * one blank glyph, which the count leaves unloaded; the count is 0 from a\n"
+                   " * function, since a plain 0 would make \"s < " +
+                   count +
+                   "\" with an unsigned s an\n"
+                   " * always-false comparison, which -Wtype-limits reports. */\n";
+            out += "static inline unsigned " + prefix + "cgram_count(void) { return 0; }\n";
+            out += "#define " + count + " (" + prefix + "cgram_count())\n";
         }
-        out += "};\n";
+        out +=
+            TableText(form, "uint8_t", table, "[1][8]",
+                      "{\n    /* blank, never loaded */\n    " + std::string(kBlankRows) + ",\n}");
+        return;
     }
-    if (!messages.empty()) {
-        out += '\n';
+    out += "\n/* Custom characters: row r of slot s goes to CGRAM address 8 * s + r, and the\n"
+           " * texts show slot s as code 0x08 + s. */\n";
+    if (form != CForm::Source) {
+        out += "#define " + count + " " + std::to_string(slots) + "\n";
     }
-    for (std::size_t m = 0; m < messages.size(); ++m) {
-        out += "/* " + CommentText(messages[m].text) + " */\n";
-        out += "static const char " + info.prefix + messages[m].name +
-               "[] = " + codeconv::CStringText(result.Codes(m)) + ";\n";
+    std::string rows = "{\n";
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        AppendRows(rows, plan.cgram[slot], slot);
     }
-    out += "\n#endif /* " + info.guard + " */\n";
-    return out;
+    rows += "}";
+    out += TableText(form, "uint8_t", table, "[" + std::to_string(slots) + "][8]", rows);
+}
+
+// A named screen's table holds all 8 slots, those it leaves free blank, so that a firmware
+// loads the same way whatever the screen; its mask says which slots it uses.
+void AppendScreenCgram(std::string& out, const ScreenPlan& plan, CForm form,
+                       const std::string& prefix) {
+    const std::string base = prefix + plan.name;
+    out += "\n/* Screen " + plan.name +
+           ": its custom characters by slot, a slot it leaves free without dots;\n"
+           " * bit s of " +
+           base + "_cgram_slots is set where it uses slot s. */\n";
+    if (form != CForm::Source) {
+        out += "#define " + base + "_CGRAM_COUNT " + std::to_string(kCgramSlots) + "\n";
+        out +=
+            "enum { " + base + "_cgram_slots = 0x" + codeconv::HexDigits(plan.slotMask) + " };\n";
+    }
+    std::string rows = "{\n";
+    for (std::size_t slot = 0; slot < kCgramSlots; ++slot) {
+        if (((plan.slotMask >> slot) & 1U) != 0 && slot < plan.cgram.size()) {
+            AppendRows(rows, plan.cgram[slot], slot);
+        } else {
+            rows +=
+                "    /* " + SlotName(slot) + ": free */\n    " + std::string(kBlankRows) + ",\n";
+        }
+    }
+    rows += "}";
+    out += TableText(form, "uint8_t", base + "_cgram", "[8][8]", rows);
+}
+
+std::string Comment(CForm form, const HeaderInfo& info) {
+    std::string comment = "/* Texts for an HD44780-compatible character LCD";
+    switch (form) {
+    case CForm::Header:
+        comment += ".\n";
+        break;
+    case CForm::ExternHeader:
+        comment += ": their declarations, which one C\n"
+                   " * file of the program defines (displaycodes lcd --format=source).\n";
+        break;
+    case CForm::Source:
+        comment += ": the one definition of each\n"
+                   " * table that its header declares (displaycodes lcd --format=extern-header).\n";
+        break;
+    }
+    return comment + " * Written by `" + info.command + "`; do not edit. */\n";
+}
+
+std::string CText(const LcdResult& result, std::span<const Message> messages, CForm form,
+                  const HeaderInfo& info) {
+    std::vector<ScreenPlan> plans = result.screens;
+    if (plans.empty()) {
+        plans.push_back(ScreenPlan{{}, 0, messages.size(), {}, 0});
+    }
+    std::string body;
+    for (const ScreenPlan& plan : plans) {
+        if (plan.name.empty()) {
+            AppendCgram(body, plan, form, info.prefix);
+        } else {
+            AppendScreenCgram(body, plan, form, info.prefix);
+        }
+        const std::size_t end = std::min(plan.firstMessage + plan.messageCount, messages.size());
+        if (plan.firstMessage < end) {
+            body += plan.name.empty() ? "\n" : "\n/* Screen " + plan.name + ": its texts */\n";
+        }
+        for (std::size_t m = plan.firstMessage; m < end; ++m) {
+            const std::span<const std::uint8_t> codes = result.Codes(m);
+            body += "/* " + CommentText(messages[m].text) + " */\n";
+            body += TableText(form, "char", info.prefix + messages[m].name,
+                              form == CForm::Header ? "[]"
+                                                    : "[" + std::to_string(codes.size() + 1) + "]",
+                              codeconv::CStringText(codes));
+        }
+    }
+    return WrapOutput(form, Comment(form, info), body, info);
 }
 
 } // namespace
@@ -75,7 +167,52 @@ std::optional<LcdFormat> ParseLcdFormat(std::string_view text) {
     if (text == "header") {
         return LcdFormat::Header;
     }
+    if (text == "extern-header") {
+        return LcdFormat::ExternHeader;
+    }
+    if (text == "source") {
+        return LcdFormat::Source;
+    }
+    if (text == "json") {
+        return LcdFormat::Json;
+    }
     return std::nullopt;
+}
+
+std::optional<CForm> CFormOf(LcdFormat format) {
+    switch (format) {
+    case LcdFormat::Header:
+        return CForm::Header;
+    case LcdFormat::ExternHeader:
+        return CForm::ExternHeader;
+    case LcdFormat::Source:
+        return CForm::Source;
+    case LcdFormat::CString:
+    case LcdFormat::CArray:
+    case LcdFormat::Hex:
+    case LcdFormat::Json:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::vector<OwnName> LcdOwnNames(std::string_view prefix, std::span<const Screen> screens) {
+    const std::string p(prefix);
+    std::vector<OwnName> names{
+        {p + "cgram", "the custom-character table", std::nullopt},
+        {p + "CGRAM_COUNT", "the custom-character count", std::nullopt},
+        {p + "cgram_count", "the function that gives a custom-character count of 0", std::nullopt}};
+    for (const Screen& screen : screens) {
+        if (screen.name.empty()) {
+            continue;
+        }
+        const std::string base = p + screen.name;
+        const std::string of = " of screen '" + screen.name + "'";
+        names.push_back({base + "_cgram", "the custom-character table" + of, screen.place});
+        names.push_back({base + "_cgram_slots", "the slot mask" + of, screen.place});
+        names.push_back({base + "_CGRAM_COUNT", "the custom-character count" + of, screen.place});
+    }
+    return names;
 }
 
 void AppendHexLine(std::string& out, std::span<const std::uint8_t> codes) {
@@ -124,35 +261,10 @@ std::string CommentText(std::u32string_view text) {
     return out;
 }
 
-std::string GuardFromPath(std::string_view path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    if (slash != std::string_view::npos) {
-        path.remove_prefix(slash + 1);
-    }
-    std::string guard;
-    for (const char c : path) {
-        if ((c >= 'a' && c <= 'z')) {
-            guard += static_cast<char>(c - 'a' + 'A');
-        } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-            guard += c;
-        } else if (guard.empty() || guard.back() != '_') {
-            guard += '_';
-        }
-    }
-    while (!guard.empty() && guard.front() == '_') {
-        guard.erase(0, 1);
-    }
-    // A name of other letters only leaves the extension: no guard of its own.
-    if (guard.empty() || guard == "H" || (guard[0] >= '0' && guard[0] <= '9')) {
-        guard.insert(0, "DISPLAYCODES_");
-    }
-    return guard;
-}
-
 std::string FormatLcd(const LcdResult& result, std::span<const Message> messages, LcdFormat format,
                       const HeaderInfo& header) {
-    if (format == LcdFormat::Header) {
-        return Header(result, messages, header);
+    if (const std::optional<CForm> form = CFormOf(format)) {
+        return CText(result, messages, *form, header);
     }
     std::string out;
     out.reserve(result.bytes.size() * 4 + result.MessageCount() * 3);
@@ -169,6 +281,8 @@ std::string FormatLcd(const LcdResult& result, std::span<const Message> messages
             AppendHexLine(out, codes);
             break;
         case LcdFormat::Header:
+        case LcdFormat::ExternHeader:
+        case LcdFormat::Source:
         case LcdFormat::Json:
             break;
         }

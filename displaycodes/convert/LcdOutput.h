@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/CHeader.h"
 #include "convert/LcdConvert.h"
 #include "convert/Message.h"
 
@@ -8,21 +9,16 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace displaycodes {
 
-enum class LcdFormat { CString, CArray, Hex, Header, Json };
+enum class LcdFormat { CString, CArray, Hex, Header, ExternHeader, Source, Json };
 
 [[nodiscard]] std::optional<LcdFormat> ParseLcdFormat(std::string_view text);
 
-// What a generated header says of itself: its include guard, the prefix of its names, and
-// the command and options that made it (never a date, so the same input gives the same
-// bytes).
-struct HeaderInfo {
-    std::string guard;
-    std::string prefix;
-    std::string command;
-};
+// The C form of a format that writes one, or none for the formats of one line a message.
+[[nodiscard]] std::optional<CForm> CFormOf(LcdFormat format);
 
 // "A8 70 B8": two upper-case digits a code, one space between.
 [[nodiscard]] std::string HexLine(std::span<const std::uint8_t> codes);
@@ -32,10 +28,15 @@ void AppendHexLine(std::string& out, std::span<const std::uint8_t> codes);
 // control character.
 [[nodiscard]] std::string CommentText(std::u32string_view text);
 
-// An include guard from an output file's name ("out/lcd-texts.h" gives LCD_TEXTS_H).
-[[nodiscard]] std::string GuardFromPath(std::string_view path);
+// The names an LCD header defines besides the messages: the custom-character table, its
+// count and the function behind a count of 0, and each named screen's table, slot mask and
+// count.
+[[nodiscard]] std::vector<OwnName> LcdOwnNames(std::string_view prefix,
+                                               std::span<const Screen> screens);
 
-// One line per message in the chosen form, or a whole C header (Json: FormatLcdJson).
+// One line per message in the chosen form, or a whole C header or source (Json:
+// FormatLcdJson). The one unnamed screen's custom characters are <prefix>cgram[N][8]; a named
+// screen S has <prefix>S_cgram[8][8] with every slot, those it leaves free without dots.
 [[nodiscard]] std::string FormatLcd(const LcdResult& result, std::span<const Message> messages,
                                     LcdFormat format, const HeaderInfo& header);
 

@@ -1,8 +1,25 @@
 #include "convert/SegmentOutput.h"
 
+#include "convert/LcdOutput.h"
+
 #include "codeconv/core/DigitTable.h"
 
 namespace displaycodes {
+
+std::optional<CForm> CFormOf(SegmentFormat format) {
+    switch (format) {
+    case SegmentFormat::Header:
+        return CForm::Header;
+    case SegmentFormat::ExternHeader:
+        return CForm::ExternHeader;
+    case SegmentFormat::Source:
+        return CForm::Source;
+    case SegmentFormat::CArray:
+    case SegmentFormat::Hex:
+        break;
+    }
+    return std::nullopt;
+}
 
 std::string WiringText(const SegmentWiring& wiring) {
     std::string text;
@@ -22,37 +39,46 @@ std::string WiringText(const SegmentWiring& wiring) {
 std::string FormatSegments(const SegmentResult& result, std::span<const Message> messages,
                            SegmentFormat format, const HeaderInfo& header,
                            const SegmentWiring& wiring) {
+    const std::optional<CForm> form = CFormOf(format);
     std::string body;
     for (std::size_t m = 0; m < result.MessageCount(); ++m) {
         const std::span<const std::uint8_t> bytes = result.Codes(m);
-        switch (format) {
-        case SegmentFormat::CArray:
-            body += codeconv::CArrayText(bytes) + "\n";
-            break;
-        case SegmentFormat::Hex:
-            body += HexLine(bytes) + "\n";
-            break;
-        case SegmentFormat::Header:
+        if (form) {
             body += "\n/* " + CommentText(messages[m].text) + " */\n";
-            body += "static const uint8_t " + header.prefix + messages[m].name +
-                    "[] = " + codeconv::CArrayText(bytes) + ";\n";
-            break;
+            body +=
+                TableText(*form, "uint8_t", header.prefix + messages[m].name,
+                          *form == CForm::Header ? "[]" : "[" + std::to_string(bytes.size()) + "]",
+                          codeconv::CArrayText(bytes));
+        } else if (format == SegmentFormat::Hex) {
+            body += HexLine(bytes) + "\n";
+        } else {
+            body += codeconv::CArrayText(bytes) + "\n";
         }
     }
-    if (format != SegmentFormat::Header) {
+    if (!form) {
         return body;
     }
-    std::string out = "/* Texts for seven-segment digits, one byte a position in the order sent.\n"
-                      " * Written by `" +
-                      header.command + "`; do not edit.\n";
-    out += " * Wiring (segment=port bit): " + WiringText(wiring) + ".\n";
-    out += wiring.anode ? " * Common anode: a 0 bit lights its segment.\n"
-                        : " * Common cathode: a 1 bit lights its segment.\n";
-    out +=
-        " */\n#ifndef " + header.guard + "\n#define " + header.guard + "\n\n#include <stdint.h>\n";
-    out += body;
-    out += "\n#endif /* " + header.guard + " */\n";
-    return out;
+    std::string comment =
+        "/* Texts for seven-segment digits, one byte a position in the order sent";
+    switch (*form) {
+    case CForm::Header:
+        comment += ".\n";
+        break;
+    case CForm::ExternHeader:
+        comment += ":\n * their declarations, which one C file of the program defines "
+                   "(displaycodes segments\n * --format=source).\n";
+        break;
+    case CForm::Source:
+        comment += ":\n * the one definition of each table that its header declares "
+                   "(displaycodes segments\n * --format=extern-header).\n";
+        break;
+    }
+    comment += " * Written by `" + header.command + "`; do not edit.\n";
+    comment += " * Wiring (segment=port bit): " + WiringText(wiring) + ".\n";
+    comment += wiring.anode ? " * Common anode: a 0 bit lights its segment.\n"
+                            : " * Common cathode: a 1 bit lights its segment.\n";
+    comment += " */\n";
+    return WrapOutput(*form, comment, body, header);
 }
 
 } // namespace displaycodes

@@ -61,6 +61,7 @@ struct UsageCase {
     const char* name;
     std::vector<std::string> args;
     const char* line;
+    const char* input = "int = 1\n"; // standard input, where a case reads it
 };
 
 void PrintTo(const UsageCase& row, std::ostream* out) {
@@ -70,8 +71,7 @@ void PrintTo(const UsageCase& row, std::ostream* out) {
 class UsageErrors : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageErrors, NameTheProblemOnOneLineAndExitTwo) {
-    // Standard input, where a case reads it, holds a line whose name is a keyword.
-    const ProgramResult result = RunArgs(GetParam().args, "int = 1\n");
+    const ProgramResult result = RunArgs(GetParam().args, GetParam().input);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
@@ -89,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"lcd", "--rom=a01", "x"},
                   "invalid ROM 'a01' (choose cyrillic, a00 or a02)"},
         UsageCase{"MissingValue", {"lcd", "--rom"}, "option '--rom' requires an argument"},
-        UsageCase{
-            "BadFormat",
-            {"lcd", "--format", "c-array2", "x"},
-            "invalid format 'c-array2' for lcd (choose c-string, c-array, hex, header or json)"},
+        UsageCase{"BadFormat",
+                  {"lcd", "--format", "c-array2", "x"},
+                  "invalid format 'c-array2' for lcd (choose c-string, c-array, hex, header, "
+                  "extern-header, source or json)"},
         UsageCase{"BadPrefix",
                   {"lcd", "--prefix=1x", "x"},
                   "invalid prefix '1x': it must start a C identifier"},
@@ -109,12 +109,51 @@ INSTANTIATE_TEST_SUITE_P(
                   "is a keyword of C or "
                   "C++; choose another "
                   "name or a --prefix"},
+        UsageCase{"UsualGuardOnStandardOutput",
+                  {"lcd", "--format=header", "-i", "-"},
+                  "<stdin>:2:1: 'LCD_H' is the include guard that a header of this file's name "
+                  "usually has; choose another name or a --prefix",
+                  "a = 1\nLCD_H = 2\n"},
+        UsageCase{"StdintNameInSegmentsPair",
+                  {"segments", "--format=extern-header", "-i", "-"},
+                  "<stdin>:1:1: 'uint8_t' is a name of <stdint.h>, which the header includes; "
+                  "choose another name or a --prefix",
+                  "uint8_t = 1\n"},
+        UsageCase{"CountMacroInSource",
+                  {"lcd", "--format=source", "--header=lcd.h", "--prefix=lcd_", "-i", "-"},
+                  "<stdin>:1:1: 'lcd_CGRAM_COUNT' is the name of the custom-character count; "
+                  "choose another name",
+                  "CGRAM_COUNT = 1\n"},
+        UsageCase{"SourceWithoutHeader",
+                  {"lcd", "--format=source", "x"},
+                  "--format=source needs --header=NAME, the header that declares its tables"},
+        UsageCase{"HeaderWithoutSource",
+                  {"segments", "--format=header", "--header=s.h", "8"},
+                  "--header applies to --format=source only"},
+        UsageCase{"HeaderNameWithAQuote",
+                  {"lcd", "--format=source", "--header=a\"b.h", "x"},
+                  "invalid header name 'a\"b.h': no quote, backslash, control character, '//' "
+                  "or '/*' can be in an #include"},
+        UsageCase{"HeaderNameWithABackslash",
+                  {"lcd", "--format=source", "--header", "gen\\lcd.h", "x"},
+                  "invalid header name 'gen\\lcd.h': no quote, backslash, control character, "
+                  "'//' or '/*' can be in an #include"},
+        UsageCase{
+            "EmptyHeaderName", {"lcd", "--format=source", "--header=", "x"}, "empty header name"},
+        UsageCase{"EmptySegmentsText",
+                  {"segments", "8", ""},
+                  "argument 2:1: an empty text makes no C array ('{}' is no C before C23)"},
+        UsageCase{"EmptyLcdArray",
+                  {"lcd", "--format=c-array", "", "x"},
+                  "argument 1:1: an empty text makes no C array ('{}' is no C before C23)"},
         UsageCase{"RomTakesNoText", {"rom", "x"}, "unexpected argument 'x'"},
         UsageCase{"RomTakesNoTextAfterMarker", {"rom", "--", "x"}, "unexpected argument 'x'"},
         // An empty value is a value, as GNU tools read "--opt=": never the next argument.
-        UsageCase{"EmptyFormatIsNotTheNextArgument",
-                  {"lcd", "--format=", "hex"},
-                  "invalid format '' for lcd (choose c-string, c-array, hex, header or json)"},
+        UsageCase{
+            "EmptyFormatIsNotTheNextArgument",
+            {"lcd", "--format=", "hex"},
+            "invalid format '' for lcd (choose c-string, c-array, hex, header, extern-header, "
+            "source or json)"},
         UsageCase{
             "EmptyRom", {"lcd", "--rom=", "x"}, "invalid ROM '' (choose cyrillic, a00 or a02)"},
         UsageCase{"EmptyOutputName", {"lcd", "-o", "", "x"}, "empty output file name"},
@@ -173,10 +212,18 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.out.rfind("displaycodes (displaytools) ", 0), 0U);
 }
 
+TEST(Program, NamesOnlyAHeaderHoldsCanClash) {
+    const ProgramResult result = RunArgs({"lcd", "--format=hex", "-i", "-"}, "uint8_t = 1\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "31\n");
+}
+
 TEST(Program, AnEmptyPrefixIsValid) {
     const ProgramResult result = RunArgs({"lcd", "--prefix=", "--format=header", "x"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("static const char message1[] = \"\\x78\";"), std::string::npos)
+    EXPECT_NE(result.out.find(
+                  "static DISPLAYCODES_CONST char message1[] DISPLAYCODES_PLACE = \"\\x78\";"),
+              std::string::npos)
         << result.out;
 }
 
@@ -262,7 +309,8 @@ TEST_F(ProgramFiles, OutputIsReplacedOnlyWhenItChanges) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "");
     const std::string first = Slurp(header);
-    EXPECT_NE(first.find("static const char hello[] = \"\\xA8\\x70\\xB8\\xB3\\x65\\xBF\";"),
+    EXPECT_NE(first.find("static DISPLAYCODES_CONST char hello[] DISPLAYCODES_PLACE = "
+                         "\"\\xA8\\x70\\xB8\\xB3\\x65\\xBF\";"),
               std::string::npos);
 
     // Unchanged content: the file keeps its time, so a build rebuilds nothing.
@@ -555,9 +603,11 @@ TEST_P(SegmentsHeader, RecordsTheWiringAndPolarityItsBytesAreFor) {
     const std::size_t end = header.find(" */\n");
     EXPECT_LT(polarity, end);
     EXPECT_LT(header.find(wiring), end);
-    EXPECT_NE(header.find("\n/* 123 */\nstatic const uint8_t message1[] = " +
-                          std::string(row.array) + ";\n"),
-              std::string::npos)
+    EXPECT_NE(
+        header.find(
+            "\n/* 123 */\nstatic DISPLAYCODES_CONST uint8_t message1[] DISPLAYCODES_PLACE = " +
+            std::string(row.array) + ";\n"),
+        std::string::npos)
         << header;
 }
 
@@ -785,4 +835,38 @@ TEST(ProgramScreens, TextArgumentsAfterScreensAreAScreenOfTheirOwn) {
                          "own; give the file's screen another name\nTry 'displaycodes --help'.\n");
     EXPECT_EQ(RunArgs({"lcd", "-i", "-"}, "[arguments]\na = 1\n").status, 0)
         << "without TEXT arguments the name is free";
+}
+
+// The guard holds the file's name and a hash of the rest, never the folder: the same input
+// gives the same bytes anywhere, and another text or another file name another guard.
+TEST_F(ProgramFiles, TheGuardIsTheSameInAnyFolderAndTheFilesOwn) {
+    const fs::path messages = m_folder / "m.txt";
+    Put(messages, "hello = Привет\n");
+    fs::create_directories(m_folder / u8"папка" / "gen");
+    auto write = [&](const fs::path& header) {
+        const ProgramResult result = RunArgs(
+            {"lcd", "--format=header", "-i", Utf8(messages), "-o", Utf8(m_folder / header)});
+        EXPECT_EQ(result.status, 0) << result.err;
+        return Slurp(m_folder / header);
+    };
+    const std::string here = write("lcd.h");
+    EXPECT_EQ(here.find("#ifndef DISPLAYCODES_LCD_H_"), here.find("#ifndef")) << here;
+    EXPECT_EQ(write(fs::path(u8"папка") / "gen" / "lcd.h"), here);
+    const std::string other = write("texts.h");
+    EXPECT_NE(other.find("#ifndef DISPLAYCODES_TEXTS_H_"), std::string::npos);
+    Put(messages, "hello = Пока\n");
+    const std::string changed = write("lcd.h");
+    EXPECT_NE(changed.substr(0, changed.find("\n#define")), here.substr(0, here.find("\n#define")));
+
+    // A message named like the usual guard of the output file: an error, and the file stays.
+    Put(messages, "LCD_H = 1\n");
+    const ProgramResult clash =
+        RunArgs({"lcd", "--format=header", "-i", Utf8(messages), "-o", Utf8(m_folder / "lcd.h")});
+    EXPECT_EQ(clash.status, 2);
+    EXPECT_NE(clash.err.find(":1:1: 'LCD_H' is the include guard"), std::string::npos) << clash.err;
+    EXPECT_EQ(Slurp(m_folder / "lcd.h"), changed);
+    EXPECT_EQ(
+        RunArgs({"lcd", "--format=header", "-i", Utf8(messages), "-o", Utf8(m_folder / "texts.h")})
+            .status,
+        0);
 }

@@ -1,12 +1,13 @@
-/* A firmware's use of the generated header: it prints the codes it would send, so the test can
- * tell which header the program was built from. */
-#include <stddef.h>
+/* A firmware's use of the generated header: it prints the codes it would send and the custom
+ * characters it would load with the README's loop, so the test can tell which header the
+ * program was built from. */
 #include <stdio.h>
 
 #include "lcd_texts.h"
 #include "lcd_texts.h" /* the include guard makes a second include harmless */
 
 size_t TemperatureCodes(const char** codes); /* screen.c */
+const char* ScreenGreeting(void);            /* screen.c */
 unsigned long CxxGreetingLength(void);       /* texts.cpp */
 
 static void PrintCodes(const char* name, const char* codes, size_t length) {
@@ -19,16 +20,15 @@ static void PrintCodes(const char* name, const char* codes, size_t length) {
 }
 
 int main(void) {
-    const size_t slots = sizeof cgram / sizeof cgram[0];
     const char* temperatureCodes = NULL;
     const size_t temperatureLength = TemperatureCodes(&temperatureCodes);
-    size_t s;
     PrintCodes("greeting", greeting, sizeof greeting - 1);
     PrintCodes("temperature", temperatureCodes, temperatureLength);
-    printf("cgram %lu\n", (unsigned long)slots);
-    for (s = 0; s < slots; ++s) {
+    printf("cgram %u\n", (unsigned)CGRAM_COUNT);
+    for (unsigned s = 0; s < CGRAM_COUNT; ++s) {
         PrintCodes("slot", (const char*)cgram[s], sizeof cgram[s]);
     }
     printf("c++ %lu\n", CxxGreetingLength());
+    printf("greetings %s\n", ScreenGreeting() == greeting ? "one" : "two");
     return 0;
 }
