@@ -128,5 +128,22 @@ screens_ratio=$(awk -v a="$screens_us" -v b="$dc_us" 'BEGIN { printf "%.2f", a /
 echo "$screen_count screens / one screen, time: $screens_ratio (at most 1.5)"
 echo "start-up, median of $start_runs runs: displaycodes lcd Привет $(ms "$start_us") ms" \
     "(/bin/true $(ms "$true_us") ms)"
+# Peak memory (resident set, /usr/bin/time -v) against the input's size: the Russian file, and
+# MEM_MIB (32) MiB of the smallest messages there are, "a=x" lines, where the cost of a message
+# over its text counts most.
+if [ -x /usr/bin/time ]; then
+    tiny=$work/tiny.txt
+    LC_ALL=C awk -v limit=$(( ${MEM_MIB:-32} * 1048576 )) \
+        'BEGIN { for (b = 0; b + 4 <= limit; b += 4) print "a=x" }' >"$tiny"
+    peak_kib() {
+        /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'
+    }
+    for file in "$messages" "$tiny"; do
+        size=$(stat -c %s "$file")
+        kib=$(peak_kib "$program" lcd -i "$file")
+        printf 'peak memory of displaycodes lcd -i FILE, %s bytes: %s KiB, %s times the input\n' \
+            "$size" "$kib" "$(awk -v k="$kib" -v b="$size" 'BEGIN { printf "%.1f", k * 1024 / b }')"
+    done
+fi
 awk -v r="$screens_ratio" 'BEGIN { exit !(r <= 1.5) }' ||
     { echo "the screened file took more than 1.5 times as long" >&2; exit 1; }

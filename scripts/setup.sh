@@ -8,7 +8,7 @@ packages=(
     fonts-liberation fonts-dejavu-core
     desktop-file-utils appstream libglib2.0-bin
     qt6-translations-l10n
-    dpkg-dev file lintian man-db fontconfig binutils xvfb xauth xdotool
+    dpkg-dev file lintian man-db fontconfig binutils xvfb xauth xdotool time
     g++-mingw-w64-x86-64 wine64
     gcc-avr avr-libc binutils-avr sdcc
 )
