@@ -16,10 +16,11 @@ std::optional<Settings> LoadSettingsFile(const std::string& path) {
 }
 
 bool SaveSettingsFile(const SettingsLocation& location, const Settings& settings) {
-    if (location.path.empty() || (location.makeFolder && !MakeFoldersFor(location.path))) {
+    if (location.path.empty() || location.loadOnly ||
+        (location.makeFolder && !MakeFoldersFor(location.path))) {
         return false;
     }
-    return WriteFileAtomically(location.path, FormatSettings(settings));
+    return ReplaceOrRewriteInPlace(location.path, FormatSettings(settings));
 }
 
 } // namespace segpick

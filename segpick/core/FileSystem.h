@@ -20,9 +20,9 @@ inline constexpr std::size_t kSettingsDataLimit = 1 << 20;
 // when there is no path or ReadRegularFile finds no file to read there.
 [[nodiscard]] std::optional<Settings> LoadSettingsFile(const std::string& path);
 
-// The settings' text written to the location's file with WriteFileAtomically, after making the
-// folders above it where the location asks for that. False for no location, and whenever the
-// file was not replaced (the earlier one is then untouched).
+// The settings' text written to the location's file with ReplaceOrRewriteInPlace, after making
+// the folders above it where the location asks for that. False for no location, a location
+// that is only read, and whenever the file was not written (the earlier one is then untouched).
 [[nodiscard]] bool SaveSettingsFile(const SettingsLocation& location, const Settings& settings);
 
 // Up to `limit` bytes from the start of the file at `path`, after following links, read into
@@ -32,19 +32,18 @@ inline constexpr std::size_t kSettingsDataLimit = 1 << 20;
 [[nodiscard]] std::optional<std::string> ReadRegularFile(const std::string& path,
                                                          std::size_t limit);
 
-// Replaces the file at `path` with `bytes` so that it is never left half written: the text goes
-// to a new file in the same folder, which is renamed over the file only once every byte is on
-// disk. Links are followed, a dangling one too: the file it names is made and the link kept.
-// Only a regular file is ever replaced; a FIFO, a device or a folder is left alone, and so is a
-// file that exists but cannot be opened for writing. Where the folder refuses the new file but
-// the file itself is writable, the file is rewritten in place. Returns false whenever the file
-// was not replaced; the earlier file is then as it was.
-// On POSIX the new file has no name until it is complete (O_TMPFILE) where the file system
-// allows, and a short temporary name elsewhere. Only a folder that takes no new files (no
-// permission, a read-only file system) gets the rewrite in place, a full disk or quota fails the
-// save; the rewrite holds a lock on the file and is ordered so that a kill at any point leaves
-// the old settings or the new.
-[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+// The tag of the temporary files of a save: ".segpick-<pid>-..." (fileio/AtomicFile.h).
+inline constexpr std::string_view kTemporaryTag = "segpick";
+
+// Writes `bytes` to the file at `path` with displaytools::WriteFileAtomically, so that it is
+// never left half written. Where the folder takes no new file (no permission, a read-only file
+// system) or lets only the owner replace it (a sticky folder) but the file itself is writable,
+// the file is rewritten in place instead, ordered so that a kill at any point leaves the old
+// settings or the new; a full disk or quota fails the save. The rewrite holds an advisory lock
+// on the file; while another program holds it, the rewrite tries again for about two seconds,
+// then gives the save up with one line on standard error. Returns false whenever the file was
+// not written; the earlier file is then as it was.
+[[nodiscard]] bool ReplaceOrRewriteInPlace(const std::string& path, std::string_view bytes);
 
 // Makes the folder that holds `path`, and any missing folders above it, for this user only.
 [[nodiscard]] bool MakeFoldersFor(const std::string& path);
@@ -57,6 +56,13 @@ inline constexpr std::size_t kSettingsDataLimit = 1 << 20;
 
 // Whether `path` names a regular file (links followed) that this process may write.
 [[nodiscard]] bool IsWritableFile(const std::string& path);
+
+// Whether `path` names a folder, links followed.
+[[nodiscard]] bool IsFolder(const std::string& path);
+
+// Whether a file at `path` could be written, folders and all: the file is writable, or the
+// deepest of its folders that exists is one this process may make entries in.
+[[nodiscard]] bool CanMakeFoldersFor(const std::string& path);
 
 // An environment variable's value; std::nullopt when it is not set.
 [[nodiscard]] std::optional<std::string> EnvironmentValue(const char* name);

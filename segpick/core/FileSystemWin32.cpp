@@ -2,6 +2,8 @@
 
 #include "core/WideText.h"
 
+#include "fileio/AtomicFile.h"
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -65,22 +67,6 @@ private:
            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// The path of an open file with every link resolved, in the "\\?\" form the W calls take.
-[[nodiscard]] std::optional<std::wstring> FinalPathOf(HANDLE handle) {
-    constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
-    const DWORD size = ::GetFinalPathNameByHandleW(handle, nullptr, 0, kFlags);
-    if (size == 0) {
-        return std::nullopt;
-    }
-    std::wstring path(size, L'\0');
-    const DWORD length = ::GetFinalPathNameByHandleW(handle, path.data(), size, kFlags);
-    if (length == 0 || length >= size) {
-        return std::nullopt;
-    }
-    path.resize(length);
-    return path;
-}
-
 [[nodiscard]] bool WriteAll(HANDLE handle, std::string_view bytes) {
     while (!bytes.empty()) {
         const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
@@ -123,108 +109,6 @@ private:
     return file.Reset() && ok;
 }
 
-struct Target {
-    std::wstring path;   // where the new file goes: links resolved
-    bool exists = false; // a file is there to be replaced
-    bool made = false;   // it is an empty file made through a dangling link just now
-};
-
-// For a path that names no file: nothing there, or a link to nothing. For the link the file it
-// names is made through it, to learn where that is.
-[[nodiscard]] bool ResolveMissing(const std::wstring& path, Target& target) {
-    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        target.path = path; // nothing there
-        return true;
-    }
-    Handle made(::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!made.Valid()) {
-        return false;
-    }
-    auto resolved = FinalPathOf(made.Get());
-    if (!resolved) {
-        FILE_DISPOSITION_INFO dispose{TRUE};
-        (void)::SetFileInformationByHandle(made.Get(), FileDispositionInfo, &dispose,
-                                           sizeof dispose);
-        return false;
-    }
-    target = {std::move(*resolved), true, true};
-    return true;
-}
-
-// Finds out whether the path may be written, the way an in-place rewrite would. Opening a path
-// follows its links, so only a regular file that this process may write gets through.
-[[nodiscard]] bool ResolveTarget(const std::wstring& path, Target& target) {
-    Handle probe(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!probe.Valid()) {
-        // Any other error: no folder, no permission, ...
-        return ::GetLastError() == ERROR_FILE_NOT_FOUND && ResolveMissing(path, target);
-    }
-    if (!IsDiskFile(probe.Get())) {
-        return false; // a folder, a device, a pipe
-    }
-    auto resolved = FinalPathOf(probe.Get());
-    if (!resolved) {
-        return false;
-    }
-    probe.Reset();
-    // A read-only file, or one another program holds without sharing, is left alone. The
-    // attribute is asked for itself, since an administrator's handle may write anyway.
-    const DWORD attributes = ::GetFileAttributesW(resolved->c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        return false;
-    }
-    Handle writable(::CreateFileW(resolved->c_str(), GENERIC_WRITE, kShareAll, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!writable.Valid()) {
-        return false;
-    }
-    target = {std::move(*resolved), true, false};
-    return true;
-}
-
-// A new file beside `path`, open for writing; its name goes to `temporary`.
-[[nodiscard]] HANDLE CreateTemporary(const std::wstring& path, std::wstring& temporary) {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const unsigned long long seed =
-            ::GetTickCount64() ^ (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^
-            ++counter;
-        temporary = path + L"." + std::to_wstring(seed % 1000000007ULL) + L".tmp";
-        const HANDLE handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
-                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) {
-            return handle;
-        }
-    }
-    return INVALID_HANDLE_VALUE;
-}
-
-[[nodiscard]] bool ReplaceWith(const Target& target, const std::wstring& temporary) {
-    if (target.exists && ::ReplaceFileW(target.path.c_str(), temporary.c_str(), nullptr,
-                                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0) {
-        return true; // the file keeps its attributes and its permissions
-    }
-    const DWORD flags = MOVEFILE_WRITE_THROUGH | (target.exists ? MOVEFILE_REPLACE_EXISTING : 0);
-    return ::MoveFileExW(temporary.c_str(), target.path.c_str(), flags) != 0;
-}
-
-[[nodiscard]] bool WriteTo(const Target& target, std::string_view bytes) {
-    std::wstring temporary;
-    Handle file(CreateTemporary(target.path, temporary));
-    if (!file.Valid()) {
-        // The folder takes no new file; the file itself may still be writable.
-        return target.exists && RewriteInPlace(target.path, bytes);
-    }
-    const bool filled = WriteAll(file.Get(), bytes) && ::FlushFileBuffers(file.Get()) != 0;
-    if (!file.Reset() || !filled || !ReplaceWith(target, temporary)) {
-        (void)::DeleteFileW(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit) {
@@ -254,19 +138,18 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
     return bytes;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    const auto wide = WidePath(path);
-    Target target;
-    if (!wide || !ResolveTarget(*wide, target)) {
-        return false;
-    }
-    if (WriteTo(target, bytes)) {
+bool ReplaceOrRewriteInPlace(const std::string& path, std::string_view bytes) {
+    const displaytools::WriteResult written =
+        displaytools::WriteFileAtomically(path, bytes, kTemporaryTag);
+    if (written) {
         return true;
     }
-    if (target.made) {
-        (void)::DeleteFileW(target.path.c_str()); // the empty file, not the link
-    }
-    return false;
+    // The folder takes no new file; the file itself may still be writable.
+    const auto error = static_cast<DWORD>(written.error);
+    const auto target = WidePath(written.target);
+    return written.step == displaytools::WriteStep::NewFile &&
+           (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) && target &&
+           RewriteInPlace(*target, bytes);
 }
 
 bool MakeFoldersFor(const std::string& path) {
@@ -323,6 +206,33 @@ bool IsWritableFolder(const std::string& folder) {
     Handle file(::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     return file.Valid();
+}
+
+bool IsFolder(const std::string& path) {
+    const auto wide = WidePath(path);
+    const DWORD attributes = wide ? ::GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool CanMakeFoldersFor(const std::string& path) {
+    if (IsWritableFile(path)) {
+        return true;
+    }
+    std::string folder = path;
+    for (;;) {
+        const auto slash = folder.find_last_of("\\/");
+        if (slash == std::string::npos || slash == 0) {
+            return false;
+        }
+        folder.resize(slash);
+        if (IsFolder(folder) || (folder.size() == 2 && folder[1] == ':')) {
+            return IsWritableFolder(folder);
+        }
+        const auto wide = WidePath(folder);
+        if (!wide || ::GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES) {
+            return false; // a file where a folder should be
+        }
+    }
 }
 
 bool IsWritableFile(const std::string& path) {

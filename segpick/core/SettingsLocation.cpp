@@ -3,6 +3,7 @@
 #include "core/FileSystem.h"
 #include "core/ProgramFile.h"
 
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -95,10 +96,9 @@ SettingsLocation ChooseSettingsLocation(const LocationFacts& facts) {
         configHome = FolderText(*facts.configHome);
     } else if (facts.home && IsAbsolute(*facts.home)) {
         configHome = FolderText(*facts.home) + kSeparator + ".config";
-    } else if (besideAllowed) {
-        return {beside, false}; // nowhere better: loading from there may still work
     } else {
-        return {};
+        // Nowhere to save: the settings beside the program may still be read.
+        return {beside, false, true};
     }
     const std::string name = beside.substr(LastSeparator(beside) + 1);
     return {configHome + kSeparator + "segpick" + kSeparator + name, true};
@@ -120,12 +120,29 @@ SettingsLocation ProbeSettingsLocation(const std::optional<std::string>& program
 #else
     facts.configHome = EnvironmentValue("XDG_CONFIG_HOME");
     facts.home = EnvironmentValue("HOME");
-    if (!facts.home || !IsAbsolute(*facts.home)) {
-        // Started without one, as `env -i` starts it: the XDG tools ask the user database.
+    if (!facts.home) {
+        // Started without one, as `env -i` starts it: the XDG tools ask the user database. A HOME
+        // that is set, even to no usable folder, says where this user's files go and where not
+        // (build tools set it so to keep programs out of the real home): it is not replaced.
         facts.home = UserDatabaseHome();
     }
+    if (facts.home && IsAbsolute(*facts.home) && !IsFolder(*facts.home)) {
+        facts.home.reset(); // never made in the place of a home
+    }
 #endif
-    return ChooseSettingsLocation(facts);
+    SettingsLocation location = ChooseSettingsLocation(facts);
+    if (location.makeFolder && !CanMakeFoldersFor(location.path)) {
+        facts.configHome.reset();
+        facts.home.reset();
+        location = ChooseSettingsLocation(facts);
+    }
+    if (location.loadOnly) {
+        std::fprintf(stderr,
+                     "segpick: no folder of this user's can keep the settings; %s is read, and "
+                     "nothing is saved\n",
+                     location.path.c_str());
+    }
+    return location;
 }
 
 } // namespace segpick

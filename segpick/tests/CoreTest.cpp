@@ -20,7 +20,8 @@
 namespace segpick {
 
 void PrintTo(const SettingsLocation& location, std::ostream* out) {
-    *out << '"' << location.path << '"' << (location.makeFolder ? ", folder made" : "");
+    *out << '"' << location.path << '"' << (location.makeFolder ? ", folder made" : "")
+         << (location.loadOnly ? ", load only" : "");
 }
 
 namespace {
@@ -304,23 +305,6 @@ TEST_F(SettingsFolder, SaveThenLoadThroughTheFile) {
     EXPECT_EQ(Entries(), Names{"segpick.sav"});
 }
 
-TEST_F(SettingsFolder, PathsThatCannotHoldTheFileAreLeftAlone) {
-    fs::create_directory(m_path);
-    EXPECT_FALSE(WriteFileAtomically(m_path.string(), kDefaultFile)) << "a folder at the path";
-    EXPECT_TRUE(fs::is_directory(m_path));
-    EXPECT_TRUE(fs::is_empty(m_path));
-
-    const fs::path plain = m_folder / "file";
-    WriteFile(plain, "plain");
-    EXPECT_FALSE(WriteFileAtomically((plain / "segpick.sav").string(), kDefaultFile))
-        << "a regular file on the way";
-    EXPECT_EQ(ReadFile(plain), "plain");
-
-    EXPECT_FALSE(
-        WriteFileAtomically((m_folder / "missing" / "segpick.sav").string(), kDefaultFile));
-    EXPECT_EQ(Entries(), (Names{"file", "segpick.sav"}));
-}
-
 // Only the first MiB counts: a flag or a digit beyond it is no part of the data.
 TEST_F(SettingsFolder, DataEndsAfterTheFirstMebibyte) {
     constexpr std::size_t kMiB = 1 << 20;
@@ -379,10 +363,10 @@ const ChoiceCase kChoiceCases[] = {
      {"D:\\Profile\\segpick\\segpick.sav", true}},
     {"AppDataRelative",
      {"C:\\Program Files\\segpick.exe", false, false, "Roaming", std::nullopt},
-     {"C:\\Program Files\\segpick.sav"}},
+     {"C:\\Program Files\\segpick.sav", false, true}},
     {"AppDataUnset",
      {"C:\\Program Files\\segpick.exe", false, false, std::nullopt, std::nullopt},
-     {"C:\\Program Files\\segpick.sav"}},
+     {"C:\\Program Files\\segpick.sav", false, true}},
     {"ProgramUnknown", {"", true, true, "C:\\AppData", std::nullopt}, {}},
     {"ProgramPathRelative", {"bin\\segpick.exe", true, true, "C:\\AppData", std::nullopt}, {}},
 };
@@ -409,7 +393,10 @@ const ChoiceCase kChoiceCases[] = {
     {"XdgEmpty",
      {"/usr/bin/segpick", false, false, "", "/home/u"},
      {"/home/u/.config/segpick/segpick.sav", true}},
-    {"NoHomeAtAll", {"/opt/seg/segpick", false, false, "", "home"}, {"/opt/seg/segpick.sav"}},
+    // Nowhere to save: the file beside the program is only read, under /usr too.
+    {"NoHomeAtAll",
+     {"/opt/seg/segpick", false, false, "", "home"},
+     {"/opt/seg/segpick.sav", false, true}},
     // /usr holds the system's read-only data: nothing is written there, whatever the rights.
     {"UnderUsrWithWritableFolder",
      {"/usr/bin/segpick", true, false, "/home/u/cfg", "/home/u"},
@@ -420,7 +407,9 @@ const ChoiceCase kChoiceCases[] = {
     {"UnderUsrLocal",
      {"/usr/local/bin/segpick", true, true, "/cfg", "/home/u"},
      {"/cfg/segpick/segpick.sav", true}},
-    {"UnderUsrWithNoHome", {"/usr/bin/segpick", true, true, "", "home"}, {}},
+    {"UnderUsrWithNoHome",
+     {"/usr/bin/segpick", true, true, "", "home"},
+     {"/usr/bin/segpick.sav", false, true}},
     {"UsrLookalike", {"/usr2/segpick", true, false, "/cfg", "/home/u"}, {"/usr2/segpick.sav"}},
     // The folders to make are those of the path as its text resolves it, "." and ".." included.
     {"XdgWithDotDot",

@@ -1,11 +1,12 @@
 #include "core/FileSystem.h"
-#include "core/PosixCalls.h"
+#include "core/FileSystemPosix.h"
 #include "core/ProgramFile.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsLocation.h"
 
 #include "SettingsFolder.h"
 #include "TestTables.h"
+#include "fileio/tests/FaultyCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,17 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <iostream>
 #include <mutex>
-#include <pwd.h>
+#include <optional>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -36,6 +37,8 @@ namespace segpick {
 namespace {
 
 namespace fs = std::filesystem;
+using displaytools::test::Call;
+using displaytools::test::FaultyCalls;
 using test::kDefaultFile;
 using test::Names;
 using test::ReadFile;
@@ -45,7 +48,7 @@ using test::WriteFile;
 constexpr Masks kZero{};
 
 // Runs `body` in a forked child and gives its exit code (-1 if it died).
-int runInChild(const std::function<int()>& body) {
+int RunInChild(const std::function<int()>& body) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::_exit(body());
@@ -55,7 +58,7 @@ int runInChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool underSanitizer() {
+bool UnderSanitizer() {
 #if defined(__SANITIZE_ADDRESS__)
     return true;
 #elif defined(__has_feature)
@@ -67,69 +70,6 @@ bool underSanitizer() {
 #else
     return false;
 #endif
-}
-
-TEST_F(SettingsFolder, NewFileGetsTheUsualPermissions) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ASSERT_TRUE(WriteFileAtomically(m_path.string(), kDefaultFile));
-    struct stat info {};
-    ASSERT_EQ(::stat(m_path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
-    EXPECT_EQ(ReadFile(m_path), kDefaultFile);
-}
-
-TEST_F(SettingsFolder, ReplacedFileKeepsItsPermissions) {
-    WriteFile(m_path, "old text that is longer than the new one, much longer\r\n");
-    ASSERT_EQ(::chmod(m_path.c_str(), 0640), 0);
-    ASSERT_TRUE(WriteFileAtomically(m_path.string(), "new\r\n"));
-    EXPECT_EQ(ReadFile(m_path), "new\r\n");
-    struct stat info {};
-    ASSERT_EQ(::stat(m_path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640U);
-    EXPECT_EQ(Entries(), Names{"segpick.sav"});
-}
-
-TEST_F(SettingsFolder, SymlinkedFileIsReplacedBehindTheLink) {
-    const fs::path real = m_folder / "real.sav";
-    WriteFile(real, "old\r\n");
-    fs::create_symlink(real, m_path);
-    ASSERT_TRUE(WriteFileAtomically(m_path.string(), "new\r\n"));
-    EXPECT_TRUE(fs::is_symlink(m_path));
-    EXPECT_EQ(ReadFile(real), "new\r\n");
-}
-
-TEST_F(SettingsFolder, ReadOnlyFileIsNotReplaced) {
-    WriteFile(m_path, kDefaultFile);
-    ASSERT_EQ(::chmod(m_path.c_str(), 0444), 0);
-    // The folder stays writable, so only the file's own permission can stop the save.
-    ASSERT_EQ(::chmod(m_folder.c_str(), 0777), 0);
-    const int rc = runInChild([&] {
-        // root may write anything: check as an ordinary user.
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            return 2;
-        }
-        return WriteFileAtomically(m_path.string(), "new\r\n") ? 1 : 0;
-    });
-    EXPECT_EQ(rc, 0);
-    EXPECT_EQ(ReadFile(m_path), kDefaultFile);
-    EXPECT_EQ(Entries(), Names{"segpick.sav"});
-}
-
-TEST_F(SettingsFolder, WriteFailingMidwayKeepsTheEarlierFile) {
-    WriteFile(m_path, kDefaultFile);
-    const int rc = runInChild([&] {
-        // Files may grow to 10 bytes only; the write then fails with EFBIG.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{10, 10};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            return 2;
-        }
-        return SaveSettingsFile({m_path.string()}, {{1, 2, 4, 8, 16, 32, 64, 128}, true}) ? 1 : 0;
-    });
-    EXPECT_EQ(rc, 0);
-    EXPECT_EQ(ReadFile(m_path), kDefaultFile);
-    EXPECT_EQ(Entries(), Names{"segpick.sav"});
 }
 
 TEST_F(SettingsFolder, LargeFileIsReadOnlyUpToTheLimit) {
@@ -144,12 +84,12 @@ TEST_F(SettingsFolder, LargeFileIsReadOnlyUpToTheLimit) {
     }
     EXPECT_EQ(LoadSettingsFile(m_path.string()), (Settings{kInitialMasks, true}));
 
-    if (underSanitizer()) {
+    if (UnderSanitizer()) {
         GTEST_SKIP() << "the sanitizer's shadow memory does not fit a data limit";
     }
     // With the data segment capped well below the file's size, holding the
     // whole file in memory would fail.
-    const int rc = runInChild([&] {
+    const int rc = RunInChild([&] {
         const rlimit limit{32U << 20, 32U << 20};
         if (::setrlimit(RLIMIT_DATA, &limit) != 0) {
             return 2;
@@ -223,154 +163,9 @@ const FifoCase kFifoCases[] = {
 INSTANTIATE_TEST_SUITE_P(Load, FifoAtThePath, testing::ValuesIn(kFifoCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// What lies at a path without following a link: the kind and, for a link, where it points.
-std::string describe(const fs::path& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        return "nothing";
-    }
-    if (S_ISLNK(info.st_mode)) {
-        return "link to " + fs::read_symlink(path).string();
-    }
-    if (S_ISFIFO(info.st_mode)) {
-        return "fifo";
-    }
-    if (S_ISCHR(info.st_mode)) {
-        return "char " + std::to_string(major(info.st_rdev)) + ":" +
-               std::to_string(minor(info.st_rdev));
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return "folder";
-    }
-    return S_ISREG(info.st_mode) ? "file" : "other";
-}
-
 // Drops root's rights in a forked child, so that permissions count.
-bool becomeNobody() {
+bool BecomeNobody() {
     return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
-}
-
-struct SpecialCase {
-    const char* name;
-    bool throughLink; // the settings path is a link to the special file
-    char kind; // 'p' a FIFO with a reader, 'q' one without, 'c' a character node, 'd' a folder
-};
-
-class SpecialTarget : public testing::TestWithParam<SpecialCase> {};
-
-TEST_P(SpecialTarget, IsNeitherWrittenNorReplaced) {
-    const SpecialCase& c = GetParam();
-    std::string pattern = (fs::temp_directory_path() / "segpick-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
-    const fs::path special = folder / (c.throughLink ? "special" : "segpick.sav");
-    const fs::path path = folder / "segpick.sav";
-    int reader = -1;
-    switch (c.kind) {
-    case 'p':
-    case 'q':
-        ASSERT_EQ(::mkfifo(special.c_str(), 0666), 0);
-        if (c.kind == 'p') {
-            reader = ::open(special.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            ASSERT_GE(reader, 0);
-        }
-        break;
-    case 'c':
-        // The numbers of the null device: harmless if it were ever written.
-        if (::mknod(special.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
-            fs::remove_all(folder);
-            GTEST_SKIP() << "no right to make a device node here";
-        }
-        break;
-    default:
-        fs::create_directory(special);
-        break;
-    }
-    if (c.throughLink) {
-        fs::create_symlink("special", path);
-    }
-    const std::string before = describe(path);
-    const std::string specialBefore = describe(special);
-
-    EXPECT_FALSE(WriteFileAtomically(path.string(), kDefaultFile));
-    EXPECT_EQ(describe(path), before);
-    EXPECT_EQ(describe(special), specialBefore);
-    if (reader >= 0) {
-        char byte = 0;
-        EXPECT_LE(::read(reader, &byte, 1), 0) << "the FIFO's reader got data";
-        ::close(reader);
-    }
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) {
-        ++count;
-    }
-    EXPECT_EQ(count, c.throughLink ? 2U : 1U) << "a temporary file was left";
-    fs::remove_all(folder);
-}
-
-const SpecialCase kSpecialCases[] = {
-    {"FifoWithReader", false, 'p'}, {"FifoWithoutReader", false, 'q'},
-    {"CharacterNode", false, 'c'},  {"LinkToFifoWithReader", true, 'p'},
-    {"LinkToFifo", true, 'q'},      {"LinkToCharacterNode", true, 'c'},
-    {"LinkToFolder", true, 'd'},
-};
-
-INSTANTIATE_TEST_SUITE_P(Save, SpecialTarget, testing::ValuesIn(kSpecialCases),
-                         [](const auto& row) { return std::string(row.param.name); });
-
-TEST_F(SettingsFolder, DanglingLinkGetsTheFileItNames) {
-    fs::create_directory(m_folder / "sub");
-    const std::pair<std::string, std::string> cases[] = {
-        // link text, the file that must appear
-        {"real.sav", "real.sav"},
-        {"sub/real.sav", "sub/real.sav"},
-        {"sub/../sub/deep.sav", "sub/deep.sav"},
-        {(m_folder / "absolute.sav").string(), "absolute.sav"},
-        {"chain", "end.sav"}, // chain -> end.sav
-    };
-    fs::create_symlink("end.sav", m_folder / "chain");
-    for (const auto& [target, made] : cases) {
-        fs::remove(m_path);
-        fs::create_symlink(target, m_path);
-        EXPECT_TRUE(WriteFileAtomically(m_path.string(), kDefaultFile)) << target;
-        EXPECT_EQ(describe(m_path), "link to " + target);
-        EXPECT_EQ(ReadFile(m_folder / made), kDefaultFile) << target;
-    }
-    // Nothing else was made, temporaries included.
-    EXPECT_EQ(Entries(),
-              (Names{"absolute.sav", "chain", "end.sav", "real.sav", "segpick.sav", "sub"}));
-    std::vector<std::string> inSub;
-    for (const auto& entry : fs::directory_iterator(m_folder / "sub")) {
-        inSub.push_back(entry.path().filename().string());
-    }
-    std::sort(inSub.begin(), inSub.end());
-    EXPECT_EQ(inSub, (Names{"deep.sav", "real.sav"}));
-}
-
-TEST_F(SettingsFolder, DanglingLinkThatCannotBeFollowedIsLeftAlone) {
-    const char* const targets[] = {"missing/real.sav", "segpick.sav" /* itself */};
-    for (const char* target : targets) {
-        fs::remove(m_path);
-        fs::create_symlink(target, m_path);
-        EXPECT_FALSE(WriteFileAtomically(m_path.string(), kDefaultFile)) << target;
-        EXPECT_EQ(describe(m_path), std::string("link to ") + target);
-        EXPECT_EQ(Entries(), Names{"segpick.sav"});
-    }
-}
-
-TEST_F(SettingsFolder, DanglingLinkIsFilledAtOnceOrNotAtAll) {
-    fs::create_symlink("real.sav", m_path);
-    const int rc = runInChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{10, 10};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            return 2;
-        }
-        return WriteFileAtomically(m_path.string(), kDefaultFile) ? 1 : 0;
-    });
-    EXPECT_EQ(rc, 0);
-    EXPECT_EQ(describe(m_path), "link to real.sav");
-    EXPECT_EQ(Entries(), Names{"segpick.sav"}) << "a part of the text was left behind";
 }
 
 struct InPlaceCase {
@@ -399,14 +194,14 @@ TEST_P(ReadOnlyFolder, WritableFileIsRewrittenInPlace) {
     struct stat was {};
     ASSERT_EQ(::stat(path.c_str(), &was), 0);
 
-    const int rc = runInChild([&] {
-        if (!becomeNobody()) {
+    const int rc = RunInChild([&] {
+        if (!BecomeNobody()) {
             return 2;
         }
         if ((c.folderMode & 0222) == 0 && ::access(folder.c_str(), W_OK) == 0) {
             return 3;
         }
-        return WriteFileAtomically(path.string(), c.after) ? 0 : 1;
+        return ReplaceOrRewriteInPlace(path.string(), c.after) ? 0 : 1;
     });
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(ReadFile(path), c.after);
@@ -441,8 +236,8 @@ TEST_F(SettingsFolder, InPlaceRewriteThatCannotGrowKeepsTheEarlierText) {
     WriteFile(m_path, "TRUE\r\n");
     ASSERT_EQ(::chmod(m_path.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(m_folder.c_str(), 0555), 0);
-    const int rc = runInChild([&] {
-        if (!becomeNobody()) {
+    const int rc = RunInChild([&] {
+        if (!BecomeNobody()) {
             return 2;
         }
         std::signal(SIGXFSZ, SIG_IGN);
@@ -450,7 +245,7 @@ TEST_F(SettingsFolder, InPlaceRewriteThatCannotGrowKeepsTheEarlierText) {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
             return 2;
         }
-        return WriteFileAtomically(m_path.string(), kDefaultFile) ? 1 : 0;
+        return ReplaceOrRewriteInPlace(m_path.string(), kDefaultFile) ? 1 : 0;
     });
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(ReadFile(m_path), "TRUE\r\n");
@@ -460,90 +255,15 @@ TEST_F(SettingsFolder, ReadOnlyFileInReadOnlyFolderIsLeftAlone) {
     WriteFile(m_path, kDefaultFile);
     ASSERT_EQ(::chmod(m_path.c_str(), 0444), 0);
     ASSERT_EQ(::chmod(m_folder.c_str(), 0555), 0);
-    const int rc = runInChild([&] {
-        if (!becomeNobody()) {
+    const int rc = RunInChild([&] {
+        if (!BecomeNobody()) {
             return 2;
         }
-        return WriteFileAtomically(m_path.string(), "new\r\n") ? 1 : 0;
+        return ReplaceOrRewriteInPlace(m_path.string(), "new\r\n") ? 1 : 0;
     });
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(ReadFile(m_path), kDefaultFile);
 }
-
-// The system's calls with faults made to order. From call number `stopAt` on every call fails,
-// as if the process had been killed there: nothing after it reaches the disk. A new file in
-// the folder can be refused with an error of choice, and an unnamed one (O_TMPFILE) alone.
-class FaultyCalls final : public PosixCalls {
-public:
-    int stopAt = -1;              // the first call that fails; -1: none does
-    int refuseNewFile = 0;        // errno for any file made in the folder; 0: allowed
-    int refuseUnnamedFile = 0;    // errno for an unnamed file only; 0: allowed
-    std::function<void()> onLock; // runs as a lock is asked for
-
-    int Open(const char* path, int flags, mode_t mode) override {
-        if (Stopped()) {
-            return -1;
-        }
-        if ((flags & O_TMPFILE) == O_TMPFILE && refuseUnnamedFile != 0) {
-            return Refuse(refuseUnnamedFile);
-        }
-        if ((flags & O_TMPFILE) == O_TMPFILE && refuseNewFile != 0) {
-            return Refuse(refuseNewFile);
-        }
-        return PosixCalls::Open(path, flags, mode);
-    }
-    int MakeTemporary(char* pattern) override {
-        if (Stopped()) {
-            return -1;
-        }
-        return refuseNewFile != 0 ? Refuse(refuseNewFile) : PosixCalls::MakeTemporary(pattern);
-    }
-    ssize_t WriteAt(int fd, const void* data, std::size_t size, off_t offset) override {
-        return Stopped() ? -1 : PosixCalls::WriteAt(fd, data, size, offset);
-    }
-    int Truncate(int fd, off_t length) override {
-        return Stopped() ? -1 : PosixCalls::Truncate(fd, length);
-    }
-    int Sync(int fd) override { return Stopped() ? -1 : PosixCalls::Sync(fd); }
-    int ChangeMode(int fd, mode_t mode) override {
-        return Stopped() ? -1 : PosixCalls::ChangeMode(fd, mode);
-    }
-    int StatusOf(int fd, struct stat* info) override {
-        return Stopped() ? -1 : PosixCalls::StatusOf(fd, info);
-    }
-    int Lock(int fd, int operation) override {
-        if (Stopped()) {
-            return -1;
-        }
-        if (onLock) {
-            onLock();
-        }
-        return PosixCalls::Lock(fd, operation);
-    }
-    int LinkAt(int fromFolder, const char* from, int toFolder, const char* to, int flags) override {
-        return Stopped() ? -1 : PosixCalls::LinkAt(fromFolder, from, toFolder, to, flags);
-    }
-    int Rename(const char* from, const char* to) override {
-        return Stopped() ? -1 : PosixCalls::Rename(from, to);
-    }
-    int Unlink(const char* path) override { return Stopped() ? -1 : PosixCalls::Unlink(path); }
-
-private:
-    [[nodiscard]] bool Stopped() {
-        const bool stopped = stopAt >= 0 && m_made >= stopAt;
-        ++m_made;
-        if (stopped) {
-            errno = EIO;
-        }
-        return stopped;
-    }
-    static int Refuse(int error) {
-        errno = error;
-        return -1;
-    }
-
-    int m_made = 0;
-};
 
 bool OffersUnnamedFiles(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
@@ -553,89 +273,6 @@ bool OffersUnnamedFiles(const fs::path& folder) {
     ::close(fd);
     return true;
 }
-
-void RemoveAllIn(const fs::path& folder) {
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        fs::remove_all(entry.path());
-    }
-}
-
-struct UnnamedCase {
-    const char* name;
-    int refuseUnnamedFile; // 0: the system's own answer
-};
-
-void PrintTo(const UnnamedCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-// With unnamed files, and where the file system or the kernel has none (each of the errors it
-// gives then).
-const UnnamedCase kSaveWays[] = {
-    {"Unnamed", 0},
-    {"NamedWhereUnsupported", EOPNOTSUPP},
-    {"NamedOnAnOldKernel", EISDIR},
-    {"NamedWhereRefusedAsInvalid", EINVAL},
-};
-
-class SaveWay : public SettingsFolder, public testing::WithParamInterface<UnnamedCase> {};
-
-// A program name of 251 bytes gives a settings name of 255, as long as a name may be: the
-// temporary file cannot carry the name and more.
-TEST_P(SaveWay, LongestFileNameIsSaved) {
-    const fs::path path = m_folder / (std::string(251, 'n') + ".sav");
-    for (const bool invert : {true, false}) { // made, then replaced
-        FaultyCalls calls;
-        calls.refuseUnnamedFile = GetParam().refuseUnnamedFile;
-        const std::string text = FormatSettings({kInitialMasks, invert});
-        EXPECT_TRUE(WriteFileAtomically(path.string(), text, calls)) << "invert " << invert;
-        EXPECT_EQ(ReadFile(path), text);
-    }
-    EXPECT_EQ(Entries(), Names{path.filename().string()});
-}
-
-// A save stopped after each of its calls in turn, as a kill would stop it, leaves the file as
-// the old settings or the new. Written unnamed, the new text gets a name only once complete,
-// so no kill leaves a part of it behind; the one name a kill can leave, between linking the
-// file in and putting it in place, holds the whole text.
-TEST_P(SaveWay, KillAtAnyPointLeavesTheOldOrTheNewFile) {
-    const bool unnamed = GetParam().refuseUnnamedFile == 0;
-    if (unnamed && !OffersUnnamedFiles(m_folder)) {
-        GTEST_SKIP() << "this file system makes no unnamed files";
-    }
-    const Settings was{kInitialMasks, false};
-    const Settings after{{1, 2, 4, 8, 16, 32, 64, 128}, true};
-    int stopsThatLeftAName = 0;
-    for (int stop = 0;; ++stop) {
-        ASSERT_LT(stop, 100) << "the save never completed";
-        RemoveAllIn(m_folder);
-        WriteFile(m_path, FormatSettings(was));
-        FaultyCalls calls;
-        calls.refuseUnnamedFile = GetParam().refuseUnnamedFile;
-        calls.stopAt = stop;
-        const bool saved = WriteFileAtomically(m_path.string(), FormatSettings(after), calls);
-        const auto loaded = LoadSettingsFile(m_path.string());
-        EXPECT_TRUE(loaded == was || loaded == after) << "stopped at call " << stop;
-        const Names names = Entries();
-        if (unnamed && names != Names{"segpick.sav"}) {
-            ++stopsThatLeftAName;
-            for (const std::string& name : names) {
-                EXPECT_EQ(ReadFile(m_folder / name),
-                          FormatSettings(name == "segpick.sav" ? was : after))
-                    << "stopped at call " << stop << ", " << name;
-            }
-        }
-        if (saved) {
-            EXPECT_EQ(ReadFile(m_path), FormatSettings(after));
-            EXPECT_EQ(names, Names{"segpick.sav"});
-            break;
-        }
-    }
-    EXPECT_LE(stopsThatLeftAName, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Save, SaveWay, testing::ValuesIn(kSaveWays),
-                         [](const auto& row) { return std::string(row.param.name); });
 
 struct RefusalCase {
     const char* name;
@@ -657,7 +294,7 @@ TEST_P(RefusedNewFile, RewritesInPlaceOnlyWhereTheFolderRefusesIt) {
     FaultyCalls calls;
     calls.refuseNewFile = c.error;
     const std::string after = FormatSettings({kInitialMasks, true});
-    EXPECT_EQ(WriteFileAtomically(m_path.string(), after, calls), c.rewrittenInPlace);
+    EXPECT_EQ(ReplaceOrRewriteInPlace(m_path.string(), after, calls), c.rewrittenInPlace);
     EXPECT_EQ(ReadFile(m_path), c.rewrittenInPlace ? after : kDefaultFile);
     EXPECT_EQ(Entries(), Names{"segpick.sav"});
 }
@@ -698,7 +335,7 @@ TEST_P(KilledRewrite, LoadsAsTheOldOrTheNewSettings) {
         FaultyCalls calls;
         calls.refuseNewFile = EACCES;
         calls.stopAt = stop;
-        const bool saved = WriteFileAtomically(m_path.string(), after, calls);
+        const bool saved = ReplaceOrRewriteInPlace(m_path.string(), after, calls);
         const auto loaded = LoadSettingsFile(m_path.string());
         EXPECT_TRUE(loaded == c.was || loaded == c.after)
             << "stopped at call " << stop << ", the file holds "
@@ -736,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(Save, KilledRewrite, testing::ValuesIn(kRewrites),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // Two instances that rewrite one file in place take turns: while another holds the file's
-// lock, a rewrite waits for it, and the file keeps its text until then.
+// lock, a rewrite waits for it a while, and the file keeps its text until then.
 TEST_F(SettingsFolder, InPlaceRewriteWaitsForTheLockOfAnother) {
     WriteFile(m_path, kDefaultFile);
     const int other = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
@@ -749,15 +386,17 @@ TEST_F(SettingsFolder, InPlaceRewriteWaitsForTheLockOfAnother) {
     bool done = false;
     FaultyCalls calls;
     calls.refuseNewFile = EACCES;
-    calls.onLock = [&] {
-        const std::lock_guard lock(mutex);
-        asked = true;
-        changed.notify_all();
+    calls.beforeCall = [&](Call call) {
+        if (call == Call::Lock) {
+            const std::lock_guard lock(mutex);
+            asked = true;
+            changed.notify_all();
+        }
     };
     const std::string after = FormatSettings({kInitialMasks, true});
     bool saved = false;
     std::thread instance([&] {
-        saved = WriteFileAtomically(m_path.string(), after, calls);
+        saved = ReplaceOrRewriteInPlace(m_path.string(), after, calls);
         const std::lock_guard lock(mutex);
         done = true;
         changed.notify_all();
@@ -774,6 +413,100 @@ TEST_F(SettingsFolder, InPlaceRewriteWaitsForTheLockOfAnother) {
     EXPECT_TRUE(saved);
     EXPECT_EQ(ReadFile(m_path), after);
 }
+
+// A lock that another program holds and never lets go no longer holds up the close for good:
+// the rewrite gives the save up after a while, with one line on standard error, and the file
+// keeps its text.
+TEST_F(SettingsFolder, InPlaceRewriteGivesUpOnALockThatIsNeverLetGo) {
+    WriteFile(m_path, kDefaultFile);
+    int ready[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::write(ready[1], "x", 1) == 1) {
+            ::pause();
+        }
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other process took no lock";
+    ::close(ready[0]);
+
+    FaultyCalls calls;
+    calls.refuseNewFile = EACCES;
+    testing::internal::CaptureStderr();
+    auto save = std::async(std::launch::async, [&] {
+        return ReplaceOrRewriteInPlace(m_path.string(), FormatSettings({kInitialMasks, true}),
+                                       calls);
+    });
+    const bool returned = save.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    ::kill(holder, SIGKILL); // lets a save that waits for good go on, so that the test ends
+    ::waitpid(holder, nullptr, 0);
+    const bool saved = save.get();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(returned) << "the save waited for the lock";
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadFile(m_path), kDefaultFile);
+    EXPECT_EQ(said, "segpick: " + m_path.string() +
+                        ": locked by another program; the settings are not saved\n");
+    EXPECT_EQ(Entries(), Names{"segpick.sav"});
+}
+
+struct KilledSaveCase {
+    const char* name;
+    int refuseUnnamedFile; // 0: unnamed where the file system allows
+    Call at;               // the kill comes as this call is made
+};
+
+void PrintTo(const KilledSaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KilledSave : public SettingsFolder, public testing::WithParamInterface<KilledSaveCase> {};
+
+// A kill -9 that meets a save while its new file has a name of its own leaves that name,
+// which carries the process's id; the next save, by any instance, removes it.
+TEST_P(KilledSave, LeavesANameThatTheNextSaveRemoves) {
+    const KilledSaveCase& c = GetParam();
+    if (c.refuseUnnamedFile == 0 && !OffersUnnamedFiles(m_folder)) {
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    }
+    WriteFile(m_path, kDefaultFile);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        FaultyCalls calls;
+        calls.refuseUnnamedFile = c.refuseUnnamedFile;
+        calls.beforeCall = [&](Call call) {
+            if (call == c.at) {
+                ::kill(::getpid(), SIGKILL);
+            }
+        };
+        (void)ReplaceOrRewriteInPlace(m_path.string(), FormatSettings({kInitialMasks, true}),
+                                      calls);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    const Names left = Entries();
+    ASSERT_EQ(left.size(), 2U) << "the kill left no name behind";
+    EXPECT_TRUE(left.front().starts_with(".segpick-" + std::to_string(pid) + "-")) << left.front();
+    EXPECT_EQ(ReadFile(m_path), kDefaultFile);
+
+    ASSERT_TRUE(SaveSettingsFile({m_path.string()}, {kInitialMasks, true}));
+    EXPECT_EQ(Entries(), Names{"segpick.sav"});
+    EXPECT_EQ(ReadFile(m_path), FormatSettings({kInitialMasks, true}));
+}
+
+const KilledSaveCase kKilledSaves[] = {
+    {"BetweenTheLinkAndTheRename", 0, Call::Rename},
+    {"WhileTheNamedFileIsWritten", EOPNOTSUPP, Call::WriteAt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Save, KilledSave, testing::ValuesIn(kKilledSaves),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SettingsFolder, HugeSparseFileLoadsAsFastAsAMissingOne) {
     using Clock = std::chrono::steady_clock;
@@ -802,10 +535,6 @@ TEST_F(SettingsFolder, HugeSparseFileLoadsAsFastAsAMissingOne) {
     EXPECT_LT(hugeTook.count(), 1000) << "the load read far more than the first MiB";
 }
 
-void PrintTo(const SpecialCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 void PrintTo(const InPlaceCase& c, std::ostream* out) {
     *out << c.name;
 }
@@ -831,14 +560,14 @@ public:
         }
         fs::remove_all(m_path, ignored);
     }
-    [[nodiscard]] const fs::path& path() const { return m_path; }
+    [[nodiscard]] const fs::path& Path() const { return m_path; }
 
 private:
     fs::path m_path;
 };
 
 // Hands a folder to the unprivileged user that the children become.
-void giveToNobody(const fs::path& path) {
+void GiveToNobody(const fs::path& path) {
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
     }
@@ -847,6 +576,7 @@ void giveToNobody(const fs::path& path) {
 struct ProgramRun {
     int status = -1; // exit status, -1 when it did not exit
     std::string out; // what it printed, without the last line end
+    std::string err; // what it printed on standard error
 };
 
 // The strings as the argument list of execve, ended by a null pointer.
@@ -876,17 +606,19 @@ std::string ReadToEnd(int fd) {
 
 // Runs `program` in a forked child inside `folder`, with exactly the environment given. The
 // child sets itself up with `prepare` (returning false ends it with status 120).
-ProgramRun runProgram(
+ProgramRun RunProgram(
     const fs::path& program, const std::vector<std::string>& arguments, const fs::path& folder,
     const std::vector<std::string>& environment,
     const std::function<bool()>& prepare = [] { return true; }) {
     int channel[2];
-    if (::pipe2(channel, O_CLOEXEC) != 0) {
+    int errors[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
         return {};
     }
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(channel[1], STDOUT_FILENO);
+        ::dup2(errors[1], STDERR_FILENO);
         if (::chdir(folder.c_str()) != 0 || !prepare()) {
             ::_exit(120);
         }
@@ -896,9 +628,13 @@ ProgramRun runProgram(
         ::_exit(121);
     }
     ::close(channel[1]);
+    ::close(errors[1]);
     ProgramRun run;
+    // The little it prints on standard error fits the pipe until standard output is read.
     run.out = ReadToEnd(channel[0]);
+    run.err = ReadToEnd(errors[0]);
     ::close(channel[0]);
+    ::close(errors[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -909,66 +645,66 @@ ProgramRun runProgram(
 }
 
 // A copy of the settings probe at `path`, which stands in for the program file.
-void placeProgram(const fs::path& path) {
+void PlaceProgram(const fs::path& path) {
     fs::copy_file(SEGPICK_PROBE_PATH, path, fs::copy_options::overwrite_existing);
     fs::permissions(path, fs::perms(0755));
 }
 
-bool isEmptyFolder(const fs::path& folder) {
+bool IsEmptyFolder(const fs::path& folder) {
     return fs::is_empty(folder);
 }
 
 TEST(ProgramPath, FolderNameThatIsNoTextStillWorks) {
     const OpenFolder root;
-    const fs::path folder = root.path() / "caf\xE9 \xFF\xFE";
+    const fs::path folder = root.Path() / "caf\xE9 \xFF\xFE";
     fs::create_directory(folder);
-    fs::create_directory(root.path() / "cwd");
-    placeProgram(folder / "segpick");
+    fs::create_directory(root.Path() / "cwd");
+    PlaceProgram(folder / "segpick");
     const std::string beside = (folder / "segpick.sav").string();
-    const std::vector<std::string> env{"HOME=" + (root.path() / "home").string()};
+    const std::vector<std::string> env{"HOME=" + (root.Path() / "home").string()};
 
-    EXPECT_EQ(runProgram(folder / "segpick", {"where"}, root.path() / "cwd", env).out, beside);
-    EXPECT_EQ(runProgram(folder / "segpick", {"save", "TRUE"}, root.path() / "cwd", env).status, 0);
+    EXPECT_EQ(RunProgram(folder / "segpick", {"where"}, root.Path() / "cwd", env).out, beside);
+    EXPECT_EQ(RunProgram(folder / "segpick", {"save", "TRUE"}, root.Path() / "cwd", env).status, 0);
     EXPECT_EQ(ReadFile(beside), FormatSettings({kInitialMasks, true}));
-    EXPECT_EQ(runProgram(folder / "segpick", {"load"}, root.path() / "cwd", env).out,
+    EXPECT_EQ(RunProgram(folder / "segpick", {"load"}, root.Path() / "cwd", env).out,
               FormatSettings({kInitialMasks, true}));
-    EXPECT_TRUE(isEmptyFolder(root.path() / "cwd")) << "nothing goes to the current folder";
+    EXPECT_TRUE(IsEmptyFolder(root.Path() / "cwd")) << "nothing goes to the current folder";
 }
 
 TEST(ProgramPath, RemovedProgramFileKeepsItsName) {
     const OpenFolder root;
-    placeProgram(root.path() / "segpick");
-    const auto run = runProgram(root.path() / "segpick", {"forget-me", "where"}, root.path(), {});
+    PlaceProgram(root.Path() / "segpick");
+    const auto run = RunProgram(root.Path() / "segpick", {"forget-me", "where"}, root.Path(), {});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, (root.path() / "segpick.sav").string());
+    EXPECT_EQ(run.out, (root.Path() / "segpick.sav").string());
 }
 
 // Without /proc the program file cannot be found: nothing is loaded or saved, least of all in
 // the current folder.
 TEST(ProgramPath, UnknownProgramPathLoadsAndSavesNothing) {
-    if (underSanitizer()) {
+    if (UnderSanitizer()) {
         GTEST_SKIP() << "the sanitizer's run-time cannot start without /proc";
     }
     const OpenFolder root;
-    placeProgram(root.path() / "segpick");
-    WriteFile(root.path() / ".sav", FormatSettings({{1, 2, 3, 4, 5, 6, 7, 8}, true}));
-    WriteFile(root.path() / "segpick.sav", FormatSettings({{1, 2, 3, 4, 5, 6, 7, 8}, true}));
+    PlaceProgram(root.Path() / "segpick");
+    WriteFile(root.Path() / ".sav", FormatSettings({{1, 2, 3, 4, 5, 6, 7, 8}, true}));
+    WriteFile(root.Path() / "segpick.sav", FormatSettings({{1, 2, 3, 4, 5, 6, 7, 8}, true}));
     auto hideProc = [] {
         return ::unshare(CLONE_NEWNS) == 0 &&
                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
                ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
     };
-    const auto probe = runProgram(root.path() / "segpick", {"where"}, root.path(), {}, hideProc);
+    const auto probe = RunProgram(root.Path() / "segpick", {"where"}, root.Path(), {}, hideProc);
     if (probe.status == 120) {
         GTEST_SKIP() << "no right to hide /proc in a mount namespace";
     }
     EXPECT_EQ(probe.out, "none");
-    EXPECT_EQ(runProgram(root.path() / "segpick", {"load"}, root.path(), {}, hideProc).out, "none");
-    EXPECT_EQ(runProgram(root.path() / "segpick", {"save"}, root.path(), {}, hideProc).status, 1);
+    EXPECT_EQ(RunProgram(root.Path() / "segpick", {"load"}, root.Path(), {}, hideProc).out, "none");
+    EXPECT_EQ(RunProgram(root.Path() / "segpick", {"save"}, root.Path(), {}, hideProc).status, 1);
     const auto untouched = FormatSettings({{1, 2, 3, 4, 5, 6, 7, 8}, true});
-    EXPECT_EQ(ReadFile(root.path() / ".sav"), untouched);
-    EXPECT_EQ(ReadFile(root.path() / "segpick.sav"), untouched);
-    EXPECT_EQ(std::distance(fs::directory_iterator(root.path()), fs::directory_iterator()), 3);
+    EXPECT_EQ(ReadFile(root.Path() / ".sav"), untouched);
+    EXPECT_EQ(ReadFile(root.Path() / "segpick.sav"), untouched);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root.Path()), fs::directory_iterator()), 3);
 }
 
 // An install the way a package makes it: the folder of the program belongs to root and is not
@@ -976,115 +712,211 @@ TEST(ProgramPath, UnknownProgramPathLoadsAndSavesNothing) {
 class SystemInstall : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(m_root.path().empty());
-        fs::create_directory(bin());
-        fs::create_directory(home());
-        giveToNobody(home());
-        fs::create_directory(cwd());
-        placeProgram(bin() / "segpick");
-        fs::permissions(bin(), fs::perms(0555));
+        ASSERT_FALSE(m_root.Path().empty());
+        fs::create_directory(Bin());
+        fs::create_directory(Home());
+        GiveToNobody(Home());
+        fs::create_directory(Cwd());
+        PlaceProgram(Bin() / "segpick");
+        fs::permissions(Bin(), fs::perms(0555));
     }
 
-    [[nodiscard]] fs::path bin() const { return m_root.path() / "bin"; }
-    [[nodiscard]] fs::path home() const { return m_root.path() / "home"; }
-    [[nodiscard]] fs::path cwd() const { return m_root.path() / "cwd"; }
-    [[nodiscard]] fs::path xdg() const { return home() / "xdg"; }
+    [[nodiscard]] fs::path Bin() const { return m_root.Path() / "bin"; }
+    [[nodiscard]] fs::path Home() const { return m_root.Path() / "home"; }
+    [[nodiscard]] fs::path Cwd() const { return m_root.Path() / "cwd"; }
+    [[nodiscard]] fs::path Xdg() const { return Home() / "xdg"; }
 
-    ProgramRun run(const std::vector<std::string>& arguments,
+    ProgramRun Run(const std::vector<std::string>& arguments,
                    std::vector<std::string> environment = {}) const {
         if (environment.empty()) {
-            environment = {"HOME=" + home().string(), "XDG_CONFIG_HOME=" + xdg().string()};
+            environment = {"HOME=" + Home().string(), "XDG_CONFIG_HOME=" + Xdg().string()};
         }
-        return runProgram(bin() / "segpick", arguments, cwd(), environment, becomeNobody);
+        return RunProgram(Bin() / "segpick", arguments, Cwd(), environment, BecomeNobody);
     }
 
     OpenFolder m_root;
 };
 
 TEST_F(SystemInstall, ChoosesTheLocationOnce) {
-    const std::string beside = (bin() / "segpick.sav").string();
-    const std::string inXdg = (xdg() / "segpick" / "segpick.sav").string();
-    const std::string inHome = (home() / ".config" / "segpick" / "segpick.sav").string();
-    const std::vector<std::string> homeOnly{"HOME=" + home().string()};
-    const std::vector<std::string> relativeXdg{"HOME=" + home().string(), "XDG_CONFIG_HOME=cfg"};
+    const std::string beside = (Bin() / "segpick.sav").string();
+    const std::string inXdg = (Xdg() / "segpick" / "segpick.sav").string();
+    const std::string inHome = (Home() / ".config" / "segpick" / "segpick.sav").string();
+    const std::vector<std::string> homeOnly{"HOME=" + Home().string()};
+    const std::vector<std::string> relativeXdg{"HOME=" + Home().string(), "XDG_CONFIG_HOME=cfg"};
 
-    EXPECT_EQ(run({"where"}).out, inXdg) << "read-only folder, no file";
-    EXPECT_EQ(run({"where"}, homeOnly).out, inHome) << "XDG_CONFIG_HOME unset";
-    EXPECT_EQ(run({"where"}, relativeXdg).out, inHome) << "XDG_CONFIG_HOME relative";
+    EXPECT_EQ(Run({"where"}).out, inXdg) << "read-only folder, no file";
+    EXPECT_EQ(Run({"where"}, homeOnly).out, inHome) << "XDG_CONFIG_HOME unset";
+    EXPECT_EQ(Run({"where"}, relativeXdg).out, inHome) << "XDG_CONFIG_HOME relative";
 
-    fs::permissions(bin(), fs::perms(0755));
-    WriteFile(bin() / "segpick.sav", kDefaultFile);
-    fs::permissions(bin(), fs::perms(0555));
-    ASSERT_EQ(::chmod((bin() / "segpick.sav").c_str(), 0644), 0);
-    EXPECT_EQ(run({"where"}).out, inXdg) << "a file beside that only root may write";
-    ASSERT_EQ(::chmod((bin() / "segpick.sav").c_str(), 0666), 0);
-    EXPECT_EQ(run({"where"}).out, beside) << "a writable file beside";
+    fs::permissions(Bin(), fs::perms(0755));
+    WriteFile(Bin() / "segpick.sav", kDefaultFile);
+    fs::permissions(Bin(), fs::perms(0555));
+    ASSERT_EQ(::chmod((Bin() / "segpick.sav").c_str(), 0644), 0);
+    EXPECT_EQ(Run({"where"}).out, inXdg) << "a file beside that only root may write";
+    ASSERT_EQ(::chmod((Bin() / "segpick.sav").c_str(), 0666), 0);
+    EXPECT_EQ(Run({"where"}).out, beside) << "a writable file beside";
 
-    fs::remove(bin() / "segpick.sav");
-    fs::permissions(bin(), fs::perms(0777));
-    EXPECT_EQ(run({"where"}).out, beside) << "a writable folder";
-    EXPECT_TRUE(isEmptyFolder(cwd()));
+    fs::remove(Bin() / "segpick.sav");
+    fs::permissions(Bin(), fs::perms(0777));
+    EXPECT_EQ(Run({"where"}).out, beside) << "a writable folder";
+    EXPECT_TRUE(IsEmptyFolder(Cwd()));
 }
 
-// Started with no usable HOME, as `env -i` starts it, the program takes the home folder from the
-// password database; only a user that the database does not know has none.
-TEST_F(SystemInstall, WithoutHomeThePasswordDatabaseKnowsIt) {
-    const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
-    const passwd* entry = ::getpwuid(user);
-    if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/') {
-        GTEST_SKIP() << "the password database gives this user no home folder";
+// In a forked child run as root: the password database, in a mount namespace of the child's
+// own, gives the unprivileged user the home `home` (std::nullopt: no entry in the file), and
+// the child becomes that user. With `staysRoot` the child keeps root's rights instead, and the
+// folder `readOnly` is mounted read-only, so that even root can make nothing in it. False where
+// that cannot be done.
+std::function<bool()> WithDatabaseHome(const fs::path& scratch,
+                                       const std::optional<std::string>& home,
+                                       bool staysRoot = false, const fs::path& readOnly = {}) {
+    std::string database;
+    {
+        std::ifstream in("/etc/passwd");
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(":65534:") == std::string::npos) {
+                database += line + "\n";
+            }
+        }
     }
-    const std::string inDatabaseHome =
-        (fs::path(entry->pw_dir) / ".config" / "segpick" / "segpick.sav").lexically_normal();
-    EXPECT_EQ(run({"where"}, {"PATH=/bin"}).out, inDatabaseHome) << "neither HOME nor XDG";
-    EXPECT_EQ(run({"where"}, {"HOME="}).out, inDatabaseHome) << "HOME empty";
-    EXPECT_EQ(run({"where"}, {"HOME=home"}).out, inDatabaseHome) << "HOME relative";
-    EXPECT_EQ(run({"where"}, {"HOME=" + home().string()}).out,
-              (home() / ".config" / "segpick" / "segpick.sav").string())
-        << "a usable HOME still comes first";
+    if (home) {
+        database += "nobody:x:65534:65534:nobody:" + *home + ":/usr/sbin/nologin\n";
+    }
+    const fs::path file = scratch / "passwd";
+    WriteFile(file, database);
+    return [file, staysRoot, readOnly] {
+        if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(file.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0) {
+            return false;
+        }
+        if (staysRoot) {
+            return ::mount(readOnly.c_str(), readOnly.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                   ::mount(nullptr, readOnly.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                           nullptr) == 0;
+        }
+        return ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    };
+}
 
-    // A user unknown to the database has no home: the settings stay beside the program.
-    uid_t unknown = 54321;
-    while (::getpwuid(unknown) != nullptr) {
-        ++unknown;
+struct HomeCase {
+    const char* name;
+    std::vector<std::string> environment; // "~" stands for the user's own home folder
+    std::optional<std::string> databaseHome;
+    bool inHome; // the settings go to the home's .config; or else the file beside is only read
+    bool asRoot = false; // run as root, with the program's folder on a read-only mount
+};
+
+void PrintTo(const HomeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HomeChoice : public SystemInstall, public testing::WithParamInterface<HomeCase> {};
+
+// Started without HOME, as `env -i` starts it, the program takes the home folder from the
+// password database, if that folder exists. A HOME that is set says where this user's files go,
+// even when it is of no use: no other is taken. With no usable folder of the user's, the file
+// beside the program is only read.
+TEST_P(HomeChoice, DatabaseHomeOnlyWhereHomeIsUnset) {
+    const HomeCase& c = GetParam();
+    auto Placed = [&](std::string text) {
+        if (const auto at = text.find('~'); at != std::string::npos) {
+            text.replace(at, 1, Home().string());
+        }
+        return text;
+    };
+    std::vector<std::string> environment;
+    for (const std::string& entry : c.environment) {
+        environment.push_back(Placed(entry));
     }
-    const auto asUnknown = [unknown] { return ::setgid(unknown) == 0 && ::setuid(unknown) == 0; };
-    if (::geteuid() == 0) {
-        EXPECT_EQ(runProgram(bin() / "segpick", {"where"}, cwd(), {"PATH=/bin"}, asUnknown).out,
-                  (bin() / "segpick.sav").string());
+    const auto databaseHome =
+        c.databaseHome ? std::optional(Placed(*c.databaseHome)) : std::nullopt;
+    const auto prepare = WithDatabaseHome(m_root.Path(), databaseHome, c.asRoot, Bin());
+    const ProgramRun where = RunProgram(Bin() / "segpick", {"where"}, Cwd(), environment, prepare);
+    if (where.status == 120) {
+        GTEST_SKIP() << "no right to give the user another home in a mount namespace";
     }
-    EXPECT_TRUE(isEmptyFolder(cwd()));
+    EXPECT_EQ(where.out, c.inHome ? (Home() / ".config" / "segpick" / "segpick.sav").string()
+                                  : (Bin() / "segpick.sav").string() + " (not saved)");
+    EXPECT_TRUE(IsEmptyFolder(Cwd()));
+}
+
+const HomeCase kHomeCases[] = {
+    {"UnsetWithTheDatabaseHome", {"PATH=/bin"}, "~", true},
+    {"UnsetWithAMissingDatabaseHome", {"PATH=/bin"}, "/nonexistent", false},
+    // The file has no entry; systemd's module may still give the user "/", where it makes nothing.
+    {"UnsetWithNoEntryInTheFile", {"PATH=/bin"}, std::nullopt, false},
+    {"Empty", {"HOME="}, "~", false},
+    {"Relative", {"HOME=home"}, "~", false},
+    {"Missing", {"HOME=/nonexistent"}, "~", false},
+    // root could make any folder: a home that is not there is still not made.
+    {"MissingAsRoot", {"HOME=/nonexistent"}, "~", false, true},
+    {"Usable", {"HOME=~"}, "/nonexistent", true},
+    {"UsableWithAConfigHomeThatCannotBeMade", {"HOME=~", "XDG_CONFIG_HOME=/proc/cfg"}, "~", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, HomeChoice, testing::ValuesIn(kHomeCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A read-only folder, and no folder of the user's: the file beside the program is still read,
+// nothing is saved anywhere, and each start says so in one line.
+TEST_F(SystemInstall, WithNoFolderOfTheUsersTheFileBesideIsOnlyRead) {
+    const Settings stored{{1, 2, 4, 8, 16, 32, 64, 128}, true};
+    fs::permissions(Bin(), fs::perms(0755));
+    WriteFile(Bin() / "segpick.sav", FormatSettings(stored));
+    fs::permissions(Bin(), fs::perms(0555));
+    const auto asNobody = WithDatabaseHome(m_root.Path(), "/nonexistent");
+    const std::string beside = (Bin() / "segpick.sav").string();
+    const std::string line = "segpick: no folder of this user's can keep the settings; " + beside +
+                             " is read, and nothing is saved\n";
+    for (const std::vector<std::string>& environment :
+         {std::vector<std::string>{}, std::vector<std::string>{"HOME=home"}}) {
+        const ProgramRun load =
+            RunProgram(Bin() / "segpick", {"load"}, Cwd(), environment, asNobody);
+        if (load.status == 120) {
+            GTEST_SKIP() << "no right to give the user another home in a mount namespace";
+        }
+        EXPECT_EQ(load.out, FormatSettings(stored));
+        EXPECT_EQ(load.err, line);
+        const ProgramRun save =
+            RunProgram(Bin() / "segpick", {"save", "FALSE"}, Cwd(), environment, asNobody);
+        EXPECT_EQ(save.status, 1);
+        EXPECT_EQ(save.err, line);
+    }
+    EXPECT_EQ(ReadFile(Bin() / "segpick.sav"), FormatSettings(stored));
+    EXPECT_TRUE(IsEmptyFolder(Cwd()));
+    EXPECT_TRUE(IsEmptyFolder(Home()));
 }
 
 TEST_F(SystemInstall, SettingsSurviveARestartInTheConfigFolder) {
-    ASSERT_EQ(run({"load"}).out, "none");
-    ASSERT_EQ(run({"save", "TRUE"}).status, 0);
-    const fs::path saved = xdg() / "segpick" / "segpick.sav";
+    ASSERT_EQ(Run({"load"}).out, "none");
+    ASSERT_EQ(Run({"save", "TRUE"}).status, 0);
+    const fs::path saved = Xdg() / "segpick" / "segpick.sav";
     EXPECT_EQ(ReadFile(saved), FormatSettings({kInitialMasks, true}));
-    EXPECT_EQ(run({"load"}).out, FormatSettings({kInitialMasks, true}));
+    EXPECT_EQ(Run({"load"}).out, FormatSettings({kInitialMasks, true}));
     // The folders made for it are the user's alone.
-    for (const fs::path& made : {xdg(), xdg() / "segpick"}) {
+    for (const fs::path& made : {Xdg(), Xdg() / "segpick"}) {
         struct stat info {};
         ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
         EXPECT_EQ(info.st_mode & 0777, 0700U) << made;
     }
-    ASSERT_EQ(run({"save", "FALSE"}).status, 0);
+    ASSERT_EQ(Run({"save", "FALSE"}).status, 0);
     EXPECT_EQ(ReadFile(saved), kDefaultFile);
-    EXPECT_TRUE(isEmptyFolder(cwd()));
-    EXPECT_EQ(std::distance(fs::directory_iterator(bin()), fs::directory_iterator()), 1);
+    EXPECT_TRUE(IsEmptyFolder(Cwd()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Bin()), fs::directory_iterator()), 1);
 }
 
 // A ".." in XDG_CONFIG_HOME makes only the folders of the path it resolves to.
 TEST_F(SystemInstall, DotDotInTheConfigHomeMakesNoFolderOffThePath) {
     const std::vector<std::string> environment{
-        "HOME=" + home().string(), "XDG_CONFIG_HOME=" + (home() / "deep/nothere/../cfg").string()};
-    ASSERT_EQ(run({"save", "TRUE"}, environment).status, 0);
-    EXPECT_EQ(ReadFile(home() / "deep" / "cfg" / "segpick" / "segpick.sav"),
+        "HOME=" + Home().string(), "XDG_CONFIG_HOME=" + (Home() / "deep/nothere/../cfg").string()};
+    ASSERT_EQ(Run({"save", "TRUE"}, environment).status, 0);
+    EXPECT_EQ(ReadFile(Home() / "deep" / "cfg" / "segpick" / "segpick.sav"),
               FormatSettings({kInitialMasks, true}));
-    EXPECT_EQ(run({"load"}, environment).out, FormatSettings({kInitialMasks, true}));
+    EXPECT_EQ(Run({"load"}, environment).out, FormatSettings({kInitialMasks, true}));
     Names made;
-    for (const auto& entry : fs::recursive_directory_iterator(home())) {
-        made.push_back(fs::relative(entry.path(), home()).string());
+    for (const auto& entry : fs::recursive_directory_iterator(Home())) {
+        made.push_back(fs::relative(entry.path(), Home()).string());
     }
     std::sort(made.begin(), made.end());
     EXPECT_EQ(made,
@@ -1092,13 +924,13 @@ TEST_F(SystemInstall, DotDotInTheConfigHomeMakesNoFolderOffThePath) {
 }
 
 TEST_F(SystemInstall, WritableFileBesideTheProgramIsRewrittenThere) {
-    fs::permissions(bin(), fs::perms(0755));
-    WriteFile(bin() / "segpick.sav", "junk that is longer than the settings are, by far, yes\r\n");
-    fs::permissions(bin(), fs::perms(0555));
-    ASSERT_EQ(::chmod((bin() / "segpick.sav").c_str(), 0666), 0);
-    ASSERT_EQ(run({"save", "TRUE"}).status, 0);
-    EXPECT_EQ(ReadFile(bin() / "segpick.sav"), FormatSettings({kInitialMasks, true}));
-    EXPECT_FALSE(fs::exists(xdg()));
+    fs::permissions(Bin(), fs::perms(0755));
+    WriteFile(Bin() / "segpick.sav", "junk that is longer than the settings are, by far, yes\r\n");
+    fs::permissions(Bin(), fs::perms(0555));
+    ASSERT_EQ(::chmod((Bin() / "segpick.sav").c_str(), 0666), 0);
+    ASSERT_EQ(Run({"save", "TRUE"}).status, 0);
+    EXPECT_EQ(ReadFile(Bin() / "segpick.sav"), FormatSettings({kInitialMasks, true}));
+    EXPECT_FALSE(fs::exists(Xdg()));
 }
 
 } // namespace

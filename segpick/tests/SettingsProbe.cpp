@@ -1,7 +1,8 @@
 // The settings steps of a start and a close without the window, for tests that run copies of
 // this program from folders of their own making. Prints raw bytes; Qt-free and POSIX-free, so it
 // builds for Windows as well.
-//   probe where          the location of this run, or "none"
+//   probe where          the location of this run, or "none"; " (not saved)" after one that is
+//                        only read
 //   probe load           the loaded file's text as the program would save it, or "none"
 //   probe save TRUE|...  saves the initial masks with that "Invert" state; exit status 1 if not
 //   probe forget-me ...  removes this program file first, then does the rest
@@ -36,7 +37,8 @@ int main(int argc, char* argv[]) {
     const SettingsLocation location = ProbeSettingsLocation(RunningProgramPath());
     const std::string_view command = argument(next);
     if (command == "where") {
-        print(location.path.empty() ? "none" : location.path);
+        print(location.path.empty() ? "none"
+                                    : location.path + (location.loadOnly ? " (not saved)" : ""));
         return 0;
     }
     if (command == "load") {

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "fileio/AtomicFile.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
 
-// The system calls that a save makes on POSIX, behind one interface, so that a test can make
+// The system calls that a write makes on POSIX, behind one interface, so that a test can make
 // any of them fail the way a full disk, a read-only folder or a kill would.
-namespace segpick {
+namespace displaytools {
 
 class PosixCalls {
 public:
@@ -18,8 +20,9 @@ public:
     virtual ~PosixCalls() = default;
 
     // Each does what the call named beside it does, errno included.
-    [[nodiscard]] virtual int Open(const char* path, int flags, mode_t mode); // open
-    [[nodiscard]] virtual int MakeTemporary(char* pattern);                   // mkstemp
+    [[nodiscard]] virtual int Open(const char* path, int flags, mode_t mode);        // open
+    [[nodiscard]] virtual int MakeTemporary(char* pattern);                          // mkstemp
+    [[nodiscard]] virtual ssize_t Write(int fd, const void* data, std::size_t size); // write
     [[nodiscard]] virtual ssize_t WriteAt(int fd, const void* data, std::size_t size,
                                           off_t offset);           // pwrite
     [[nodiscard]] virtual int Truncate(int fd, off_t length);      // ftruncate
@@ -36,8 +39,11 @@ public:
 // The calls themselves.
 [[nodiscard]] PosixCalls& SystemCalls();
 
-// WriteFileAtomically (FileSystem.h) with every call made through `calls`.
-[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                       PosixCalls& calls);
+// Writes all of `bytes` at `offset` with calls.WriteAt; 0, or the error that stopped it.
+[[nodiscard]] int WriteAllAt(int fd, std::string_view bytes, off_t offset, PosixCalls& calls);
 
-} // namespace segpick
+// WriteFileAtomically (AtomicFile.h) with every call of the write made through `calls`.
+[[nodiscard]] WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                              std::string_view tag, PosixCalls& calls);
+
+} // namespace displaytools

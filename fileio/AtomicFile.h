@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Writing a file so that it is never left half written, one way for every program of the
+// project. Paths are the file system's own bytes on POSIX and UTF-8 on Windows.
+namespace displaytools {
+
+// The step of a write that failed.
+enum class WriteStep {
+    Target,  // nothing that may be written is at the path: a folder, a FIFO, a link loop, a
+             // file this process may not write, a folder on the way that is missing
+    NewFile, // the folder made no new file
+    Fill,    // writing, syncing or closing the new file, or writing the device
+    Replace, // putting the complete new file in the old one's place
+};
+
+struct WriteResult {
+    int error = 0; // errno on POSIX, a Win32 error code on Windows; 0 when written
+    WriteStep step = WriteStep::Target;
+    std::string target; // the path with its links followed: where the bytes go
+    std::string reason; // the error in words, for a message
+
+    [[nodiscard]] explicit operator bool() const { return error == 0; }
+};
+
+// Replaces the file at `path` with `bytes` so that it is never left half written: the bytes go
+// to a new file in the same folder, which takes the old one's place only once every byte is on
+// disk; then the folder is synced, so the new name lasts too.
+//
+// A link at the path is followed and kept: the file it names is written, and a dangling link
+// makes the file it names. A link loop is an error (ELOOP). A character device (/dev/null, a
+// terminal) is written as it is, never replaced. A folder, a FIFO, a socket or a block device
+// is left alone, and so is a file that this process may not write (a read-only file). A new
+// file gets the permissions that the umask leaves of 0666, a replaced one keeps its own; the
+// new file is a new inode, so a hard link to the old file keeps the old bytes.
+//
+// The new file has no name until it is complete where the file system allows (O_TMPFILE on
+// Linux): a new target is then linked in as it is, and an old one is replaced through a short
+// name that exists only between the link and the rename. Elsewhere the new file has a short
+// name from the start, ".<tag>-<pid>-XXXXXX" with this process's id. A failed write removes
+// it, and so do SIGINT, SIGTERM and SIGHUP while it exists, where the program leaves them to
+// end it (their disposition is the default); the signal then ends the program as it would
+// have. A program that catches them itself lets the write finish. Such names of `tag` whose
+// process no longer runs, as a kill -9 leaves them, are removed at the next write in the
+// folder. On any failure the earlier file is as it was.
+[[nodiscard]] WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                              std::string_view tag);
+
+// Whether `first` and `second` name one regular file, links followed: the same device and inode
+// on POSIX, the same volume and file index on Windows. False when either names nothing, and for
+// a device or a pipe, which a write takes nothing from.
+[[nodiscard]] bool SameFile(const std::string& first, const std::string& second);
+
+// Whether `path` names the regular file that standard input reads, links followed.
+[[nodiscard]] bool IsStandardInput(const std::string& path);
+
+// A system error number (errno on POSIX, a Win32 error code on Windows) in words.
+[[nodiscard]] std::string SystemErrorText(int error);
+
+} // namespace displaytools

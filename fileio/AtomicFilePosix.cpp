@@ -1,0 +1,607 @@
+#include "fileio/AtomicFile.h"
+
+#include "fileio/PosixCalls.h"
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <pthread.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace displaytools {
+namespace {
+
+// Enough for any chain of links a path may take before the kernel gives up (ELOOP).
+constexpr int kMaxLinkHops = 40;
+
+// The signals that end a program that does not catch them, and that a pending name outlives.
+constexpr int kClosingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Closes on every way out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    [[nodiscard]] int Get() const { return m_fd; }
+    // close() can report a delayed write error too.
+    [[nodiscard]] bool Close() {
+        const int fd = std::exchange(m_fd, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// A temporary file's name while it exists, for the closing signals' handler: one slot each for
+// the few writes a process makes at once. A write that finds none free goes on without it.
+constexpr int kFree = 0;
+constexpr int kClaimed = 1;
+constexpr int kNamed = 2;
+
+struct PendingName {
+    std::atomic<int> state{kFree};
+    pid_t owner = 0; // a forked child has the slots too, but not the file
+    char path[PATH_MAX] = {};
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the slots are read in a signal handler");
+
+PendingName g_pending[4];
+
+extern "C" void RemovePendingNamesAndEnd(int signal) {
+    const int savedErrno = errno;
+    const pid_t self = ::getpid();
+    for (PendingName& slot : g_pending) {
+        if (slot.state.load() == kNamed && slot.owner == self) {
+            (void)::unlink(slot.path);
+        }
+    }
+    // Ends the program as the signal would have without this handler: it comes again as soon
+    // as the handler returns.
+    (void)::signal(signal, SIG_DFL);
+    (void)::raise(signal);
+    errno = savedErrno;
+}
+
+// Where the program leaves SIGINT, SIGTERM and SIGHUP to end it, they remove a pending name
+// first. A program that catches them itself (segpick, to close its window) keeps its handler,
+// and its write goes on to the end.
+void CatchClosingSignalsWhereDefault() {
+    for (const int signal : kClosingSignals) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||
+            current.sa_handler != SIG_DFL) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = RemovePendingNamesAndEnd;
+        sigemptyset(&action.sa_mask);
+        for (const int other : kClosingSignals) {
+            sigaddset(&action.sa_mask, other);
+        }
+        (void)::sigaction(signal, &action, nullptr);
+    }
+}
+
+// Holds the closing signals back while a name comes or goes, so that one that comes meanwhile
+// finds the slot as the folder is.
+class ClosingSignalsHeld {
+public:
+    ClosingSignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : kClosingSignals) {
+            sigaddset(&held, signal);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &held, &m_before);
+    }
+    ClosingSignalsHeld(const ClosingSignalsHeld&) = delete;
+    ClosingSignalsHeld& operator=(const ClosingSignalsHeld&) = delete;
+    ~ClosingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+
+private:
+    sigset_t m_before{};
+};
+
+class TemporaryName {
+public:
+    TemporaryName() = default;
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+    ~TemporaryName() { Gone(); }
+
+    // With the signals held, right after the file got the name `path`.
+    void Named(const std::string& path) {
+        for (PendingName& slot : g_pending) {
+            int expected = kFree;
+            if (path.size() < sizeof slot.path &&
+                slot.state.compare_exchange_strong(expected, kClaimed)) {
+                std::memcpy(slot.path, path.c_str(), path.size() + 1);
+                slot.owner = ::getpid();
+                slot.state.store(kNamed);
+                m_slot = &slot;
+                return;
+            }
+        }
+    }
+    // With the signals held, right after the name went: renamed over the target, or removed.
+    void Gone() {
+        if (m_slot != nullptr) {
+            m_slot->state.store(kFree);
+            m_slot = nullptr;
+        }
+    }
+
+private:
+    PendingName* m_slot = nullptr;
+};
+
+[[nodiscard]] std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+[[nodiscard]] const char* FolderOrHere(const std::string& folder) {
+    return folder.empty() ? "." : folder.c_str();
+}
+
+// The permissions of a new file: 0666 less the umask. Linux shows the umask in the process's
+// status; elsewhere it can only be read by setting it, which a file made meanwhile by another
+// thread would feel.
+[[nodiscard]] mode_t NewFileMode() {
+#if defined(__linux__)
+    const Descriptor status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    char text[4096];
+    const ssize_t length = status.Get() < 0 ? -1 : ::read(status.Get(), text, sizeof text);
+    const std::string_view kLine = "\nUmask:\t";
+    if (length > 0) {
+        const std::string_view view(text, static_cast<std::size_t>(length));
+        const auto at = view.find(kLine);
+        unsigned mask = 0;
+        if (at != std::string_view::npos) {
+            const char* first = view.data() + at + kLine.size();
+            const auto [end, error] = std::from_chars(first, view.data() + view.size(), mask, 8);
+            if (error == std::errc() && end != first) {
+                return static_cast<mode_t>(0666 & ~mask);
+            }
+        }
+    }
+#endif
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+// Follows the links at the end of `path`, a dangling one included, to the name that the data
+// belongs to. 0, or the error that stops it (ELOOP for a loop).
+[[nodiscard]] int FollowLinks(std::string& path) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        char text[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), text, sizeof text);
+        if (length < 0) {
+            // EINVAL: not a link; ENOENT: nothing there yet. Either way this is the name.
+            return errno == EINVAL || errno == ENOENT ? 0 : errno;
+        }
+        if (static_cast<std::size_t>(length) >= sizeof text) {
+            return ENAMETOOLONG;
+        }
+        const std::string link(text, static_cast<std::size_t>(length));
+        path = link.starts_with('/') ? link : FolderOf(path).append(link);
+    }
+    return ELOOP;
+}
+
+[[nodiscard]] WriteResult Failure(WriteStep step, int error, std::string target,
+                                  std::string reason = {}) {
+    return {error, step, std::move(target),
+            reason.empty() ? SystemErrorText(error) : std::move(reason)};
+}
+
+[[nodiscard]] WriteResult Success(std::string target) {
+    return {0, WriteStep::Replace, std::move(target), {}};
+}
+
+enum class Kind { Missing, Regular, Device };
+
+struct Target {
+    std::string path;   // links followed
+    std::string folder; // its folder with the slash, or "" for the current one
+    Kind kind = Kind::Missing;
+    mode_t mode = 0; // the permissions the new file gets
+};
+
+// Finds out what the path names, links followed, and whether this process may write it.
+[[nodiscard]] std::optional<WriteResult> ResolveTarget(const std::string& path, Target& target,
+                                                       PosixCalls& calls) {
+    target.path = path;
+    if (path.empty()) {
+        return Failure(WriteStep::Target, ENOENT, path);
+    }
+    if (const int error = FollowLinks(target.path)) {
+        return Failure(WriteStep::Target, error, path);
+    }
+    target.folder = FolderOf(target.path);
+    struct stat info {};
+    if (::lstat(target.path.c_str(), &info) != 0) {
+        if (errno != ENOENT) {
+            return Failure(WriteStep::Target, errno, target.path);
+        }
+        target.kind = Kind::Missing;
+        target.mode = NewFileMode();
+        return std::nullopt;
+    }
+    if (S_ISCHR(info.st_mode)) {
+        target.kind = Kind::Device;
+        return std::nullopt;
+    }
+    // Nothing else is opened that is no regular file: opening a FIFO or a block device can act.
+    if (!S_ISREG(info.st_mode)) {
+        return S_ISDIR(info.st_mode) ? Failure(WriteStep::Target, EISDIR, target.path)
+                                     : Failure(WriteStep::Target, EINVAL, target.path,
+                                               "neither a regular file nor a character device");
+    }
+    // A file that this process may not write is not replaced either.
+    const Descriptor existing(
+        calls.Open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0));
+    if (existing.Get() < 0) {
+        return Failure(WriteStep::Target, errno, target.path);
+    }
+    if (calls.StatusOf(existing.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return Failure(WriteStep::Target, EINVAL, target.path, "changed while it was written");
+    }
+    target.kind = Kind::Regular;
+    target.mode = static_cast<mode_t>(info.st_mode & 07777);
+    return std::nullopt;
+}
+
+// A device takes the bytes as they come: no temporary file, no sync (/dev/null has none).
+[[nodiscard]] WriteResult WriteDevice(const Target& target, std::string_view bytes,
+                                      PosixCalls& calls) {
+    Descriptor device(
+        calls.Open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0));
+    struct stat info {};
+    if (device.Get() < 0) {
+        return Failure(WriteStep::Fill, errno, target.path);
+    }
+    if (calls.StatusOf(device.Get(), &info) != 0 || !S_ISCHR(info.st_mode)) {
+        return Failure(WriteStep::Target, EINVAL, target.path, "changed while it was written");
+    }
+    while (!bytes.empty()) {
+        const ssize_t written = calls.Write(device.Get(), bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return Failure(WriteStep::Fill, written < 0 ? errno : EIO, target.path);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (!device.Close()) {
+        return Failure(WriteStep::Fill, errno, target.path);
+    }
+    return Success(target.path);
+}
+
+// Removes the temporary files of `tag` in the folder whose process no longer runs: what a kill
+// -9, a crash or a power cut in the middle of a write leaves.
+void RemoveStaleNames(const std::string& folder, std::string_view tag) {
+    DIR* listing = ::opendir(FolderOrHere(folder));
+    if (listing == nullptr) {
+        return;
+    }
+    const std::string prefix = "." + std::string(tag) + "-";
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string_view name(entry->d_name);
+        if (!name.starts_with(prefix)) {
+            continue;
+        }
+        name.remove_prefix(prefix.size());
+        long long pid = 0;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+        if (error != std::errc() || end == name.data() || end == name.data() + name.size() ||
+            *end != '-' || pid <= 0 || pid > INT_MAX || static_cast<pid_t>(pid) == self) {
+            continue;
+        }
+        // EPERM: it runs, as another user.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        struct stat info {};
+        if (::fstatat(::dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode)) {
+            (void)::unlinkat(::dirfd(listing), entry->d_name, 0);
+        }
+    }
+    ::closedir(listing);
+}
+
+// The folder entry of a rename or a link lasts only once the folder is synced. Best effort:
+// the new file is in place already.
+void SyncFolder(const std::string& folder, PosixCalls& calls) {
+    const Descriptor fd(calls.Open(FolderOrHere(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (fd.Get() >= 0) {
+        (void)calls.Sync(fd.Get());
+    }
+}
+
+[[nodiscard]] int Fill(int fd, std::string_view bytes, mode_t mode, PosixCalls& calls) {
+    if (const int error = WriteAllAt(fd, bytes, 0, calls)) {
+        return error;
+    }
+    return calls.ChangeMode(fd, mode) == 0 && calls.Sync(fd) == 0 ? 0 : errno;
+}
+
+void RemoveTemporary(const std::string& temporary, TemporaryName& name, PosixCalls& calls) {
+    const ClosingSignalsHeld held;
+    (void)calls.Unlink(temporary.c_str());
+    name.Gone();
+}
+
+// Moves the complete file at `temporary` over the target; its name goes either way.
+[[nodiscard]] WriteResult PutInPlace(const std::string& temporary, TemporaryName& name,
+                                     const Target& target, PosixCalls& calls) {
+    int error = 0;
+    {
+        const ClosingSignalsHeld held;
+        if (calls.Rename(temporary.c_str(), target.path.c_str()) != 0) {
+            error = errno;
+            (void)calls.Unlink(temporary.c_str());
+        }
+        name.Gone();
+    }
+    if (error != 0) {
+        return Failure(WriteStep::Replace, error, target.path);
+    }
+    SyncFolder(target.folder, calls);
+    return Success(target.path);
+}
+
+[[nodiscard]] std::string NamePrefix(const Target& target, std::string_view tag) {
+    return target.folder + "." + std::string(tag) + "-" + std::to_string(::getpid()) + "-";
+}
+
+#if defined(O_TMPFILE)
+// Gives the complete unnamed file the name `name`: through /proc as anyone may, or else by the
+// descriptor where this process may do so. 0, or the error: EEXIST when the name is taken.
+[[nodiscard]] int LinkUnnamed(int fd, const std::string& name, PosixCalls& calls) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (calls.LinkAt(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return 0;
+    }
+    if (errno == EEXIST) {
+        return EEXIST;
+    }
+    return calls.LinkAt(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+}
+
+// The write through a file that has no name until it is complete. std::nullopt where the file
+// system makes no such file or nothing here may name it: the named way is then tried.
+[[nodiscard]] std::optional<WriteResult> WriteUnnamed(const Target& target, std::string_view bytes,
+                                                      std::string_view tag, PosixCalls& calls) {
+    Descriptor file(
+        calls.Open(FolderOrHere(target.folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (file.Get() < 0) {
+        const int error = errno;
+        // This file system or kernel makes no unnamed files.
+        if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) {
+            return std::nullopt;
+        }
+        return Failure(WriteStep::NewFile, error, target.path);
+    }
+    if (const int error = Fill(file.Get(), bytes, target.mode, calls)) {
+        return Failure(WriteStep::Fill, error, target.path);
+    }
+    if (target.kind == Kind::Missing) {
+        // Linked in under its own name: no other name ever exists.
+        const int error = LinkUnnamed(file.Get(), target.path, calls);
+        if (error == 0) {
+            if (!file.Close()) {
+                const int closeError = errno;
+                (void)calls.Unlink(target.path.c_str());
+                return Failure(WriteStep::Fill, closeError, target.path);
+            }
+            SyncFolder(target.folder, calls);
+            return Success(target.path);
+        }
+        if (error != EEXIST) {
+            return std::nullopt;
+        }
+        // Made by someone else meanwhile: replaced like any file.
+    }
+    // A name of its own only between the link and the rename; a kill -9 there leaves it to the
+    // next write's clean-up.
+    static unsigned s_count = 0;
+    TemporaryName name;
+    std::string temporary;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 100) {
+            return std::nullopt;
+        }
+        temporary = NamePrefix(target, tag) + std::to_string(++s_count);
+        int error = 0;
+        {
+            const ClosingSignalsHeld held;
+            error = LinkUnnamed(file.Get(), temporary, calls);
+            if (error == 0) {
+                name.Named(temporary);
+            }
+        }
+        if (error == 0) {
+            break;
+        }
+        if (error != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    if (!file.Close()) {
+        const int error = errno;
+        RemoveTemporary(temporary, name, calls);
+        return Failure(WriteStep::Fill, error, target.path);
+    }
+    return PutInPlace(temporary, name, target, calls);
+}
+#endif
+
+// The write through a file with a short name of its own from the start.
+[[nodiscard]] WriteResult WriteNamed(const Target& target, std::string_view bytes,
+                                     std::string_view tag, PosixCalls& calls) {
+    // Short, whatever the file's own name: that may already be as long as a name can be.
+    std::string temporary = NamePrefix(target, tag) + "XXXXXX";
+    TemporaryName name;
+    int fd = -1;
+    int error = 0;
+    {
+        const ClosingSignalsHeld held;
+        fd = calls.MakeTemporary(temporary.data());
+        error = errno;
+        if (fd >= 0) {
+            name.Named(temporary);
+        }
+    }
+    if (fd < 0) {
+        return Failure(WriteStep::NewFile, error, target.path);
+    }
+    Descriptor file(fd);
+    error = Fill(fd, bytes, target.mode, calls);
+    if (error == 0 && !file.Close()) {
+        error = errno;
+    }
+    if (error != 0) {
+        RemoveTemporary(temporary, name, calls);
+        return Failure(WriteStep::Fill, error, target.path);
+    }
+    return PutInPlace(temporary, name, target, calls);
+}
+
+} // namespace
+
+PosixCalls& SystemCalls() {
+    static PosixCalls calls;
+    return calls;
+}
+
+int PosixCalls::Open(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+
+int PosixCalls::MakeTemporary(char* pattern) {
+    return ::mkostemp(pattern, O_CLOEXEC);
+}
+
+ssize_t PosixCalls::Write(int fd, const void* data, std::size_t size) {
+    return ::write(fd, data, size);
+}
+
+ssize_t PosixCalls::WriteAt(int fd, const void* data, std::size_t size, off_t offset) {
+    return ::pwrite(fd, data, size, offset);
+}
+
+int PosixCalls::Truncate(int fd, off_t length) {
+    return ::ftruncate(fd, length);
+}
+
+int PosixCalls::Sync(int fd) {
+    return ::fsync(fd);
+}
+
+int PosixCalls::ChangeMode(int fd, mode_t mode) {
+    return ::fchmod(fd, mode);
+}
+
+int PosixCalls::StatusOf(int fd, struct stat* info) {
+    return ::fstat(fd, info);
+}
+
+int PosixCalls::Lock(int fd, int operation) {
+    return ::flock(fd, operation);
+}
+
+int PosixCalls::LinkAt(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    return ::linkat(fromFolder, from, toFolder, to, flags);
+}
+
+int PosixCalls::Rename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+
+int PosixCalls::Unlink(const char* path) {
+    return ::unlink(path);
+}
+
+int WriteAllAt(int fd, std::string_view bytes, off_t offset, PosixCalls& calls) {
+    while (!bytes.empty()) {
+        const ssize_t written = calls.WriteAt(fd, bytes.data(), bytes.size(), offset);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return written < 0 ? errno : EIO;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += written;
+    }
+    return 0;
+}
+
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                std::string_view tag) {
+    return WriteFileAtomically(path, bytes, tag, SystemCalls());
+}
+
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                std::string_view tag, PosixCalls& calls) {
+    Target target;
+    if (auto failure = ResolveTarget(path, target, calls)) {
+        return std::move(*failure);
+    }
+    if (target.kind == Kind::Device) {
+        return WriteDevice(target, bytes, calls);
+    }
+    RemoveStaleNames(target.folder, tag);
+    CatchClosingSignalsWhereDefault();
+#if defined(O_TMPFILE)
+    if (auto written = WriteUnnamed(target, bytes, tag, calls)) {
+        return std::move(*written);
+    }
+#endif
+    return WriteNamed(target, bytes, tag, calls);
+}
+
+bool SameFile(const std::string& first, const std::string& second) {
+    struct stat one {};
+    struct stat other {};
+    return ::stat(first.c_str(), &one) == 0 && S_ISREG(one.st_mode) &&
+           ::stat(second.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
+}
+
+bool IsStandardInput(const std::string& path) {
+    struct stat input {};
+    struct stat named {};
+    return ::fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode) &&
+           ::stat(path.c_str(), &named) == 0 && input.st_dev == named.st_dev &&
+           input.st_ino == named.st_ino;
+}
+
+std::string SystemErrorText(int error) {
+    return std::strerror(error);
+}
+
+} // namespace displaytools

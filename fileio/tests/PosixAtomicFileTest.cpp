@@ -1,0 +1,594 @@
+// The writer where only POSIX calls can set the scene: permissions, links, FIFOs and devices,
+// resource limits, other users, signals, and faults made to order through FaultyCalls.
+#include "fileio/AtomicFile.h"
+#include "fileio/PosixCalls.h"
+
+#include "FaultyCalls.h"
+#include "WriteFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace displaytools {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Call;
+using test::FaultyCalls;
+using test::kTag;
+using test::Names;
+using test::ReadFile;
+using test::WriteFile;
+using test::WriteFolder;
+
+// Runs `body` in a forked child and gives its exit code (-1 if it died).
+int RunInChild(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Drops root's rights in a forked child, so that permissions count.
+bool BecomeNobody() {
+    return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+}
+
+// A process id that no process has: a child's, once it has ended and been waited for.
+pid_t EndedProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// What lies at a path without following a link: the kind and, for a link, where it points.
+std::string Describe(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return "nothing";
+    }
+    if (S_ISLNK(info.st_mode)) {
+        return "link to " + fs::read_symlink(path).string();
+    }
+    if (S_ISFIFO(info.st_mode)) {
+        return "fifo";
+    }
+    if (S_ISCHR(info.st_mode)) {
+        return "char " + std::to_string(major(info.st_rdev)) + ":" +
+               std::to_string(minor(info.st_rdev));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return "folder";
+    }
+    return S_ISREG(info.st_mode) ? "file" : "other";
+}
+
+bool OffersUnnamedFiles(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+void RemoveAllIn(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        fs::remove_all(entry.path());
+    }
+}
+
+TEST_F(WriteFolder, NewFileGetsThePermissionsTheUmaskLeaves) {
+    const mode_t before = ::umask(027);
+    const WriteResult written = WriteFileAtomically(m_path.string(), "text", kTag);
+    ::umask(before);
+    ASSERT_TRUE(written) << written.reason;
+    struct stat info {};
+    ASSERT_EQ(::stat(m_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640U);
+    EXPECT_EQ(ReadFile(m_path), "text");
+}
+
+TEST_F(WriteFolder, ReplacedFileKeepsItsPermissions) {
+    WriteFile(m_path, "old text that is longer than the new one, much longer\r\n");
+    ASSERT_EQ(::chmod(m_path.c_str(), 0640), 0);
+    ASSERT_TRUE(WriteFileAtomically(m_path.string(), "new\r\n", kTag));
+    EXPECT_EQ(ReadFile(m_path), "new\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(m_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640U);
+    EXPECT_EQ(Entries(), Names{"out.h"});
+}
+
+TEST_F(WriteFolder, SymlinkedFileIsReplacedBehindTheLink) {
+    const fs::path real = m_folder / "real.h";
+    WriteFile(real, "old\r\n");
+    fs::create_symlink(real, m_path);
+    const WriteResult written = WriteFileAtomically(m_path.string(), "new\r\n", kTag);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written.target, real.string());
+    EXPECT_TRUE(fs::is_symlink(m_path));
+    EXPECT_EQ(ReadFile(real), "new\r\n");
+}
+
+TEST_F(WriteFolder, ReadOnlyFileIsNotReplaced) {
+    WriteFile(m_path, "old");
+    ASSERT_EQ(::chmod(m_path.c_str(), 0444), 0);
+    // The folder stays writable, so only the file's own permission can stop the write.
+    ASSERT_EQ(::chmod(m_folder.c_str(), 0777), 0);
+    const int rc = RunInChild([&] {
+        // root may write anything: check as an ordinary user.
+        if (!BecomeNobody()) {
+            return 2;
+        }
+        const WriteResult written = WriteFileAtomically(m_path.string(), "new\r\n", kTag);
+        return !written && written.step == WriteStep::Target && written.error == EACCES ? 0 : 1;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ReadFile(m_path), "old");
+    EXPECT_EQ(Entries(), Names{"out.h"});
+}
+
+TEST_F(WriteFolder, WriteFailingMidwayKeepsTheEarlierFile) {
+    WriteFile(m_path, "old");
+    const int rc = RunInChild([&] {
+        // Files may grow to 10 bytes only; the write then fails with EFBIG.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{10, 10};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return 2;
+        }
+        const WriteResult written =
+            WriteFileAtomically(m_path.string(), "a text longer than ten bytes", kTag);
+        return !written && written.step == WriteStep::Fill && written.error == EFBIG ? 0 : 1;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ReadFile(m_path), "old");
+    EXPECT_EQ(Entries(), Names{"out.h"});
+}
+
+struct SpecialCase {
+    const char* name;
+    bool throughLink; // the path is a link to the special file
+    char kind;        // 'p' a FIFO with a reader, 'q' one without, 'd' a folder
+};
+
+void PrintTo(const SpecialCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SpecialTarget : public WriteFolder, public testing::WithParamInterface<SpecialCase> {};
+
+TEST_P(SpecialTarget, IsNeitherWrittenNorReplaced) {
+    const SpecialCase& c = GetParam();
+    const fs::path special = c.throughLink ? m_folder / "special" : m_path;
+    int reader = -1;
+    if (c.kind == 'd') {
+        fs::create_directory(special);
+    } else {
+        ASSERT_EQ(::mkfifo(special.c_str(), 0666), 0);
+        if (c.kind == 'p') {
+            reader = ::open(special.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(reader, 0);
+        }
+    }
+    if (c.throughLink) {
+        fs::create_symlink("special", m_path);
+    }
+    const std::string before = Describe(m_path);
+    const std::string specialBefore = Describe(special);
+
+    const WriteResult written = WriteFileAtomically(m_path.string(), "text", kTag);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.step, WriteStep::Target);
+    EXPECT_EQ(Describe(m_path), before);
+    EXPECT_EQ(Describe(special), specialBefore);
+    if (reader >= 0) {
+        char byte = 0;
+        EXPECT_LE(::read(reader, &byte, 1), 0) << "the FIFO's reader got data";
+        ::close(reader);
+    }
+    EXPECT_EQ(Entries(), c.throughLink ? (Names{"out.h", "special"}) : Names{"out.h"})
+        << "a temporary file was left";
+}
+
+const SpecialCase kSpecialCases[] = {
+    {"FifoWithReader", false, 'p'},      {"FifoWithoutReader", false, 'q'},
+    {"LinkToFifoWithReader", true, 'p'}, {"LinkToFifo", true, 'q'},
+    {"LinkToFolder", true, 'd'},
+};
+
+INSTANTIATE_TEST_SUITE_P(Write, SpecialTarget, testing::ValuesIn(kSpecialCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A character device takes the bytes itself and stays where it is: /dev/null, a node of the
+// null device's numbers, a link to one, and a terminal, whose other end reads what came.
+TEST_F(WriteFolder, CharacterDeviceIsWrittenNotReplaced) {
+    EXPECT_TRUE(WriteFileAtomically("/dev/null", "thrown away", kTag));
+    EXPECT_EQ(Describe("/dev/null"), "char 1:3");
+
+    if (::mknod(m_path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        fs::create_symlink("out.h", m_folder / "link.h");
+        EXPECT_TRUE(WriteFileAtomically(m_path.string(), "text", kTag));
+        EXPECT_TRUE(WriteFileAtomically((m_folder / "link.h").string(), "text", kTag));
+        EXPECT_EQ(Describe(m_path), "char 1:3");
+        EXPECT_EQ(Describe(m_folder / "link.h"), "link to out.h");
+        EXPECT_EQ(Entries(), (Names{"link.h", "out.h"})) << "a temporary file was left";
+    }
+
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string other = ::ptsname(terminal);
+    EXPECT_TRUE(WriteFileAtomically(other, "\xA8\x70\xB8", kTag));
+    // The bytes reach this end by the terminal's own work; bounded, so a fault cannot hang.
+    pollfd ready{terminal, POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 10000), 1) << "nothing came through the terminal";
+    char got[8] = {};
+    EXPECT_EQ(::read(terminal, got, sizeof got), 3);
+    EXPECT_EQ(std::string(got, 3), "\xA8\x70\xB8");
+    ::close(terminal);
+}
+
+TEST_F(WriteFolder, DanglingLinkGetsTheFileItNames) {
+    fs::create_directory(m_folder / "sub");
+    const std::pair<std::string, std::string> cases[] = {
+        // link text, the file that must appear
+        {"real.h", "real.h"},
+        {"sub/real.h", "sub/real.h"},
+        {"sub/../sub/deep.h", "sub/deep.h"},
+        {(m_folder / "absolute.h").string(), "absolute.h"},
+        {"chain", "end.h"}, // chain -> end.h
+    };
+    fs::create_symlink("end.h", m_folder / "chain");
+    for (const auto& [target, made] : cases) {
+        fs::remove(m_path);
+        fs::create_symlink(target, m_path);
+        EXPECT_TRUE(WriteFileAtomically(m_path.string(), "text", kTag)) << target;
+        EXPECT_EQ(Describe(m_path), "link to " + target);
+        EXPECT_EQ(ReadFile(m_folder / made), "text") << target;
+    }
+    // Nothing else was made, temporaries included.
+    EXPECT_EQ(Entries(), (Names{"absolute.h", "chain", "end.h", "out.h", "real.h", "sub"}));
+    Names inSub;
+    for (const auto& entry : fs::directory_iterator(m_folder / "sub")) {
+        inSub.push_back(entry.path().filename().string());
+    }
+    std::sort(inSub.begin(), inSub.end());
+    EXPECT_EQ(inSub, (Names{"deep.h", "real.h"}));
+}
+
+struct UnfollowedCase {
+    const char* name;
+    const char* link;   // the text of the link at the path
+    const char* second; // the text of a link "second.h" beside it, if any
+    int error;
+};
+
+void PrintTo(const UnfollowedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnfollowedLink : public WriteFolder, public testing::WithParamInterface<UnfollowedCase> {};
+
+TEST_P(UnfollowedLink, IsLeftAloneWithTheError) {
+    const UnfollowedCase& c = GetParam();
+    fs::create_symlink(c.link, m_path);
+    if (c.second != nullptr) {
+        fs::create_symlink(c.second, m_folder / "second.h");
+    }
+    const Names before = Entries();
+    const WriteResult written = WriteFileAtomically(m_path.string(), "text", kTag);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.error, c.error) << written.reason;
+    EXPECT_EQ(Describe(m_path), std::string("link to ") + c.link);
+    EXPECT_EQ(Entries(), before);
+}
+
+const UnfollowedCase kUnfollowed[] = {
+    {"IntoAMissingFolder", "missing/real.h", nullptr, ENOENT},
+    {"ToItself", "out.h", nullptr, ELOOP},
+    {"LoopOfTwo", "second.h", "out.h", ELOOP},
+};
+
+INSTANTIATE_TEST_SUITE_P(Write, UnfollowedLink, testing::ValuesIn(kUnfollowed),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(WriteFolder, DanglingLinkIsFilledAtOnceOrNotAtAll) {
+    fs::create_symlink("real.h", m_path);
+    const int rc = RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{10, 10};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return 2;
+        }
+        return WriteFileAtomically(m_path.string(), "a text longer than ten bytes", kTag) ? 1 : 0;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(Describe(m_path), "link to real.h");
+    EXPECT_EQ(Entries(), Names{"out.h"}) << "a part of the text was left behind";
+}
+
+struct UnnamedCase {
+    const char* name;
+    int refuseUnnamedFile; // 0: the system's own answer
+};
+
+void PrintTo(const UnnamedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// With unnamed files, and where the file system or the kernel has none (each of the errors it
+// gives then).
+const UnnamedCase kWriteWays[] = {
+    {"Unnamed", 0},
+    {"NamedWhereUnsupported", EOPNOTSUPP},
+    {"NamedOnAnOldKernel", EISDIR},
+    {"NamedWhereRefusedAsInvalid", EINVAL},
+};
+
+class WriteWay : public WriteFolder, public testing::WithParamInterface<UnnamedCase> {};
+
+// A name of 255 bytes is as long as a name may be: the temporary file cannot carry it and more.
+TEST_P(WriteWay, LongestFileNameIsWritten) {
+    const fs::path path = m_folder / std::string(255, 'n');
+    for (const std::string_view text : {"made\n", "then replaced\n"}) {
+        FaultyCalls calls;
+        calls.refuseUnnamedFile = GetParam().refuseUnnamedFile;
+        const WriteResult written = WriteFileAtomically(path.string(), text, kTag, calls);
+        EXPECT_TRUE(written) << text << written.reason;
+        EXPECT_EQ(ReadFile(path), text);
+    }
+    EXPECT_EQ(Entries(), Names{path.filename().string()});
+}
+
+// A write stopped after each of its calls in turn, as a kill would stop it, leaves the old
+// bytes or the new. Written unnamed, the new file gets a name only once complete, so no kill
+// leaves a part of it behind; the one name a kill can leave, between linking the file in and
+// putting it in place, holds the whole text.
+TEST_P(WriteWay, KillAtAnyPointLeavesTheOldOrTheNewFile) {
+    const bool unnamed = GetParam().refuseUnnamedFile == 0;
+    if (unnamed && !OffersUnnamedFiles(m_folder)) {
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    }
+    const std::string was = "the old bytes\n";
+    const std::string after = "the new bytes, which are longer\n";
+    int stopsThatLeftAName = 0;
+    for (int stop = 0;; ++stop) {
+        ASSERT_LT(stop, 100) << "the write never completed";
+        RemoveAllIn(m_folder);
+        WriteFile(m_path, was);
+        FaultyCalls calls;
+        calls.refuseUnnamedFile = GetParam().refuseUnnamedFile;
+        calls.stopAt = stop;
+        const bool written = bool(WriteFileAtomically(m_path.string(), after, kTag, calls));
+        const std::string now = ReadFile(m_path);
+        EXPECT_TRUE(now == was || now == after) << "stopped at call " << stop;
+        const Names names = Entries();
+        if (unnamed && names != Names{"out.h"}) {
+            ++stopsThatLeftAName;
+            for (const std::string& name : names) {
+                EXPECT_EQ(ReadFile(m_folder / name), name == "out.h" ? was : after)
+                    << "stopped at call " << stop << ", " << name;
+            }
+        }
+        if (written) {
+            EXPECT_EQ(ReadFile(m_path), after);
+            EXPECT_EQ(names, Names{"out.h"});
+            break;
+        }
+    }
+    EXPECT_LE(stopsThatLeftAName, 1);
+}
+
+// The same for a file that is not there yet: there is nothing or the whole new file, and
+// written unnamed it is linked in under its own name, so no kill leaves another.
+TEST_P(WriteWay, KillAtAnyPointLeavesNothingOrTheNewFile) {
+    const bool unnamed = GetParam().refuseUnnamedFile == 0;
+    if (unnamed && !OffersUnnamedFiles(m_folder)) {
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    }
+    const std::string after = "the new bytes\n";
+    for (int stop = 0;; ++stop) {
+        ASSERT_LT(stop, 100) << "the write never completed";
+        RemoveAllIn(m_folder);
+        FaultyCalls calls;
+        calls.refuseUnnamedFile = GetParam().refuseUnnamedFile;
+        calls.stopAt = stop;
+        const bool written = bool(WriteFileAtomically(m_path.string(), after, kTag, calls));
+        if (fs::exists(m_path)) {
+            EXPECT_EQ(ReadFile(m_path), after) << "stopped at call " << stop;
+        }
+        if (unnamed) {
+            for (const std::string& name : Entries()) {
+                EXPECT_EQ(name, "out.h") << "stopped at call " << stop << ": a name was left";
+            }
+        }
+        if (written) {
+            EXPECT_EQ(Entries(), Names{"out.h"});
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Write, WriteWay, testing::ValuesIn(kWriteWays),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool unnamed;  // or the named way, as where the file system makes no unnamed files
+    Call at;       // the signal comes as this call is made
+    bool caught;   // the program catches the signal itself
+    bool newBytes; // what the file holds afterwards
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClosingSignal : public WriteFolder, public testing::WithParamInterface<SignalCase> {};
+
+// A child process writes a MiB over an existing file and gets a closing signal in the middle.
+// Left to the signal, it ends by it as ever, and no temporary file outlives it; a program that
+// catches the signal itself writes on to the end.
+TEST_P(ClosingSignal, LeavesNoTemporaryFile) {
+    const SignalCase& c = GetParam();
+    if (c.unnamed && !OffersUnnamedFiles(m_folder)) {
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    }
+    WriteFile(m_path, "old");
+    const std::string after(1 << 20, 'n');
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(c.signal, c.caught ? +[](int) {} : SIG_DFL);
+        FaultyCalls calls;
+        calls.refuseUnnamedFile = c.unnamed ? 0 : EOPNOTSUPP;
+        bool sent = false;
+        calls.beforeCall = [&](Call call) {
+            if (call == c.at && !sent) {
+                sent = true;
+                ::kill(::getpid(), c.signal);
+            }
+        };
+        const bool written = bool(WriteFileAtomically(m_path.string(), after, kTag, calls));
+        ::_exit(!sent ? 3 : written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (c.caught) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    } else {
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+    }
+    EXPECT_EQ(ReadFile(m_path), c.newBytes ? after : "old");
+    EXPECT_EQ(Entries(), Names{"out.h"}) << "a temporary file was left";
+}
+
+const SignalCase kSignals[] = {
+    {"TermAsTheNamedFileIsMade", SIGTERM, false, Call::MakeTemporary, false, false},
+    {"IntAsTheNamedFileIsMade", SIGINT, false, Call::MakeTemporary, false, false},
+    {"HupAsTheNamedFileIsMade", SIGHUP, false, Call::MakeTemporary, false, false},
+    {"TermWhileTheNamedFileIsWritten", SIGTERM, false, Call::WriteAt, false, false},
+    {"IntWhileTheNamedFileIsWritten", SIGINT, false, Call::WriteAt, false, false},
+    {"HupWhileTheNamedFileIsWritten", SIGHUP, false, Call::WriteAt, false, false},
+    {"TermWhileTheUnnamedFileIsWritten", SIGTERM, true, Call::WriteAt, false, false},
+    {"TermAsTheUnnamedFileIsLinked", SIGTERM, true, Call::LinkAt, false, false},
+    {"IntAsTheUnnamedFileIsLinked", SIGINT, true, Call::LinkAt, false, false},
+    {"HupAsTheUnnamedFileIsLinked", SIGHUP, true, Call::LinkAt, false, false},
+    {"TermAsTheNewFileIsPutInPlace", SIGTERM, false, Call::Rename, false, true},
+    {"CaughtByTheProgram", SIGTERM, false, Call::WriteAt, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Write, ClosingSignal, testing::ValuesIn(kSignals),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct StaleCase {
+    const char* name;
+    const char* entry; // %d stands for a process id that no process has
+    char kind;         // 'f' a file, 'd' a folder, 'l' a link
+    bool removed;
+};
+
+void PrintTo(const StaleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StaleName : public WriteFolder, public testing::WithParamInterface<StaleCase> {};
+
+// Only this tag's temporary files whose process has ended are what a kill -9 left: the next
+// write removes them and nothing else.
+TEST_P(StaleName, IsRemovedByTheNextWriteOnlyIfItsProcessEnded) {
+    const StaleCase& c = GetParam();
+    std::string name = c.entry;
+    if (const auto at = name.find("%d"); at != std::string::npos) {
+        name.replace(at, 2, std::to_string(EndedProcess()));
+    }
+    if (const auto at = name.find("%self"); at != std::string::npos) {
+        name.replace(at, 5, std::to_string(::getpid()));
+    }
+    if (const auto at = name.find("%init"); at != std::string::npos) {
+        name.replace(at, 5, "1"); // runs as long as the system does
+    }
+    const fs::path entry = m_folder / name;
+    if (c.kind == 'd') {
+        fs::create_directory(entry);
+    } else if (c.kind == 'l') {
+        fs::create_symlink("out.h", entry);
+    } else {
+        WriteFile(entry, "left by a kill");
+    }
+    ASSERT_TRUE(WriteFileAtomically(m_path.string(), "text", kTag));
+    EXPECT_EQ(fs::exists(fs::symlink_status(entry)), !c.removed) << name;
+    EXPECT_EQ(ReadFile(m_path), "text");
+}
+
+const StaleCase kStaleNames[] = {
+    {"NamedFileOfAnEndedProcess", ".dt-test-%d-a1B2c3", 'f', true},
+    {"LinkedNameOfAnEndedProcess", ".dt-test-%d-7", 'f', true},
+    {"OfARunningProcess", ".dt-test-%init-a1B2c3", 'f', false},
+    {"OfThisProcess", ".dt-test-%self-a1B2c3", 'f', false},
+    {"OfAnotherProgram", ".dt-other-%d-a1B2c3", 'f', false},
+    {"WithoutTheDot", "dt-test-%d-a1B2c3", 'f', false},
+    {"WithoutAProcess", ".dt-test-a1B2c3", 'f', false},
+    {"WithoutAnEnd", ".dt-test-%d", 'f', false},
+    {"WithAProcessTooLarge", ".dt-test-99999999999-a1B2c3", 'f', false},
+    {"AFolder", ".dt-test-%d-a1B2c3", 'd', false},
+    {"ALink", ".dt-test-%d-a1B2c3", 'l', false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Write, StaleName, testing::ValuesIn(kStaleNames),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(WriteFolder, SameFileFollowsLinks) {
+    WriteFile(m_path, "text");
+    fs::create_symlink("out.h", m_folder / "link.h");
+    fs::create_symlink("missing.h", m_folder / "dangling.h");
+    EXPECT_TRUE(SameFile(m_path.string(), (m_folder / "link.h").string()));
+    EXPECT_FALSE(SameFile((m_folder / "dangling.h").string(), (m_folder / "missing.h").string()));
+    EXPECT_FALSE(SameFile("/dev/null", "/dev/null")) << "a device gives nothing to a write";
+}
+
+// A child whose standard input is a file, then a pipe.
+TEST_F(WriteFolder, StandardInputIsKnownByItsFile) {
+    WriteFile(m_path, "text");
+    WriteFile(m_folder / "other.h", "text");
+    fs::create_symlink("out.h", m_folder / "link.h");
+    const int rc = RunInChild([&] {
+        const int file = ::open(m_path.c_str(), O_RDONLY);
+        if (file < 0 || ::dup2(file, STDIN_FILENO) < 0) {
+            return 2;
+        }
+        if (!IsStandardInput(m_path.string()) || !IsStandardInput((m_folder / "link.h").string()) ||
+            IsStandardInput((m_folder / "other.h").string())) {
+            return 1;
+        }
+        int channel[2];
+        if (::pipe(channel) != 0 || ::dup2(channel[0], STDIN_FILENO) < 0) {
+            return 2;
+        }
+        return IsStandardInput(m_path.string()) ? 1 : 0;
+    });
+    EXPECT_EQ(rc, 0);
+}
+
+} // namespace
+} // namespace displaytools

@@ -1,0 +1,73 @@
+// The writer on Windows: the null device, a read-only file, a file another program holds, and
+// the temporary files of a process that has ended.
+#include "fileio/AtomicFile.h"
+
+#include "WriteFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+namespace displaytools {
+namespace {
+
+namespace fs = std::filesystem;
+using test::kTag;
+using test::Names;
+using test::PathText;
+using test::ReadFile;
+using test::WriteFile;
+using test::WriteFolder;
+
+// NUL is the null device in every folder: nothing is made in the current one.
+TEST_F(WriteFolder, NullDeviceIsWrittenNotReplaced) {
+    const fs::path before = fs::current_path();
+    fs::current_path(m_folder);
+    const WriteResult written = WriteFileAtomically("NUL", "thrown away", kTag);
+    const Names made = Entries();
+    fs::current_path(before);
+    EXPECT_TRUE(written) << written.reason;
+    EXPECT_EQ(made, Names{});
+}
+
+TEST_F(WriteFolder, ReadOnlyFileIsLeftAlone) {
+    WriteFile(m_path, "old");
+    ASSERT_NE(::SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    const WriteResult written = WriteFileAtomically(PathText(m_path), "new", kTag);
+    ::SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.step, WriteStep::Target);
+    EXPECT_EQ(ReadFile(m_path), "old");
+    EXPECT_EQ(Entries(), Names{"out.h"});
+}
+
+// A program that holds the file without sharing it keeps it: the write fails and changes
+// nothing.
+TEST_F(WriteFolder, FileHeldWithoutSharingIsLeftAlone) {
+    WriteFile(m_path, "old");
+    HANDLE holder = ::CreateFileW(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const WriteResult written = WriteFileAtomically(PathText(m_path), "new", kTag);
+    ::CloseHandle(holder);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadFile(m_path), "old");
+    EXPECT_EQ(Entries(), Names{"out.h"});
+}
+
+// A name with a process id that no process has is what a killed write left; one of this
+// process is not.
+TEST_F(WriteFolder, TemporaryFileOfAnEndedProcessIsRemoved) {
+    const std::string ended = ".dt-test-4294967292-1"; // no process id is that large
+    const std::string mine = ".dt-test-" + std::to_string(::GetCurrentProcessId()) + "-1";
+    WriteFile(m_folder / ended, "left by a kill");
+    WriteFile(m_folder / mine, "being written");
+    ASSERT_TRUE(WriteFileAtomically(PathText(m_path), "text", kTag));
+    EXPECT_EQ(Entries(), (Names{mine, "out.h"}));
+}
+
+} // namespace
+} // namespace displaytools
