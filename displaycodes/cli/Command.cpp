@@ -3,6 +3,8 @@
 #include "cli/Choices.h"
 #include "cli/Program.h"
 
+#include "fileio/AtomicFile.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -88,6 +90,26 @@ std::optional<std::string> CheckHeaderOption(std::optional<CForm> form,
     }
     if (!source && !include.empty()) {
         return "--header applies to --format=source only";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> OutputIsAnInputError(const OutputOptions& output,
+                                                const InputOptions& input,
+                                                const std::string& settings) {
+    if (!output.ToFile()) {
+        return std::nullopt;
+    }
+    if (input.given != nullptr && input.given->count() > 0) {
+        const bool standardInput = input.path == "-";
+        if (standardInput ? displaytools::IsStandardInput(output.path)
+                          : displaytools::SameFile(input.path, output.path)) {
+            return "output file '" + output.path + "' is the input file '" +
+                   (standardInput ? std::string("<stdin>") : input.path) + "'";
+        }
+    }
+    if (!settings.empty() && displaytools::SameFile(settings, output.path)) {
+        return "output file '" + output.path + "' is the settings file '" + settings + "'";
     }
     return std::nullopt;
 }

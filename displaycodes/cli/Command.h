@@ -75,6 +75,13 @@ struct MessagesInput {
 };
 [[nodiscard]] MessagesInput ReadMessages(const InputOptions& options, const InputReader& readInput);
 
+// The error of an output file that is also a file the command reads: the messages (-i, standard
+// input too) or the `settings` file, which replacing the output would lose. Links are followed.
+// std::nullopt when the output is none of them.
+[[nodiscard]] std::optional<std::string> OutputIsAnInputError(const OutputOptions& output,
+                                                              const InputOptions& input,
+                                                              const std::string& settings = {});
+
 // The command line as a header's comment gives it: the command and its options in a fixed
 // order, with no file names, so the same options give the same bytes.
 [[nodiscard]] std::string CommandLineText(std::string_view command,

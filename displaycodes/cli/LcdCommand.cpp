@@ -82,6 +82,10 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
         output.error = std::move(error);
         return output;
     }
+    if (auto error = OutputIsAnInputError(options.output, options.input)) {
+        output.error = std::move(error);
+        return output;
+    }
     MessagesInput input = ReadMessages(options.input, readInput);
     if (input.error) {
         output.error = std::move(input.error);

@@ -113,6 +113,10 @@ CLI::App* AddSegmentsCommand(CLI::App& app, SegmentsCommandOptions& options) {
 CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
                                  const InputReader& readInput) {
     CommandOutput output;
+    if (auto error = OutputIsAnInputError(options.output, options.input, options.settings)) {
+        output.error = std::move(error);
+        return output;
+    }
     ChosenWiring chosen = ChooseWiring(options);
     if (chosen.error) {
         output.error = std::move(chosen.error);

@@ -23,13 +23,20 @@ using InputReader = std::function<std::optional<std::string>(std::string& error)
                                                        std::string& error);
 [[nodiscard]] std::optional<std::string> ReadStandardInput(std::size_t limit, std::string& error);
 
+// The tag of the temporary files of a write: ".displaycodes-<pid>-..." (fileio/AtomicFile.h).
+inline constexpr std::string_view kTemporaryTag = "displaycodes";
+
 enum class WriteOutcome { Written, Unchanged, Failed };
 
-// Replaces the file with `content` atomically: a temporary file beside it, then a rename.
-// A file that already holds exactly `content` is left as it is, with its time, so make
-// rebuilds nothing; on any failure the old file is untouched.
+// Writes `content` to the file with displaytools::WriteFileAtomically: never half written,
+// links followed and kept, a character device written as it is. A regular file that already
+// holds exactly `content` is left as it is, with its time, so make rebuilds nothing; on any
+// failure the old file is untouched and `error` says why.
 [[nodiscard]] WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view content,
                                               std::string& error);
+
+// Whether `path` names a regular file of `size` bytes, links followed.
+[[nodiscard]] bool IsRegularFileOfSize(const std::string& path, std::size_t size);
 
 // Writes all of `content` to standard output; false, with `error` saying why, when it could
 // not.

@@ -1,9 +1,8 @@
 #include "io/Files.h"
 
+#include "fileio/AtomicFile.h"
+
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -14,7 +13,7 @@ namespace displaycodes {
 namespace {
 
 std::string ErrorText(int error) {
-    return std::strerror(error);
+    return displaytools::SystemErrorText(error);
 }
 
 std::optional<std::string> ReadDescriptor(int fd, std::size_t limit, std::string& error,
@@ -82,56 +81,10 @@ std::optional<std::string> ReadStandardInput(std::size_t limit, std::string& err
     return ReadDescriptor(STDIN_FILENO, limit, error);
 }
 
-WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view content,
-                                std::string& error) {
-    // Through a link to the file it names, so the link stays a link.
-    std::string target = path;
-    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-        target = resolved;
-        std::free(resolved); // NOLINT(cppcoreguidelines-no-malloc): realpath's own buffer
-    }
-    mode_t mode = 0;
+bool IsRegularFileOfSize(const std::string& path, std::size_t size) {
     struct stat info {};
-    if (::stat(target.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) {
-            error = "not a regular file";
-            return WriteOutcome::Failed;
-        }
-        mode = info.st_mode & 07777;
-        if (static_cast<std::size_t>(info.st_size) == content.size()) {
-            std::string ignored;
-            if (const auto existing = ReadWholeFile(target, content.size() + 1, ignored);
-                existing && *existing == content) {
-                return WriteOutcome::Unchanged;
-            }
-        }
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    std::string temporary = (slash == std::string::npos ? std::string() : folder) + ".dc.XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = ErrorText(errno);
-        return WriteOutcome::Failed;
-    }
-    const bool written = WriteAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const int writeError = errno;
-    if (::close(fd) != 0 || !written) {
-        error = ErrorText(written ? errno : writeError);
-        ::unlink(temporary.c_str());
-        return WriteOutcome::Failed;
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = ErrorText(errno);
-        ::unlink(temporary.c_str());
-        return WriteOutcome::Failed;
-    }
-    return WriteOutcome::Written;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           static_cast<std::size_t>(info.st_size) == size;
 }
 
 bool WriteStandardOutput(std::string_view content, std::string& error) {

@@ -1,6 +1,9 @@
 #include "io/Files.h"
 
+#include "fileio/AtomicFile.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <windows.h>
 
@@ -17,19 +20,7 @@ std::wstring Wide(const std::string& text) {
 }
 
 std::string ErrorText(DWORD code) {
-    switch (code) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return "No such file or directory";
-    case ERROR_ACCESS_DENIED:
-        return "Permission denied";
-    case ERROR_SHARING_VIOLATION:
-        return "The file is in use";
-    case ERROR_DISK_FULL:
-        return "No space left on device";
-    default:
-        return "Windows error " + std::to_string(code);
-    }
+    return displaytools::SystemErrorText(static_cast<int>(code));
 }
 
 std::optional<std::string> ReadHandle(HANDLE handle, std::size_t limit, std::string& error) {
@@ -88,46 +79,21 @@ std::optional<std::string> ReadStandardInput(std::size_t limit, std::string& err
     return ReadHandle(::GetStdHandle(STD_INPUT_HANDLE), limit, error);
 }
 
-WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view content,
-                                std::string& error) {
-    const std::wstring target = Wide(path);
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            error = "not a regular file";
-            return WriteOutcome::Failed;
-        }
-        std::string ignored;
-        if (const auto existing = ReadWholeFile(path, content.size() + 1, ignored);
-            existing && *existing == content) {
-            return WriteOutcome::Unchanged;
-        }
-    }
-    const std::size_t slash = target.find_last_of(L"\\/");
-    const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
-    const std::wstring temporary =
-        folder + L".dc." + std::to_wstring(::GetCurrentProcessId()) + L".tmp";
-    const HANDLE handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+bool IsRegularFileOfSize(const std::string& path, std::size_t size) {
+    const HANDLE handle =
+        ::CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        error = ErrorText(::GetLastError());
-        return WriteOutcome::Failed;
+        return false;
     }
-    const bool written = WriteAll(handle, content) && ::FlushFileBuffers(handle);
-    const DWORD writeError = ::GetLastError();
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool regular = ::GetFileType(handle) == FILE_TYPE_DISK &&
+                         ::GetFileInformationByHandle(handle, &info) != 0 &&
+                         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     ::CloseHandle(handle);
-    if (!written) {
-        ::DeleteFileW(temporary.c_str());
-        error = ErrorText(writeError);
-        return WriteOutcome::Failed;
-    }
-    if (!::MoveFileExW(temporary.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = ErrorText(::GetLastError());
-        ::DeleteFileW(temporary.c_str());
-        return WriteOutcome::Failed;
-    }
-    return WriteOutcome::Written;
+    return regular &&
+           ((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow) == size;
 }
 
 bool WriteStandardOutput(std::string_view content, std::string& error) {

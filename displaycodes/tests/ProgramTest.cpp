@@ -375,6 +375,84 @@ TEST_F(ProgramFiles, SettingsThatDriveNoSegmentWarn) {
     EXPECT_EQ(RunArgs({"segments", "--strict", "--settings", Utf8(settings), "8"}).status, 1);
 }
 
+struct SameFileCase {
+    const char* name;
+    std::vector<std::string> args; // %f is the file, %o its other name
+    const char* err;               // %o as above
+    bool hardLink;                 // %o is a hard link to %f; else another spelling of it
+};
+
+void PrintTo(const SameFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OutputThatIsAnInput : public ProgramFiles,
+                            public testing::WithParamInterface<SameFileCase> {};
+
+// An output that is the messages file or the settings file would replace it: a usage error,
+// and the file keeps its bytes.
+TEST_P(OutputThatIsAnInput, IsAUsageErrorAndTouchesNothing) {
+    const SameFileCase& c = GetParam();
+    const fs::path file = m_folder / u8"общий файл.txt";
+    const std::string text = "hello = Привет\n  16  64   1   8   2  32 128   4\r\nTRUE\r\n";
+    Put(file, text);
+    fs::path other = m_folder / "." / file.filename();
+    if (c.hardLink) {
+        other = m_folder / "hard.h";
+        std::error_code error;
+        fs::create_hard_link(file, other, error);
+        if (error) {
+            GTEST_SKIP() << "no hard links here: " << error.message();
+        }
+    }
+    auto placed = [&](std::string arg) {
+        for (const auto& [mark, path] : {std::pair{"%f", file}, std::pair{"%o", other}}) {
+            for (auto at = arg.find(mark); at != std::string::npos; at = arg.find(mark)) {
+                arg.replace(at, 2, Utf8(path));
+            }
+        }
+        return arg;
+    };
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args) {
+        args.push_back(placed(arg));
+    }
+    const ProgramResult result = RunArgs(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+              placed(std::string("displaycodes: ") + c.err) + "\nTry 'displaycodes --help'.\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(Slurp(file), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputThatIsAnInput,
+    testing::Values(SameFileCase{"LcdInputByItsOwnName",
+                                 {"lcd", "-i", "%f", "-o", "%f"},
+                                 "output file '%f' is the input file '%f'",
+                                 false},
+                    SameFileCase{"LcdInputByAnotherSpelling",
+                                 {"lcd", "--format=header", "-i", "%f", "-o", "%o"},
+                                 "output file '%o' is the input file '%f'",
+                                 false},
+                    SameFileCase{"LcdInputByAHardLink",
+                                 {"lcd", "-i", "%f", "-o", "%o"},
+                                 "output file '%o' is the input file '%f'",
+                                 true},
+                    SameFileCase{"SegmentsInput",
+                                 {"segments", "-i", "%f", "-o", "%o"},
+                                 "output file '%o' is the input file '%f'",
+                                 false},
+                    SameFileCase{"SegmentsSettings",
+                                 {"segments", "--settings=%f", "-o", "%o", "8"},
+                                 "output file '%o' is the settings file '%f'",
+                                 false},
+                    SameFileCase{"SegmentsDigitsOverTheSettings",
+                                 {"segments", "--settings", "%f", "--digits", "-o", "%f"},
+                                 "output file '%f' is the settings file '%f'",
+                                 false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(ProgramFiles, SegmentsTakeTheWiringAndPolarityOfASettingsFile) {
     // segpick's own masks of segments A to H, and its "Invert" box checked.
     const fs::path settings = m_folder / u8"сегменты.sav";
