@@ -1,9 +1,9 @@
 // Renders each page of the converter in a fixed state for the README.
 #include "Unit1.h"
+#include "codeconv/core/SevenSegment.h"
 #include "controls/BitmapPicture.h"
 #include "controls/LabeledEdit.h"
 #include "controls/RadioGroup.h"
-#include "codeconv/core/SevenSegment.h"
 
 #include <QApplication>
 #include <QKeyEvent>
