@@ -4,11 +4,12 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy
-    qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev libcli11-dev linux-libc-dev
+    qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev libcli11-dev libstb-dev linux-libc-dev
     fonts-liberation fonts-dejavu-core
     desktop-file-utils appstream libglib2.0-bin
     qt6-translations-l10n
     dpkg-dev file lintian man-db fontconfig binutils xvfb xauth xdotool time
+    librsvg2-bin imagemagick
     g++-mingw-w64-x86-64 wine64
     gcc-avr avr-libc binutils-avr sdcc
 )

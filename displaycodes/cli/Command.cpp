@@ -4,10 +4,12 @@
 #include "cli/Program.h"
 
 #include "fileio/AtomicFile.h"
+#include "segpick/core/FileSystem.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <iterator>
 
 namespace displaycodes {
 
@@ -36,13 +38,13 @@ void AddInputOptions(CLI::App& command, InputOptions& input, OutputOptions& outp
     command.add_option("TEXT", input.texts);
 }
 
-void AddRomOption(CLI::App& command, RomName& rom) {
+CLI::Option* AddRomOption(CLI::App& command, RomName& rom) {
     std::vector<std::pair<std::string, RomName>> names;
     names.reserve(kRomNames.size());
     for (const RomName name : kRomNames) {
         names.emplace_back(RomNameText(name), name);
     }
-    command.add_option("--rom", rom)
+    return command.add_option("--rom", rom)
         ->transform(Choices<RomName>("ROM", std::move(names), " (choose cyrillic, a00 or a02)"));
 }
 
@@ -120,6 +122,78 @@ std::string OutputGuardStem(const OutputOptions& output, std::string_view prefix
                            : GuardStem(std::string(prefix) + std::string(usualName));
 }
 
+std::vector<CLI::Option*> AddConversionOptions(CLI::App& command, ConversionOptions& options) {
+    return {AddRomOption(command, options.rom),
+            command.add_flag("--no-lookalikes", options.noLookalikes),
+            command.add_flag("--no-cgram", options.noCgram),
+            command.add_flag("--no-fallbacks", options.noFallbacks),
+            command.add_flag("--screen-per-message", options.screenPerMessage)};
+}
+
+LcdOptions ToLcdOptions(const ConversionOptions& options) {
+    LcdOptions lcd;
+    lcd.rom = options.rom;
+    lcd.lookalikes = !options.noLookalikes;
+    lcd.cgram = !options.noCgram;
+    lcd.fallbacks = !options.noFallbacks;
+    return lcd;
+}
+
+std::vector<CLI::Option*> AddWiringOptions(CLI::App& command, WiringOptions& options) {
+    CLI::Option* wiring = command.add_option("--wiring", options.wiring)->check(NotEmpty("wiring"));
+    CLI::Option* settings =
+        command.add_option("--settings", options.settings)->check(NotEmpty("settings file name"));
+    wiring->excludes(settings);
+    CLI::Option* anode = command.add_flag("--anode", options.anode);
+    CLI::Option* cathode = command.add_flag("--cathode", options.cathode);
+    anode->excludes(cathode);
+    CLI::Option* positions =
+        command.add_option("--positions", options.positions)->check(NotEmpty("positions"));
+    return {wiring, settings, anode, cathode, positions};
+}
+
+ChosenWiring ChooseWiring(const WiringOptions& options) {
+    ChosenWiring chosen;
+    if (!options.settings.empty()) {
+        const std::optional<segpick::Settings> settings =
+            segpick::LoadSettingsFile(options.settings);
+        if (!settings) {
+            chosen.error = "cannot read settings file '" + options.settings + "'";
+            return chosen;
+        }
+        chosen.wiring = WiringFromSettings(*settings);
+        chosen.fromSettings = true;
+        if (std::all_of(chosen.wiring.masks.begin(), chosen.wiring.masks.end(),
+                        [](std::uint8_t mask) { return mask == 0; })) {
+            chosen.warning = Diagnostic{SourcePlace{KeepSourceName(options.settings), 1, 1},
+                                        "the settings file drives no segment; every position "
+                                        "is written with all segments off"};
+        }
+    } else if (!options.wiring.empty()) {
+        Parsed<SegmentWiring> parsed = ParseWiring(options.wiring);
+        if (!parsed.value) {
+            chosen.error = parsed.error;
+            return chosen;
+        }
+        chosen.wiring = *parsed.value;
+    }
+    if (options.anode) {
+        chosen.wiring.anode = true;
+    }
+    if (options.cathode) {
+        chosen.wiring.anode = false;
+    }
+    if (!options.positions.empty()) {
+        Parsed<PositionOrder> parsed = ParsePositions(options.positions);
+        if (!parsed.value) {
+            chosen.error = parsed.error;
+            return chosen;
+        }
+        chosen.order = std::move(parsed.value);
+    }
+    return chosen;
+}
+
 MessagesInput ReadMessages(const InputOptions& options, const InputReader& readInput) {
     MessagesInput result;
     const bool fromFile = options.given != nullptr && options.given->count() > 0;
@@ -179,6 +253,34 @@ MessagesInput ReadMessages(const InputOptions& options, const InputReader& readI
     result.screens.back().messageCount =
         result.messages.size() - result.screens.back().firstMessage;
     return result;
+}
+
+void MakeScreenPerMessage(MessagesInput& input) {
+    input.screens.clear();
+    input.screens.reserve(input.messages.size());
+    for (std::size_t m = 0; m < input.messages.size(); ++m) {
+        const Message& message = input.messages[m];
+        input.screens.push_back(Screen{
+            message.name, SourcePlace{message.place.source, message.place.line, message.nameColumn},
+            m, 1});
+    }
+}
+
+std::vector<Diagnostic> MergeWarnings(std::vector<Diagnostic> file,
+                                      std::vector<Diagnostic> messages) {
+    std::vector<Diagnostic> merged;
+    merged.reserve(file.size() + messages.size());
+    auto next = messages.begin();
+    for (Diagnostic& warning : file) {
+        while (next != messages.end() && next->place.source == warning.place.source &&
+               next->place.line <= warning.place.line) {
+            merged.push_back(std::move(*next++));
+        }
+        merged.push_back(std::move(warning));
+    }
+    merged.insert(merged.end(), std::make_move_iterator(next),
+                  std::make_move_iterator(messages.end()));
+    return merged;
 }
 
 std::string CommandLineText(std::string_view command, const std::vector<std::string>& options) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "convert/CHeader.h"
+#include "convert/LcdConvert.h"
 #include "convert/Message.h"
 #include "convert/MessagesFile.h"
 #include "convert/Rom.h"
+#include "convert/SegmentText.h"
 #include "io/Files.h"
 
 #include <optional>
@@ -48,7 +50,7 @@ void AddOutputOptions(CLI::App& command, OutputOptions& options);
 // -i, --input-encoding, --strict and the TEXT arguments.
 void AddInputOptions(CLI::App& command, InputOptions& input, OutputOptions& output);
 // --rom=NAME: cyrillic, a00 or a02.
-void AddRomOption(CLI::App& command, RomName& rom);
+CLI::Option* AddRomOption(CLI::App& command, RomName& rom);
 // --prefix=PREFIX, empty or the start of a C identifier.
 void AddPrefixOption(CLI::App& command, std::string& prefix);
 
@@ -63,6 +65,44 @@ void AddHeaderOption(CLI::App& command, std::string& include);
 // output from the command's usual one ("LCD_H" with the prefix before it).
 [[nodiscard]] std::string OutputGuardStem(const OutputOptions& output, std::string_view prefix,
                                           std::string_view usualName);
+
+// How the LCD commands (lcd, preview) convert: the ROM and the steps a character may take.
+struct ConversionOptions {
+    RomName rom = RomName::Cyrillic;
+    bool noLookalikes = false;
+    bool noCgram = false;
+    bool noFallbacks = false;
+    bool screenPerMessage = false;
+};
+
+// --rom, --no-lookalikes, --no-cgram, --no-fallbacks, --screen-per-message; the options
+// declared, for a command that excludes them.
+std::vector<CLI::Option*> AddConversionOptions(CLI::App& command, ConversionOptions& options);
+[[nodiscard]] LcdOptions ToLcdOptions(const ConversionOptions& options);
+
+// How the seven-segment commands (segments, preview --segments) find the port byte of a digit
+// and the order of the positions.
+struct WiringOptions {
+    std::string wiring;
+    std::string settings;
+    bool anode = false;
+    bool cathode = false;
+    std::string positions;
+};
+
+// --wiring, --settings, --anode, --cathode, --positions; the options declared.
+std::vector<CLI::Option*> AddWiringOptions(CLI::App& command, WiringOptions& options);
+
+// The wiring and polarity the options give (a segpick settings file, a --wiring list or the
+// default, then --anode or --cathode over either) and the sending order, or the one error.
+struct ChosenWiring {
+    SegmentWiring wiring = kDefaultWiring;
+    bool fromSettings = false;
+    std::optional<PositionOrder> order;
+    std::optional<Diagnostic> warning;
+    std::optional<std::string> error;
+};
+[[nodiscard]] ChosenWiring ChooseWiring(const WiringOptions& options);
 
 // Reading the messages: the file given with -i (if any), then each TEXT argument. After a
 // file with screens the TEXT arguments are a screen of their own, kArgumentsScreen.
@@ -81,6 +121,14 @@ struct MessagesInput {
 [[nodiscard]] std::optional<std::string> OutputIsAnInputError(const OutputOptions& output,
                                                               const InputOptions& input,
                                                               const std::string& settings = {});
+
+// --screen-per-message: every message a screen of its own, under its name.
+void MakeScreenPerMessage(MessagesInput& input);
+
+// The file's own warnings (empty screens) among those of its messages, in the order of its
+// lines; the messages' come in file order, then the TEXT arguments'.
+[[nodiscard]] std::vector<Diagnostic> MergeWarnings(std::vector<Diagnostic> file,
+                                                    std::vector<Diagnostic> messages);
 
 // The command line as a header's comment gives it: the command and its options in a fixed
 // order, with no file names, so the same options give the same bytes.

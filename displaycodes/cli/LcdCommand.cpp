@@ -10,33 +10,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 
 namespace displaycodes {
-
-namespace {
-
-// The file's own warnings (empty screens) among those of its messages, in the order of its
-// lines; the messages' come in file order, then the TEXT arguments'.
-std::vector<Diagnostic> MergeWarnings(std::vector<Diagnostic> file,
-                                      std::vector<Diagnostic> messages) {
-    std::vector<Diagnostic> merged;
-    merged.reserve(file.size() + messages.size());
-    auto next = messages.begin();
-    for (Diagnostic& warning : file) {
-        while (next != messages.end() && next->place.source == warning.place.source &&
-               next->place.line <= warning.place.line) {
-            merged.push_back(std::move(*next++));
-        }
-        merged.push_back(std::move(warning));
-    }
-    merged.insert(merged.end(), std::make_move_iterator(next),
-                  std::make_move_iterator(messages.end()));
-    return merged;
-}
-
-} // namespace
 
 CLI::App* AddLcdCommand(CLI::App& app, LcdCommandOptions& options) {
     CLI::App* command = app.add_subcommand("lcd");
@@ -55,11 +31,7 @@ CLI::App* AddLcdCommand(CLI::App& app, LcdCommandOptions& options) {
                                        "extern-header, source or json)"));
     AddPrefixOption(*command, options.prefix);
     AddHeaderOption(*command, options.include);
-    AddRomOption(*command, options.rom);
-    command->add_flag("--no-lookalikes", options.noLookalikes);
-    command->add_flag("--no-cgram", options.noCgram);
-    command->add_flag("--no-fallbacks", options.noFallbacks);
-    command->add_flag("--screen-per-message", options.screenPerMessage);
+    AddConversionOptions(*command, options.conversion);
     command->add_option("--width", options.width)
         ->check(CLI::Validator(
             [](const std::string& value) -> std::string {
@@ -95,15 +67,9 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     header.prefix = options.prefix;
     header.include = options.include;
     header.guardStem = OutputGuardStem(options.output, options.prefix, "LCD_H");
-    if (options.screenPerMessage) {
-        input.screens.clear();
-        input.screens.reserve(input.messages.size());
-        for (std::size_t m = 0; m < input.messages.size(); ++m) {
-            const Message& message = input.messages[m];
-            input.screens.push_back(Screen{
-                message.name,
-                SourcePlace{message.place.source, message.place.line, message.nameColumn}, m, 1});
-        }
+    const ConversionOptions& conversion = options.conversion;
+    if (conversion.screenPerMessage) {
+        MakeScreenPerMessage(input);
     }
     // The screens' names too make names in a header.
     if (form) {
@@ -114,17 +80,13 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
         }
     }
 
-    LcdOptions lcd;
-    lcd.rom = options.rom;
-    lcd.lookalikes = !options.noLookalikes;
-    lcd.cgram = !options.noCgram;
-    lcd.fallbacks = !options.noFallbacks;
+    LcdOptions lcd = ToLcdOptions(conversion);
     lcd.width = options.width;
     LcdResult result = ConvertLcd(input.messages, input.screens, lcd);
     output.warnings = MergeWarnings(std::move(input.warnings), std::move(result.warnings));
     if (options.format == LcdFormat::Json) {
-        output.content =
-            FormatLcdJson(result, input.messages, output.warnings, {lcd, options.screenPerMessage});
+        output.content = FormatLcdJson(result, input.messages, output.warnings,
+                                       {lcd, conversion.screenPerMessage});
         return output;
     }
     if (options.format == LcdFormat::CArray) {
@@ -134,17 +96,17 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
         }
     }
 
-    std::vector<std::string> shown{"--rom=" + std::string(RomNameText(options.rom))};
-    if (options.noLookalikes) {
+    std::vector<std::string> shown{"--rom=" + std::string(RomNameText(conversion.rom))};
+    if (conversion.noLookalikes) {
         shown.emplace_back("--no-lookalikes");
     }
-    if (options.noCgram) {
+    if (conversion.noCgram) {
         shown.emplace_back("--no-cgram");
     }
-    if (options.noFallbacks) {
+    if (conversion.noFallbacks) {
         shown.emplace_back("--no-fallbacks");
     }
-    if (options.screenPerMessage) {
+    if (conversion.screenPerMessage) {
         shown.emplace_back("--screen-per-message");
     }
     if (options.width != 0) {

@@ -15,14 +15,10 @@ inline constexpr std::size_t kMaxWidth = 40;
 struct LcdCommandOptions {
     InputOptions input;
     OutputOptions output;
-    RomName rom = RomName::Cyrillic;
+    ConversionOptions conversion;
     LcdFormat format = LcdFormat::CString;
     std::string prefix;
     std::string include;
-    bool noLookalikes = false;
-    bool noCgram = false;
-    bool noFallbacks = false;
-    bool screenPerMessage = false;
     std::size_t width = 0; // --width=N, 1-40; 0 where not given
 };
 

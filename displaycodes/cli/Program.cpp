@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 #include "cli/LcdCommand.h"
+#include "cli/PreviewCommand.h"
 #include "cli/RomCommand.h"
 #include "cli/SegmentsCommand.h"
 #include "io/Files.h"
@@ -18,11 +19,14 @@ namespace {
 
 constexpr std::string_view kVersionText =
     "displaycodes (displaytools) " DISPLAYCODES_VERSION "\n"
-    "Copyright (C) 2026 Display tools developers. All rights reserved.\n";
+    "Copyright (C) 2026 Display tools developers. All rights reserved.\n"
+    "The dots of ROMs A00 and A02 that preview draws: Copyright (c) 2020 Uri Shaked,\n"
+    "under the MIT licence.\n";
 
 constexpr std::string_view kHelpText = R"(Usage: displaycodes lcd [OPTION]... [TEXT]...
   or:  displaycodes segments [OPTION]... [TEXT]...
   or:  displaycodes rom [--rom=NAME] [--format=table|c-array] [-o FILE]
+  or:  displaycodes preview [OPTION]... [TEXT]...
 Turn texts into the codes that a character LCD or a seven-segment display shows them by,
 for a firmware build. Each TEXT is one message; more come from a file with -i.
 
@@ -30,8 +34,10 @@ Commands:
   lcd        codes of texts for an HD44780-compatible character LCD
   segments   port bytes of texts on seven-segment digits
   rom        the characters of a character ROM, or a test screen that tells ROMs apart
+  preview    the screens that lcd's codes show, drawn dot for dot, or with --segments
+               the digits that segments' bytes light, to check them by eye
 
-Options of lcd and segments:
+Options of lcd, segments and preview:
   -i, --input=FILE           read messages from FILE ('-' for standard input), of
                                at most 256 MiB: one 'NAME = TEXT' a line, '[NAME]'
                                starts a screen; blank lines and lines starting
@@ -41,14 +47,18 @@ Options of lcd and segments:
                                bytes is left untouched
       --format=FORMAT        lcd: c-string (default), c-array, hex, header,
                                extern-header, source or json; segments: c-array
-                               (default), hex, header, extern-header or source
-      --header=NAME          the header that --format=source includes, written
-                               by --format=extern-header with the same options
-      --prefix=PREFIX        put PREFIX before every name in a header
+                               (default), hex, header, extern-header or source;
+                               preview: text, svg or png (default: from the
+                               name of -o FILE, .svg or .png; else text)
+      --header=NAME          lcd and segments: the header that --format=source
+                               includes, written by --format=extern-header with
+                               the same options
+      --prefix=PREFIX        lcd and segments: put PREFIX before every name in a
+                               header
       --input-encoding=ENC   utf-8 (default) or windows-1251
       --strict               fail with status 1, writing nothing, on any warning
 
-Options of lcd:
+Options of lcd and preview:
       --rom=NAME             the character ROM: cyrillic (default), a00 (Japanese)
                                or a02 (European)
       --no-lookalikes        never write a character as another of the same shape
@@ -56,17 +66,27 @@ Options of lcd:
       --no-fallbacks         never write a letter as its other case or without
                                its marks
       --screen-per-message   make every message a screen of its own
-      --width=N              warn of a message longer than N cells (1-40)
+      --width=N              lcd: warn of a message longer than N cells (1-40);
+                               preview warns of one longer than its --size
 
-Options of segments:
+Options of segments and preview --segments:
       --wiring=LIST          the port bit of each segment, as a=0,b=1,c=2,d=3,e=4,
                                f=5,g=6,dp=7 (the default); a segment left out is not
                                driven, and segments may share a bit
       --settings=FILE        take the wiring and polarity from a segpick settings file
       --anode                common anode: every byte complemented
       --cathode              common cathode, whatever the settings file says
-      --digits               print the table of the digits 0-F instead of texts
       --positions=LIST       the order in which the positions are sent, as 2,1,0
+      --digits               segments: print the table of the digits 0-F instead
+                               of texts
+
+Options of preview:
+      --size=COLSxROWS       the display: 8x1, 8x2, 16x1, 16x2 (default), 16x4,
+                               20x2, 20x4, 24x2, 40x2 or 40x4
+      --segments             draw the seven-segment digits of the texts instead
+      --colors=COLORS        green (default: dark dots on yellow-green) or blue
+                               (white dots on blue)
+      --dots=SHAPE           square (default) or round dots
 
 Options of rom:
       --rom=NAME             cyrillic (default), a00 or a02
@@ -190,9 +210,10 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
     LcdCommandOptions lcdOptions;
     SegmentsCommandOptions segmentsOptions;
     RomCommandOptions romOptions;
-    const std::array<CLI::App*, 3> commands{AddLcdCommand(app, lcdOptions),
-                                            AddSegmentsCommand(app, segmentsOptions),
-                                            AddRomCommand(app, romOptions)};
+    PreviewCommandOptions previewOptions;
+    const std::array<CLI::App*, 4> commands{
+        AddLcdCommand(app, lcdOptions), AddSegmentsCommand(app, segmentsOptions),
+        AddRomCommand(app, romOptions), AddPreviewCommand(app, previewOptions)};
     for (CLI::App* command : commands) {
         command->set_help_flag();
         command->allow_extras();
@@ -229,7 +250,7 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
         return result;
     }
     // Whatever no option took: an unknown option, or an argument a command takes none of.
-    for (CLI::App* command : {&app, commands[0], commands[1], commands[2]}) {
+    for (CLI::App* command : {&app, commands[0], commands[1], commands[2], commands[3]}) {
         const std::vector<std::string> extras = command->remaining();
         if (!extras.empty()) {
             const std::string& first = extras.front();
@@ -256,8 +277,13 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
         }
         output = RunRomCommand(romOptions);
         outputOptions = &romOptions.output;
+    } else if (commands[3]->parsed()) {
+        previewOptions.input.texts.insert(previewOptions.input.texts.end(), texts.begin(),
+                                          texts.end());
+        output = RunPreviewCommand(previewOptions, readInput);
+        outputOptions = &previewOptions.output;
     } else {
-        return usageError("missing command: lcd, segments or rom");
+        return usageError("missing command: lcd, segments, rom or preview");
     }
 
     for (const Diagnostic& warning : output.warnings) {

@@ -3,76 +3,30 @@
 #include "cli/Choices.h"
 #include "convert/SegmentText.h"
 
-#include "segpick/core/FileSystem.h"
-
 #include <CLI/CLI.hpp>
-
-#include <algorithm>
 
 namespace displaycodes {
 
 namespace {
 
-// The wiring and polarity the options give: a segpick settings file, a --wiring list or the
-// default, then --anode or --cathode over either.
-struct ChosenWiring {
-    SegmentWiring wiring = kDefaultWiring;
-    bool fromSettings = false;
-    std::optional<Diagnostic> warning;
-    std::optional<std::string> error;
-};
-
-ChosenWiring ChooseWiring(const SegmentsCommandOptions& options) {
-    ChosenWiring chosen;
-    if (!options.settings.empty()) {
-        const std::optional<segpick::Settings> settings =
-            segpick::LoadSettingsFile(options.settings);
-        if (!settings) {
-            chosen.error = "cannot read settings file '" + options.settings + "'";
-            return chosen;
-        }
-        chosen.wiring = WiringFromSettings(*settings);
-        chosen.fromSettings = true;
-        if (std::all_of(chosen.wiring.masks.begin(), chosen.wiring.masks.end(),
-                        [](std::uint8_t mask) { return mask == 0; })) {
-            chosen.warning = Diagnostic{SourcePlace{KeepSourceName(options.settings), 1, 1},
-                                        "the settings file drives no segment; every position "
-                                        "is written with all segments off"};
-        }
-    } else if (!options.wiring.empty()) {
-        Parsed<SegmentWiring> parsed = ParseWiring(options.wiring);
-        if (!parsed.value) {
-            chosen.error = parsed.error;
-            return chosen;
-        }
-        chosen.wiring = *parsed.value;
-    }
-    if (options.anode) {
-        chosen.wiring.anode = true;
-    }
-    if (options.cathode) {
-        chosen.wiring.anode = false;
-    }
-    return chosen;
-}
-
 // The options as the header's comment records them.
 std::vector<std::string> ShownOptions(const SegmentsCommandOptions& options) {
     std::vector<std::string> shown;
-    if (!options.wiring.empty()) {
-        shown.push_back("--wiring=" + options.wiring);
+    const WiringOptions& wiring = options.wiring;
+    if (!wiring.wiring.empty()) {
+        shown.push_back("--wiring=" + wiring.wiring);
     }
-    if (!options.settings.empty()) {
+    if (!wiring.settings.empty()) {
         shown.emplace_back("--settings");
     }
-    if (options.anode) {
+    if (wiring.anode) {
         shown.emplace_back("--anode");
     }
-    if (options.cathode) {
+    if (wiring.cathode) {
         shown.emplace_back("--cathode");
     }
-    if (!options.positions.empty()) {
-        shown.push_back("--positions=" + options.positions);
+    if (!wiring.positions.empty()) {
+        shown.push_back("--positions=" + wiring.positions);
     }
     if (!options.prefix.empty()) {
         shown.push_back("--prefix=" + options.prefix);
@@ -97,42 +51,25 @@ CLI::App* AddSegmentsCommand(CLI::App& app, SegmentsCommandOptions& options) {
                                            "extern-header or source)"));
     AddPrefixOption(*command, options.prefix);
     AddHeaderOption(*command, options.include);
-    CLI::Option* wiring =
-        command->add_option("--wiring", options.wiring)->check(NotEmpty("wiring"));
-    CLI::Option* settings =
-        command->add_option("--settings", options.settings)->check(NotEmpty("settings file name"));
-    wiring->excludes(settings);
-    CLI::Option* anode = command->add_flag("--anode", options.anode);
-    CLI::Option* cathode = command->add_flag("--cathode", options.cathode);
-    anode->excludes(cathode);
+    AddWiringOptions(*command, options.wiring);
     command->add_flag("--digits", options.digits);
-    command->add_option("--positions", options.positions)->check(NotEmpty("positions"));
     return command;
 }
 
 CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
                                  const InputReader& readInput) {
     CommandOutput output;
-    if (auto error = OutputIsAnInputError(options.output, options.input, options.settings)) {
+    if (auto error = OutputIsAnInputError(options.output, options.input, options.wiring.settings)) {
         output.error = std::move(error);
         return output;
     }
-    ChosenWiring chosen = ChooseWiring(options);
-    if (chosen.error) {
-        output.error = std::move(chosen.error);
-        return output;
-    }
+    ChosenWiring chosen = ChooseWiring(options.wiring);
     if (chosen.warning) {
         output.warnings.push_back(std::move(*chosen.warning));
     }
-    std::optional<PositionOrder> order;
-    if (!options.positions.empty()) {
-        Parsed<PositionOrder> parsed = ParsePositions(options.positions);
-        if (!parsed.value) {
-            output.error = parsed.error;
-            return output;
-        }
-        order = std::move(parsed.value);
+    if (chosen.error) {
+        output.error = std::move(chosen.error);
+        return output;
     }
 
     if (options.digits) {
@@ -170,7 +107,7 @@ CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
             return output;
         }
     }
-    SegmentResult result = ConvertSegments(input.messages, chosen.wiring, order);
+    SegmentResult result = ConvertSegments(input.messages, chosen.wiring, chosen.order);
     if (result.error) {
         output.error = DiagnosticText(*result.error, "");
         return output;

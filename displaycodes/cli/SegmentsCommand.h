@@ -13,12 +13,8 @@ struct SegmentsCommandOptions {
     SegmentFormat format = SegmentFormat::CArray;
     std::string prefix;
     std::string include;
-    std::string wiring;
-    std::string settings;
-    bool anode = false;
-    bool cathode = false;
+    WiringOptions wiring;
     bool digits = false;
-    std::string positions;
 };
 
 // `displaycodes segments`: declares its options on `app`, which fill `options` as it parses.

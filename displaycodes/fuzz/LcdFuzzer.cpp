@@ -1,8 +1,9 @@
-// The messages-file reader and the LCD converter over any bytes: the first byte picks the
-// ROM and the options, the rest is the file.
+// The messages-file reader, the LCD converter and its preview over any bytes: the first byte
+// picks the ROM and the options, the rest is the file (and its length the display's size).
 #include "FuzzCheck.h"
 #include "cli/Program.h"
 #include "convert/LcdConvert.h"
+#include "convert/LcdPreview.h"
 #include "convert/Lookalikes.h"
 #include "convert/MessagesFile.h"
 
@@ -106,5 +107,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lines += c == '\n' ? 1 : 0;
     }
     FUZZ_CHECK(lines == file.messages.size());
+
+    // The preview of the same codes, on a display the size of the input picks: every screen,
+    // a name line and 9 lines a display row, each dot row 5 dots a cell with a space between.
+    const DisplaySize display = kDisplaySizes[size % kDisplaySizes.size()];
+    const LcdPreview preview = PreviewLcd(result, file.messages, display, rom);
+    FUZZ_CHECK(preview.screens.size() == result.screens.size());
+    const std::string text = LcdPreviewText(preview);
+    std::size_t previewLines = 0;
+    for (std::size_t start = 0; start < text.size(); ++previewLines) {
+        const std::size_t end = text.find('\n', start);
+        FUZZ_CHECK(end != std::string::npos);
+        const std::size_t length = end - start;
+        const std::size_t inScreen = previewLines % (1 + 9 * display.rows);
+        if (inScreen == 0) {
+            FUZZ_CHECK(text[start] == '[' && text[end - 1] == ']');
+        } else if (inScreen % 9 == 0) {
+            FUZZ_CHECK(length == 0);
+        } else {
+            FUZZ_CHECK(length == display.columns * 6 - 1);
+        }
+        start = end + 1;
+    }
+    FUZZ_CHECK(previewLines == preview.screens.size() * (1 + 9 * display.rows));
     return 0;
 }

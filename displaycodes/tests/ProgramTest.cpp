@@ -81,7 +81,7 @@ TEST_P(UsageErrors, NameTheProblemOnOneLineAndExitTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrors,
     testing::Values(
-        UsageCase{"NoCommand", {}, "missing command: lcd, segments or rom"},
+        UsageCase{"NoCommand", {}, "missing command: lcd, segments, rom or preview"},
         UsageCase{"UnknownCommand", {"lcdd", "x"}, "unexpected argument 'lcdd'"},
         UsageCase{"NoTexts", {"segments", "--anode"}, "nothing to convert: give a TEXT or -i FILE"},
         UsageCase{"UnknownOption", {"lcd", "--bogus", "x"}, "unrecognized option '--bogus'"},
@@ -196,7 +196,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "argument 1:1: position 2 is past the text's 2 positions (0 to 1)"},
         UsageCase{"PositionsRepeated",
                   {"segments", "--positions=1,1", "12"},
-                  "invalid positions '1,1': position 1 is repeated"}),
+                  "invalid positions '1,1': position 1 is repeated"},
+        UsageCase{"PreviewOfDigitsTakesNoRom",
+                  {"preview", "--segments", "--rom=a00", "8"},
+                  "--rom and --segments exclude each other"},
+        UsageCase{"PreviewOfDigitsTakesNoSize",
+                  {"preview", "--size=8x1", "--segments", "8"},
+                  "--size and --segments exclude each other"},
+        UsageCase{"PreviewWiringNeedsDigits",
+                  {"preview", "--wiring=a=0", "8"},
+                  "--wiring requires --segments"},
+        UsageCase{"PreviewUnknownSize",
+                  {"preview", "--size=16x3", "x"},
+                  "invalid size '16x3' (choose 8x1, 8x2, 16x1, 16x2, 16x4, 20x2, 20x4, 24x2, "
+                  "40x2 or 40x4)"},
+        UsageCase{"PreviewUnknownColors",
+                  {"preview", "--colors=amber", "x"},
+                  "invalid colors 'amber' (choose green or blue)"},
+        UsageCase{"PreviewFormatFromAnUnknownName",
+                  {"preview", "-o", "screens.jpg", "x"},
+                  "cannot tell a format from the name 'screens.jpg'; give --format=text, svg or "
+                  "png, or name it .txt, .svg or .png"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Program, HelpAndVersionGoToStandardOutput) {
@@ -352,6 +372,33 @@ TEST_F(ProgramFiles, AnErrorLeavesTheOldFileUntouched) {
     EXPECT_TRUE(fs::is_directory(folder));
 }
 
+TEST_F(ProgramFiles, PreviewTakesItsFormatFromTheNameAndKeepsAnUnchangedFile) {
+    struct Named {
+        const char* name;
+        std::string start;
+    };
+    for (const Named& file : {Named{"screens.svg", "<?xml "}, Named{"screens.PNG", "\x89PNG\r\n"},
+                              Named{"screens.txt", "[]\n"}, Named{"screens", "[]\n"}}) {
+        const fs::path path = m_folder / file.name;
+        const std::vector<std::string> args{"preview", "-o", Utf8(path), "x"};
+        const ProgramResult result = RunArgs(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(Slurp(path).rfind(file.start, 0), 0U) << file.name;
+
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(24));
+        const auto old = fs::last_write_time(path);
+        ASSERT_EQ(RunArgs(args).status, 0);
+        EXPECT_EQ(fs::last_write_time(path), old) << file.name;
+        ASSERT_EQ(RunArgs({"preview", "-o", Utf8(path), "y"}).status, 0);
+        EXPECT_NE(fs::last_write_time(path), old) << file.name;
+    }
+    // --format says what the name does not.
+    const fs::path png = m_folder / "screens.png";
+    ASSERT_EQ(RunArgs({"preview", "--format=svg", "-o", Utf8(png), "x"}).status, 0);
+    EXPECT_EQ(Slurp(png).rfind("<?xml ", 0), 0U);
+}
+
 TEST_F(ProgramFiles, DashIsStandardOutput) {
     const fs::path here = fs::current_path();
     fs::current_path(m_folder);
@@ -449,6 +496,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  false},
                     SameFileCase{"SegmentsDigitsOverTheSettings",
                                  {"segments", "--settings", "%f", "--digits", "-o", "%f"},
+                                 "output file '%f' is the settings file '%f'",
+                                 false},
+                    SameFileCase{"PreviewInput",
+                                 {"preview", "--format=png", "-i", "%f", "-o", "%o"},
+                                 "output file '%o' is the input file '%f'",
+                                 false},
+                    SameFileCase{"PreviewOfDigitsOverTheSettings",
+                                 {"preview", "--segments", "--settings=%f", "-o", "%f", "8"},
                                  "output file '%f' is the settings file '%f'",
                                  false}),
     [](const auto& row) { return std::string(row.param.name); });

@@ -8,15 +8,19 @@
 - convert/UnicodeData.inc: the NFKC and NFKD forms and the canonical compositions that can lead
   to a character some ROM or the custom font shows; nothing else is kept;
 - convert/FallbackData.inc: for the letters of the Latin, Greek and Cyrillic blocks, the same
-  letter in the other case and the base letter without marks, the converter's last resorts.
+  letter in the other case and the base letter without marks, the converter's last resorts;
+- convert/GlyphData.inc: the dots of every code of A00 and A02 from data/glyphs/*.tsv, which the
+  preview draws (their licence, data/glyphs/LICENSE-wokwi-elements, goes with them).
 
-Run it after changing a table; the core test checks the built-in ROMs against the TSV files.
+Run it after changing a table; the core test checks the built-in ROMs and glyphs against the TSV
+files.
 """
 import pathlib
 import unicodedata
 
 HERE = pathlib.Path(__file__).resolve().parent.parent
 ROMS = [("Cyrillic", "hd44780_cyrillic"), ("A00", "hd44780_a00"), ("A02", "hd44780_a02")]
+GLYPHS = [("A00", "hd44780_a00_glyphs"), ("A02", "hd44780_a02_glyphs")]
 STATUS = {"settled": "Settled", "reading": "Reading", "blank": "Blank", "doubtful": "Doubtful"}
 
 
@@ -145,7 +149,36 @@ def base_letters():
     return table
 
 
+def read_glyphs(stem):
+    """Eight rows of five dots for each code, bit 4 the leftmost, row 7 the cursor line."""
+    lines = (HERE / "data" / "glyphs" / f"{stem}.tsv").read_text(encoding="utf-8").splitlines()
+    assert lines[0].split("\t") == ["code"] + [f"row{r}" for r in range(8)], lines[0]
+    glyphs = []
+    for number, line in enumerate(lines[1:]):
+        fields = line.split("\t")
+        assert len(fields) == 9 and int(fields[0], 16) == number, line
+        rows = [int(field, 16) for field in fields[1:]]
+        assert all(0 <= row <= 0x1F for row in rows), line
+        glyphs.append(rows)
+    assert len(glyphs) == 256
+    return glyphs
+
+
+def write_glyphs():
+    out = ["// Written by displaycodes/tools/make_tables.py from data/glyphs/*.tsv; do not edit.",
+           "// The dots of A00 and A02 under the MIT licence of data/glyphs/LICENSE-wokwi-elements:",
+           "// Copyright (c) 2020 Uri Shaked.", ""]
+    for name, stem in GLYPHS:
+        out.append(f"inline constexpr std::array<GlyphRows, 256> k{name}Glyphs{{{{")
+        for code, rows in enumerate(read_glyphs(stem)):
+            out.append("    {{" + ", ".join(f"0x{row:02X}" for row in rows) + f"}}}}, // 0x{code:02X}")
+        out.append("}};")
+        out.append("")
+    (HERE / "convert" / "GlyphData.inc").write_text("\n".join(out), encoding="utf-8")
+
+
 def main():
+    write_glyphs()
     roms = [(name, read_rom(stem)) for name, stem in ROMS]
     shown = set()
     out = ["// Written by displaycodes/tools/make_tables.py from data/roms/*.tsv; do not edit.",

@@ -5,7 +5,8 @@
 # has to make the header and the C file, compile them as C99 and as C++17 with every warning an
 # error, hold each text once, run displaycodes once for a changed messages file and never for an
 # unchanged one, leave the files and the objects alone when an edit of the messages changes no
-# code, and rebuild when a text changes, also to texts that need no custom character.
+# code, and rebuild when a text changes, also to texts that need no custom character. The CMake rule also
+# leaves the preview of the screens beside them.
 #   build-integration.sh <displaycodes> <README.md> <work folder> [cmake]
 set -euo pipefail
 
@@ -198,6 +199,11 @@ for generator in Ninja "Unix Makefiles"; do
     found=$(sed -n 's/^DISPLAYCODES:[A-Z]*=//p' "$build/CMakeCache.txt")
     [ "$found" = "$counted" ] || fail "the project uses '$found'"
     exercise "$source" "$build" "$name" "$no_work" "$cmake" --build "$build"
+    # The rule's other output: the picture of the screens of the messages as they are now.
+    step="$name: the picture beside the header"
+    "$displaycodes" preview --rom=a00 -i "$source/messages.txt" --format=png >"$work/expected.png"
+    cmp -s "$build/lcd_texts.png" "$work/expected.png" ||
+        fail "lcd_texts.png is not the preview of the messages"
 done
 
 # make: the README's rule with the objects and the program around it, built in the source folder.

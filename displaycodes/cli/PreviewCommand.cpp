@@ -1,0 +1,192 @@
+#include "cli/PreviewCommand.h"
+
+#include "cli/Choices.h"
+#include "convert/LcdConvert.h"
+#include "convert/Picture.h"
+#include "convert/SegmentPreview.h"
+#include "convert/SegmentText.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <optional>
+
+namespace displaycodes {
+
+namespace {
+
+// The largest picture a PNG is drawn for, in pixels: about 100 MB of them in memory, some eighty
+// screens of 16x2.
+constexpr double kLargestPng = 1 << 25;
+
+// The format --format gives, else the output file's extension (text where it has none).
+std::optional<PreviewFormat> ChosenFormat(const PreviewCommandOptions& options,
+                                          std::string& error) {
+    if (options.formatGiven != nullptr && options.formatGiven->count() > 0) {
+        return options.format;
+    }
+    if (!options.output.ToFile()) {
+        return PreviewFormat::Text;
+    }
+    const std::string& path = options.output.path;
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    if (extension == "svg") {
+        return PreviewFormat::Svg;
+    }
+    if (extension == "png") {
+        return PreviewFormat::Png;
+    }
+    if (extension.empty() || extension == "txt") {
+        return PreviewFormat::Text;
+    }
+    error = "cannot tell a format from the name '" + path +
+            "'; give --format=text, svg or png, or name it .txt, .svg or .png";
+    return std::nullopt;
+}
+
+// The picture in the chosen format, or why there is none.
+void WritePicture(const Picture& picture, PreviewFormat format, CommandOutput& output) {
+    if (format == PreviewFormat::Svg) {
+        output.content = SvgText(picture);
+        return;
+    }
+    if (picture.width * picture.height > kLargestPng) {
+        output.error = "a PNG of " + std::to_string(static_cast<long long>(picture.width)) + "x" +
+                       std::to_string(static_cast<long long>(picture.height)) +
+                       " pixels is too large; draw fewer screens, or write svg or text";
+        return;
+    }
+    output.content = PngBytes(DrawPicture(picture));
+    if (output.content.empty()) {
+        output.error = "the PNG could not be made";
+    }
+}
+
+void PreviewLcdScreens(const PreviewCommandOptions& options, MessagesInput& input,
+                       PreviewFormat format, CommandOutput& output) {
+    const ConversionOptions& conversion = options.conversion;
+    if (conversion.screenPerMessage) {
+        MakeScreenPerMessage(input);
+    }
+    // The display's line is the width the conversion checks, as lcd --width does.
+    const DisplaySize size = kDisplaySizes[options.size];
+    LcdOptions lcd = ToLcdOptions(conversion);
+    lcd.width = size.columns;
+    LcdResult result = ConvertLcd(input.messages, input.screens, lcd);
+    LcdPreview preview = PreviewLcd(result, input.messages, size, lcd.rom);
+    output.warnings = MergeWarnings(std::move(input.warnings), std::move(result.warnings));
+    output.warnings.insert(output.warnings.end(), preview.warnings.begin(), preview.warnings.end());
+    if (format == PreviewFormat::Text) {
+        output.content = LcdPreviewText(preview);
+    } else {
+        WritePicture(LcdPreviewPicture(preview, options.style), format, output);
+    }
+}
+
+void PreviewDigits(const PreviewCommandOptions& options, const MessagesInput& input,
+                   const ChosenWiring& chosen, PreviewFormat format, CommandOutput& output) {
+    SegmentResult result = ConvertSegments(input.messages, chosen.wiring, chosen.order);
+    if (result.error) {
+        output.error = DiagnosticText(*result.error, "");
+        return;
+    }
+    // As segments gives them: the file's own, then the texts'.
+    output.warnings.insert(output.warnings.end(), input.warnings.begin(), input.warnings.end());
+    output.warnings.insert(output.warnings.end(), result.warnings.begin(), result.warnings.end());
+    const std::vector<DigitLine> lines =
+        PreviewSegments(result, input.messages, chosen.wiring, chosen.order);
+    if (format == PreviewFormat::Text) {
+        output.content = SegmentPreviewText(lines);
+    } else {
+        WritePicture(SegmentPreviewPicture(lines, options.style), format, output);
+    }
+}
+
+} // namespace
+
+CLI::App* AddPreviewCommand(CLI::App& app, PreviewCommandOptions& options) {
+    CLI::App* command = app.add_subcommand("preview");
+    AddInputOptions(*command, options.input, options.output);
+    AddOutputOptions(*command, options.output);
+    options.formatGiven =
+        command->add_option("--format", options.format)
+            ->transform(Choices<PreviewFormat>("format",
+                                               {{"text", PreviewFormat::Text},
+                                                {"svg", PreviewFormat::Svg},
+                                                {"png", PreviewFormat::Png}},
+                                               " for preview (choose text, svg or png)"));
+    command->add_option("--colors", options.style.colors)
+        ->transform(Choices<PreviewColors>(
+            "colors", {{"green", PreviewColors::Green}, {"blue", PreviewColors::Blue}},
+            " (choose green or blue)"));
+
+    // The LCD's options, which digits take none of.
+    std::vector<CLI::Option*> lcdOnly = AddConversionOptions(*command, options.conversion);
+    std::vector<std::pair<std::string, std::size_t>> sizes;
+    for (std::size_t i = 0; i < kDisplaySizes.size(); ++i) {
+        sizes.emplace_back(DisplaySizeText(kDisplaySizes[i]), i);
+    }
+    lcdOnly.push_back(command->add_option("--size", options.size)
+                          ->transform(Choices<std::size_t>(
+                              "size", std::move(sizes),
+                              " (choose 8x1, 8x2, 16x1, 16x2, 16x4, 20x2, 20x4, 24x2, 40x2 "
+                              "or 40x4)")));
+    lcdOnly.push_back(command->add_option("--dots", options.style.dots)
+                          ->transform(Choices<DotShape>(
+                              "dots", {{"square", DotShape::Square}, {"round", DotShape::Round}},
+                              " (choose square or round)")));
+
+    CLI::Option* segments = command->add_flag("--segments", options.segments);
+    for (CLI::Option* option : lcdOnly) {
+        segments->excludes(option);
+    }
+    for (CLI::Option* option : AddWiringOptions(*command, options.wiring)) {
+        option->needs(segments);
+    }
+    return command;
+}
+
+CommandOutput RunPreviewCommand(const PreviewCommandOptions& options,
+                                const InputReader& readInput) {
+    CommandOutput output;
+    if (auto error = OutputIsAnInputError(options.output, options.input, options.wiring.settings)) {
+        output.error = std::move(error);
+        return output;
+    }
+    std::string formatError;
+    const std::optional<PreviewFormat> format = ChosenFormat(options, formatError);
+    if (!format) {
+        output.error = std::move(formatError);
+        return output;
+    }
+    ChosenWiring chosen;
+    if (options.segments) {
+        chosen = ChooseWiring(options.wiring);
+        if (chosen.warning) {
+            output.warnings.push_back(std::move(*chosen.warning));
+        }
+        if (chosen.error) {
+            output.error = std::move(chosen.error);
+            return output;
+        }
+    }
+    MessagesInput input = ReadMessages(options.input, readInput);
+    if (input.error) {
+        output.error = std::move(input.error);
+        return output;
+    }
+    if (options.segments) {
+        PreviewDigits(options, input, chosen, *format, output);
+    } else {
+        PreviewLcdScreens(options, input, *format, output);
+    }
+    return output;
+}
+
+} // namespace displaycodes
