@@ -1,5 +1,7 @@
 #include "cli/Program.h"
 
+#include "RomTables.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -317,6 +319,54 @@ TEST(Program, RomTableListsEveryCode) {
     EXPECT_NE(screen.out.find(" 0x10, 0x11,"), std::string::npos);
     EXPECT_NE(screen.out.find(" 0xFE, 0xFF,\n};\n"), std::string::npos);
     EXPECT_EQ(screen.out.find("0x0F"), std::string::npos);
+}
+
+// The letters U+0400-U+07FF in UTF-8, two bytes each.
+std::string TwoByteUtf8(char32_t c) {
+    return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+}
+
+TEST(Program, RomTableShowsEachRussianLetterWhereLcdPutsIt) {
+    const ProgramResult table = RunArgs({"rom", "--rom=cyrillic"});
+    ASSERT_EQ(table.status, 0);
+    std::vector<std::string> shown; // the character column, by code
+    std::size_t start = 0;
+    while (start < table.out.size()) {
+        const std::size_t tab = table.out.find('\t', start);
+        const std::size_t next = table.out.find('\t', tab + 1);
+        shown.push_back(table.out.substr(tab + 1, next - tab - 1));
+        start = table.out.find('\n', start) + 1;
+    }
+    ASSERT_EQ(shown.size(), 256U);
+
+    // Every letter a message of its own; a letter must reach its code with no fallback.
+    std::vector<std::string> args{"lcd",        "--rom=cyrillic",  "--format=hex",
+                                  "--no-cgram", "--no-lookalikes", "--strict"};
+    const std::vector<romtables::RussianLetter> letters = romtables::RussianLetters();
+    for (const romtables::RussianLetter& letter : letters) {
+        args.push_back(TwoByteUtf8(letter.letter));
+    }
+    const ProgramResult lcd = RunArgs(args);
+    ASSERT_EQ(lcd.status, 0) << lcd.err;
+    ASSERT_EQ(lcd.out.size(), letters.size() * 3);
+
+    std::vector<bool> lettered(256);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const std::string letter = TwoByteUtf8(letters[i].letter);
+        const std::size_t code = std::stoul(lcd.out.substr(i * 3, 2), nullptr, 16);
+        const char32_t twin = romtables::LatinTwin(letters[i].letter);
+        EXPECT_EQ(shown[code], twin != 0 ? std::string(1, static_cast<char>(twin)) : letter)
+            << letter << " at " << lcd.out.substr(i * 3, 2);
+        lettered[code] = true;
+    }
+    // And no code the table lists shows a Russian letter that lcd puts elsewhere.
+    for (std::size_t code = 0; code < 256; ++code) {
+        for (const romtables::RussianLetter& letter : letters) {
+            if (shown[code] == TwoByteUtf8(letter.letter)) {
+                EXPECT_TRUE(lettered[code]) << shown[code] << " at " << code;
+            }
+        }
+    }
 }
 
 TEST_F(ProgramFiles, OutputIsReplacedOnlyWhenItChanges) {

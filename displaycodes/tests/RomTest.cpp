@@ -1,15 +1,18 @@
 #include "convert/Rom.h"
+
+#include "RomTables.h"
 #include "convert/Unicode.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <cstdio>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace displaycodes;
+using romtables::ReadTsv;
+using romtables::TsvRow;
 
 // A ROM in a row's parameters by its name, found through the enum's namespace.
 namespace displaycodes {
@@ -19,34 +22,6 @@ void PrintTo(RomName rom, std::ostream* out) {
 } // namespace displaycodes
 
 namespace {
-
-struct TsvRow {
-    std::string code;
-    std::string character;
-    std::string points;
-    std::string status;
-};
-
-// The project's copy of a table, read as plain text: code, char, unicode, status, note.
-std::vector<TsvRow> ReadTsv(const std::string& name) {
-    std::ifstream file(std::string(DISPLAYCODES_ROM_DIR) + "/" + name);
-    EXPECT_TRUE(file) << name;
-    std::vector<TsvRow> rows;
-    std::string line;
-    std::getline(file, line);
-    EXPECT_EQ(line.substr(0, 26), "code\tchar\tunicode\tstatus\tn");
-    while (std::getline(file, line)) {
-        std::vector<std::string> fields;
-        std::stringstream stream(line);
-        std::string field;
-        while (std::getline(stream, field, '\t')) {
-            fields.push_back(field);
-        }
-        fields.resize(5);
-        rows.push_back(TsvRow{fields[0], fields[1], fields[2], fields[3]});
-    }
-    return rows;
-}
 
 std::string StatusName(RomStatus status) {
     switch (status) {
