@@ -91,8 +91,11 @@ Options of preview:
 Options of rom:
       --rom=NAME             cyrillic (default), a00 or a02
   -o, --output=FILE          write to FILE, as for lcd
-      --format=FORMAT        table (default): each code, its character and code
-                               points; c-array: the codes 0x10-0xFF as a C array
+      --format=FORMAT        table (default): each code, its character, code points
+                               and status: settled, reading, blank or doubtful (lcd
+                               writes a doubtful code only as a listed look-alike);
+                               c-array: a C header with the codes 0x10-0xFF as one
+                               array
 
   -h, --help       display this help and exit
       --version    output version information and exit

@@ -20,8 +20,15 @@ CLI::App* AddRomCommand(CLI::App& app, RomCommandOptions& options) {
 
 CommandOutput RunRomCommand(const RomCommandOptions& options) {
     CommandOutput output;
-    output.content =
-        options.format == RomFormat::Table ? RomTable(options.rom) : RomTestScreen(options.rom);
+    if (options.format == RomFormat::Table) {
+        output.content = RomTable(options.rom);
+        return output;
+    }
+    HeaderInfo header;
+    header.guardStem = OutputGuardStem(options.output, "", "ROM_TEST_SCREEN_H");
+    header.command = CommandLineText(
+        "rom", {"--rom=" + std::string(RomNameText(options.rom)), "--format=c-array"});
+    output.content = RomTestScreen(options.rom, header);
     return output;
 }
 

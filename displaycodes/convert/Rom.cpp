@@ -118,6 +118,20 @@ std::string_view RomNameText(RomName rom) {
     return "cyrillic";
 }
 
+std::string_view RomStatusText(RomStatus status) {
+    switch (status) {
+    case RomStatus::Settled:
+        return "settled";
+    case RomStatus::Reading:
+        return "reading";
+    case RomStatus::Blank:
+        return "blank";
+    case RomStatus::Doubtful:
+        return "doubtful";
+    }
+    return "doubtful";
+}
+
 std::optional<RomName> ParseRomName(std::string_view text) {
     for (const RomName rom : kRomNames) {
         if (RomNameText(rom) == text) {

@@ -20,6 +20,9 @@ inline constexpr std::array<RomName, 3> kRomNames{RomName::Cyrillic, RomName::A0
 // written for a character: a doubtful one counts as absent.
 enum class RomStatus : std::uint8_t { Settled, Reading, Blank, Doubtful };
 
+// "settled", "reading", "blank", "doubtful": the words of the project's tables.
+[[nodiscard]] std::string_view RomStatusText(RomStatus status);
+
 struct RomCell {
     std::u32string_view text; // the character shown; empty for CGRAM, blank and unnamed codes
     RomStatus status;

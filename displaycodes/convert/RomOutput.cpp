@@ -1,5 +1,6 @@
 #include "convert/RomOutput.h"
 
+#include "convert/CHeader.h"
 #include "convert/LcdOutput.h"
 #include "convert/Unicode.h"
 
@@ -32,34 +33,40 @@ std::string RomTable(RomName rom) {
                 out += (i == 0 ? "" : " ") + CodePointName(cell.text[i]);
             }
         }
+        out += '\t';
+        out += RomStatusText(cell.status);
         out += '\n';
     }
     return out;
 }
 
-std::string RomTestScreen(RomName rom) {
+std::string RomTestScreen(RomName rom, const HeaderInfo& info) {
     const auto cells = RomCells(rom);
     const std::string name(RomNameText(rom));
-    std::string out =
+    const std::string comment =
         "/* A test screen: send the codes 16 to a line and compare each line with its\n"
         " * comment, which gives what the " +
         name + " ROM shows there (" + std::string(kNoName) +
-        ": no named or no sure character). */\n";
-    out += "static const uint8_t rom_test_screen[240] = {\n";
+        ": no named or no sure character).\n"
+        " * Written by `" +
+        info.command + "`; do not edit. */\n";
+    std::string rows = "{\n";
     for (std::size_t row = 0x10; row < 0x100; row += 0x10) {
-        out += "    /* ";
+        rows += "    /* ";
         for (std::size_t code = row; code < row + 0x10; ++code) {
             const RomCell& cell = cells[code];
-            out += IsUsable(cell) ? CommentText(cell.text) : std::string(kNoName);
+            rows += IsUsable(cell) ? CommentText(cell.text) : std::string(kNoName);
         }
-        out += " */\n   ";
+        rows += " */\n   ";
         for (std::size_t code = row; code < row + 0x10; ++code) {
-            out += " " + codeconv::HexText(static_cast<std::uint8_t>(code)) + ",";
+            rows += " " + codeconv::HexText(static_cast<std::uint8_t>(code)) + ",";
         }
-        out += '\n';
+        rows += '\n';
     }
-    out += "};\n";
-    return out;
+    rows += '}';
+    const std::string body =
+        "\n" + TableText(CForm::Header, "uint8_t", "rom_test_screen", "[240]", rows);
+    return WrapOutput(CForm::Header, comment, body, info);
 }
 
 } // namespace displaycodes

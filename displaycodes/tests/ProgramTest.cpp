@@ -39,6 +39,36 @@ void Put(const fs::path& path, const std::string& content) {
     file << content;
 }
 
+// The lines of an output, without their ends.
+std::vector<std::string> Lines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        const std::size_t end = out.find('\n', start);
+        lines.push_back(out.substr(start, end - start));
+        start = end == std::string::npos ? out.size() : end + 1;
+    }
+    return lines;
+}
+
+// The tab-separated fields of a line, empty ones included.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab = line.find('\t'); tab != std::string::npos;
+         tab = line.find('\t', start)) {
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// The letters U+0400-U+07FF in UTF-8, two bytes each.
+std::string TwoByteUtf8(char32_t c) {
+    return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+}
+
 // A folder of its own for each test, with Cyrillic letters and spaces in its name, as users'
 // folders have.
 class ProgramFiles : public testing::Test {
@@ -294,48 +324,131 @@ TEST(Program, WarnsInTheGnuFormAndStrictWritesNothing) {
     EXPECT_NE(result.err.find("warning: U+00B0"), std::string::npos);
 }
 
-TEST(Program, RomTableListsEveryCode) {
+TEST(Program, RomTableListsEveryCodeWithItsStatus) {
     const ProgramResult result = RunArgs({"rom", "--rom", "cyrillic"});
     EXPECT_EQ(result.status, 0);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < result.out.size()) {
-        const std::size_t end = result.out.find('\n', start);
-        lines.push_back(result.out.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> lines = Lines(result.out);
     ASSERT_EQ(lines.size(), 256U);
-    EXPECT_EQ(lines[0x00], "0x00\t\t");
-    EXPECT_EQ(lines[0x0F], "0x0F\t\t");
-    EXPECT_EQ(lines[0x41], "0x41\tA\tU+0041");
-    EXPECT_EQ(lines[0x7B], "0x7B\t¹⁰\tU+00B9 U+2070");
-    EXPECT_EQ(lines[0xCC], "0xCC\t№\tU+2116");
-    EXPECT_NE(RunArgs({"rom", "--rom=a00"}).out.find("\n0x1F\t\t\n0x20\t \tU+0020\n0x21\t!\t"),
+    EXPECT_EQ(lines[0x00], "0x00\t\t\tsettled");
+    EXPECT_EQ(lines[0x0F], "0x0F\t\t\tsettled");
+    EXPECT_EQ(lines[0x10], "0x10\t\t\tdoubtful");
+    EXPECT_EQ(lines[0x41], "0x41\tA\tU+0041\tsettled");
+    EXPECT_EQ(lines[0x5C], "0x5C\t¢\tU+00A2\tdoubtful");
+    EXPECT_EQ(lines[0x7B], "0x7B\t¹⁰\tU+00B9 U+2070\tsettled");
+    EXPECT_EQ(lines[0xCC], "0xCC\t№\tU+2116\tsettled");
+    EXPECT_EQ(lines[0xCE], "0xCE\tƒ\tU+0192\treading");
+    EXPECT_NE(RunArgs({"rom", "--rom=a00"})
+                  .out.find("\n0x1F\t\t\tblank\n0x20\t \tU+0020\tsettled\n0x21\t!\t"),
               std::string::npos);
 
-    const ProgramResult screen = RunArgs({"rom", "--format=c-array"});
-    EXPECT_NE(screen.out.find("static const uint8_t rom_test_screen[240] = {\n"),
-              std::string::npos);
-    EXPECT_NE(screen.out.find(" 0x10, 0x11,"), std::string::npos);
-    EXPECT_NE(screen.out.find(" 0xFE, 0xFF,\n};\n"), std::string::npos);
-    EXPECT_EQ(screen.out.find("0x0F"), std::string::npos);
+    // The disputed codes of A00 that name a character: those lcd never writes for it.
+    std::vector<std::string> disputed;
+    for (const std::string& line : Lines(RunArgs({"rom", "--rom=a00"}).out)) {
+        if (line.ends_with("\tdoubtful") && line[5] != '\t') {
+            disputed.push_back(line.substr(0, 4));
+        }
+    }
+    EXPECT_EQ(disputed,
+              (std::vector<std::string>{"0xA4", "0xAE", "0xAF", "0xB0", "0xDF", "0xE2", "0xE5"}));
 }
 
-// The letters U+0400-U+07FF in UTF-8, two bytes each.
-std::string TwoByteUtf8(char32_t c) {
-    return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+// The status column is what lcd goes by: every settled or reading character comes out as a
+// code that shows it (the same, or a twin of it: A00 has two of ∞), and no character as a
+// doubtful code that names it, with look-alikes and custom characters or without, but for
+// the one look-alike that takes a disputed code for its own character.
+class RomStatusColumn : public testing::TestWithParam<std::pair<const char*, bool>> {};
+
+TEST_P(RomStatusColumn, SaysWhichCodesLcdWrites) {
+    const auto [rom, fallbacks] = GetParam();
+    const std::vector<std::string> lines = Lines(RunArgs({"rom", std::string("--rom=") + rom}).out);
+    ASSERT_EQ(lines.size(), 256U);
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : lines) {
+        rows.push_back(Fields(line));
+        ASSERT_EQ(rows.back().size(), 4U) << line;
+    }
+
+    std::vector<std::string> args{"lcd", std::string("--rom=") + rom, "--format=hex"};
+    if (!fallbacks) {
+        args.insert(args.end(), {"--no-lookalikes", "--no-cgram"});
+    }
+    args.emplace_back("--");
+    std::vector<std::size_t> named;
+    for (std::size_t code = 0x10; code < 256; ++code) {
+        if (!rows[code][1].empty()) {
+            named.push_back(code);
+            args.push_back(rows[code][1]);
+        }
+    }
+    const ProgramResult lcd = RunArgs(args);
+    ASSERT_EQ(lcd.status, 0) << lcd.err;
+    const std::vector<std::string> written = Lines(lcd.out);
+    ASSERT_EQ(written.size(), named.size());
+
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const std::vector<std::string>& row = rows[named[i]];
+        const std::string what = row[0] + " " + row[1] + " came out as " + written[i];
+        if (row[3] == "settled" || row[3] == "reading") {
+            ASSERT_EQ(written[i].size(), 2U) << what;
+            const std::size_t code = std::stoul(written[i], nullptr, 16);
+            EXPECT_EQ(rows[code][1], row[1]) << what;
+            EXPECT_TRUE(rows[code][3] == "settled" || rows[code][3] == "reading") << what;
+        } else {
+            // A look-alike may take several codes (Ⅱ is "II"), never the doubtful one, but
+            // where the README's list of look-alikes names it: A00's β-shaped 0xE2 for β.
+            EXPECT_EQ(row[3], "doubtful") << what;
+            const bool listed = fallbacks && std::string(rom) == "a00" && row[0] == "0xE2";
+            EXPECT_EQ((" " + written[i] + " ").find(" " + row[0].substr(2) + " ") ==
+                          std::string::npos,
+                      !listed)
+                << what;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roms, RomStatusColumn,
+                         testing::Values(std::pair{"cyrillic", false}, std::pair{"cyrillic", true},
+                                         std::pair{"a00", false}, std::pair{"a00", true},
+                                         std::pair{"a02", false}, std::pair{"a02", true}),
+                         [](const auto& row) {
+                             return std::string(row.param.first) +
+                                    (row.param.second ? "WithFallbacks" : "RomOnly");
+                         });
+
+TEST(Program, RomTestScreenIsAWholeHeader) {
+    const ProgramResult result = RunArgs({"rom", "--rom=a00", "--format=c-array"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string& out = result.out;
+    // The guard: the usual name and eight hex digits of a hash, as every generated header has.
+    const std::string start = " * Written by `displaycodes rom --rom=a00 --format=c-array`; do "
+                              "not edit. */\n#ifndef DISPLAYCODES_ROM_TEST_SCREEN_H_";
+    const std::size_t at = out.find(start);
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string guard = out.substr(at + start.size() - 31, 39);
+    ASSERT_EQ(guard.find_first_not_of("0123456789ABCDEF", 31), std::string::npos) << guard;
+    EXPECT_NE(out.find("#ifndef " + guard + "\n#define " + guard + "\n\n#include <stdint.h>\n"),
+              std::string::npos)
+        << out;
+    // Each macro defined only where the firmware has not, before the table that takes them.
+    const std::size_t macros = out.find("#ifndef DISPLAYCODES_CONST\n#define DISPLAYCODES_CONST "
+                                        "const\n#endif\n#ifndef DISPLAYCODES_PLACE\n#define "
+                                        "DISPLAYCODES_PLACE\n#endif\n");
+    const std::size_t table = out.find(
+        "\nstatic DISPLAYCODES_CONST uint8_t rom_test_screen[240] DISPLAYCODES_PLACE = {\n");
+    ASSERT_NE(macros, std::string::npos) << out;
+    ASSERT_NE(table, std::string::npos) << out;
+    EXPECT_LT(macros, table);
+    EXPECT_NE(out.find(" 0x10, 0x11,"), std::string::npos);
+    EXPECT_TRUE(out.ends_with(" 0xFE, 0xFF,\n};\n\n#endif /* " + guard + " */\n")) << out;
+    EXPECT_EQ(out.find("0x0F"), std::string::npos);
 }
 
 TEST(Program, RomTableShowsEachRussianLetterWhereLcdPutsIt) {
     const ProgramResult table = RunArgs({"rom", "--rom=cyrillic"});
     ASSERT_EQ(table.status, 0);
     std::vector<std::string> shown; // the character column, by code
-    std::size_t start = 0;
-    while (start < table.out.size()) {
-        const std::size_t tab = table.out.find('\t', start);
-        const std::size_t next = table.out.find('\t', tab + 1);
-        shown.push_back(table.out.substr(tab + 1, next - tab - 1));
-        start = table.out.find('\n', start) + 1;
+    for (const std::string& line : Lines(table.out)) {
+        shown.push_back(Fields(line).at(1));
     }
     ASSERT_EQ(shown.size(), 256U);
 
