@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy
-    qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev libcli11-dev libstb-dev linux-libc-dev
+    qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libstb-dev linux-libc-dev
     fonts-liberation fonts-dejavu-core
     desktop-file-utils appstream libglib2.0-bin
     qt6-translations-l10n
