@@ -190,6 +190,70 @@ void Deliver(std::string content, const OutputOptions& output, ProgramResult& re
     }
 }
 
+// The parser of every command's options. Declaring them all costs far more than a parse, so
+// each thread makes it once and starts every run from the options as declared; a process that
+// runs many command lines (the tests, the fuzzers) would spend most of its time there.
+struct CommandLine {
+    CLI::App app;
+    bool help = false;
+    bool version = false;
+    LcdCommandOptions lcd;
+    SegmentsCommandOptions segments;
+    RomCommandOptions rom;
+    PreviewCommandOptions preview;
+    std::array<CLI::App*, 4> commands{};
+    LcdCommandOptions lcdDeclared;
+    SegmentsCommandOptions segmentsDeclared;
+    RomCommandOptions romDeclared;
+    PreviewCommandOptions previewDeclared;
+
+    CommandLine() {
+        app.set_help_flag();
+        app.allow_extras();
+        app.require_subcommand(0, 1);
+        app.add_flag("-h,--help", help);
+        app.add_flag("--version", version);
+        commands = {AddLcdCommand(app, lcd), AddSegmentsCommand(app, segments),
+                    AddRomCommand(app, rom), AddPreviewCommand(app, preview)};
+        for (CLI::App* command : commands) {
+            command->set_help_flag();
+            command->allow_extras();
+            command->add_flag("-h,--help", help);
+            command->add_flag("--version", version);
+            // The last of a repeated option counts, as with other GNU tools.
+            for (CLI::Option* option : command->get_options()) {
+                if (option->get_name() != "TEXT") {
+                    option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+                }
+            }
+        }
+        lcdDeclared = lcd;
+        segmentsDeclared = segments;
+        romDeclared = rom;
+        previewDeclared = preview;
+    }
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
+    ~CommandLine() = default;
+
+    // Every option as declared and none given: the parser forgets the last run's arguments
+    // and the options their values.
+    void Reset() {
+        app.clear();
+        help = false;
+        version = false;
+        lcd = lcdDeclared;
+        segments = segmentsDeclared;
+        rom = romDeclared;
+        preview = previewDeclared;
+    }
+};
+
+CommandLine& ThisThreadsCommandLine() {
+    thread_local CommandLine line;
+    return line;
+}
+
 } // namespace
 
 ProgramResult RunProgram(std::span<const std::string> args, const InputReader& readInput) {
@@ -201,34 +265,16 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
         return result;
     };
 
-    CLI::App app;
-    app.set_help_flag();
-    app.allow_extras();
-    app.require_subcommand(0, 1);
-    bool help = false;
-    bool version = false;
-    app.add_flag("-h,--help", help);
-    app.add_flag("--version", version);
-
-    LcdCommandOptions lcdOptions;
-    SegmentsCommandOptions segmentsOptions;
-    RomCommandOptions romOptions;
-    PreviewCommandOptions previewOptions;
-    const std::array<CLI::App*, 4> commands{
-        AddLcdCommand(app, lcdOptions), AddSegmentsCommand(app, segmentsOptions),
-        AddRomCommand(app, romOptions), AddPreviewCommand(app, previewOptions)};
-    for (CLI::App* command : commands) {
-        command->set_help_flag();
-        command->allow_extras();
-        command->add_flag("-h,--help", help);
-        command->add_flag("--version", version);
-        // The last of a repeated option counts, as with other GNU tools.
-        for (CLI::Option* option : command->get_options()) {
-            if (option->get_name() != "TEXT") {
-                option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-            }
-        }
-    }
+    CommandLine& line = ThisThreadsCommandLine();
+    line.Reset();
+    CLI::App& app = line.app;
+    const bool& help = line.help;
+    const bool& version = line.version;
+    LcdCommandOptions& lcdOptions = line.lcd;
+    SegmentsCommandOptions& segmentsOptions = line.segments;
+    RomCommandOptions& romOptions = line.rom;
+    PreviewCommandOptions& previewOptions = line.preview;
+    const std::array<CLI::App*, 4>& commands = line.commands;
 
     // After "--" every argument is a TEXT, even one that starts with "-".
     const auto marker = std::find(args.begin(), args.end(), "--");

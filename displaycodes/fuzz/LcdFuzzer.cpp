@@ -1,12 +1,14 @@
-// The messages-file reader, the LCD converter and its preview over any bytes: the first byte
-// picks the ROM and the options, the rest is the file (and its length the display's size).
+// The lcd command over any messages file, without the command line around it: the first
+// byte picks the ROM and the options, the second the output form and the line width, the
+// rest is the file read from standard input (-i -). Its result has to agree with the
+// reader's on the same bytes.
 #include "FuzzCheck.h"
-#include "cli/Program.h"
-#include "convert/LcdConvert.h"
-#include "convert/LcdPreview.h"
-#include "convert/Lookalikes.h"
+#include "cli/LcdCommand.h"
 #include "convert/MessagesFile.h"
 
+#include <CLI/CLI.hpp>
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,121 +16,105 @@
 
 using namespace displaycodes;
 
+namespace {
+
+// The command's options as the program's parser leaves them for "lcd -i -": -i given once.
+// Parsed once; each input then sets the rest of them itself.
+const LcdCommandOptions& StandardInputOptions() {
+    static CLI::App app;
+    static LcdCommandOptions options;
+    static const bool parsed = [] {
+        AddLcdCommand(app, options);
+        app.parse(std::vector<std::string>{"-", "-i", "lcd"}); // CLI11 takes them reversed
+        return true;
+    }();
+    (void)parsed;
+    return options;
+}
+
+std::size_t CountLines(const std::string& text) {
+    std::size_t lines = 0;
+    for (const char c : text) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    return lines;
+}
+
+// Every form but JSON: writing and indenting a JSON document costs some ten times a whole run
+// of any other form, so it would take most of this target's time; the command-line target
+// reaches it through --format=json.
+constexpr std::array<LcdFormat, 6> kFormats{LcdFormat::Hex,          LcdFormat::CString,
+                                            LcdFormat::CArray,       LcdFormat::Header,
+                                            LcdFormat::ExternHeader, LcdFormat::Source};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) {
+    if (size < 2) {
         return 0;
     }
     const std::uint8_t pick = data[0];
-    const RomName rom = kRomNames[pick % kRomNames.size()];
-    const bool lookalikes = (pick & 0x04U) == 0;
-    const bool cgram = (pick & 0x08U) == 0;
-    const bool windows1251 = (pick & 0x10U) != 0;
-    const bool fallbacks = (pick & 0x20U) == 0;
-    const bool perMessage = (pick & 0x40U) != 0;
-    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    const InputEncoding encoding = windows1251 ? InputEncoding::Windows1251 : InputEncoding::Utf8;
+    LcdCommandOptions options = StandardInputOptions();
+    FUZZ_CHECK(options.input.given != nullptr && options.input.given->count() == 1);
+    options.conversion.rom = kRomNames[pick % kRomNames.size()];
+    options.conversion.noLookalikes = (pick & 0x04U) != 0;
+    options.conversion.noCgram = (pick & 0x08U) != 0;
+    options.input.encoding = (pick & 0x10U) != 0 ? InputEncoding::Windows1251 : InputEncoding::Utf8;
+    options.conversion.noFallbacks = (pick & 0x20U) != 0;
+    options.conversion.screenPerMessage = (pick & 0x40U) != 0;
+    options.prefix = (pick & 0x80U) != 0 ? "lcd_" : "";
+    options.format = kFormats[data[1] % kFormats.size()];
+    options.width = (data[1] / kFormats.size()) % (kMaxWidth + 1); // 0: no width
+    if (options.format == LcdFormat::Source) {
+        options.include = "lcd.h";
+    }
+    const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
 
-    const MessagesResult file = ParseMessagesFile(bytes, "f", encoding);
-
-    // The whole program: output only where there is no error, and then only warnings.
-    std::vector<std::string> args{"lcd", "-i", "-", "--format=hex",
-                                  "--rom=" + std::string(RomNameText(rom))};
-    if (!lookalikes) {
-        args.emplace_back("--no-lookalikes");
-    }
-    if (!cgram) {
-        args.emplace_back("--no-cgram");
-    }
-    if (windows1251) {
-        args.emplace_back("--input-encoding=windows-1251");
-    }
-    if (!fallbacks) {
-        args.emplace_back("--no-fallbacks");
-    }
-    if (perMessage) {
-        args.emplace_back("--screen-per-message");
-    }
-    const ProgramResult run =
-        RunProgram(args, [&bytes](std::string&) { return std::optional<std::string>(bytes); });
+    const CommandOutput output = RunLcdCommand(
+        options, [&bytes](std::string&) { return std::optional<std::string>(bytes); });
+    const MessagesResult file = ParseMessagesFile(bytes, "<stdin>", options.input.encoding);
     if (file.error) {
-        FUZZ_CHECK(run.status == kExitUsage);
-        FUZZ_CHECK(run.out.empty());
+        // The reader's own error, word for word, and nothing else.
+        FUZZ_CHECK(output.error == DiagnosticText(*file.error, ""));
+        FUZZ_CHECK(output.content.empty() && output.warnings.empty());
         return 0;
     }
-    FUZZ_CHECK(run.status == 0);
-    // Standard error holds only warnings and notes then, a line each.
-    for (std::size_t start = 0; start < run.err.size();) {
-        const std::size_t end = run.err.find('\n', start);
-        FUZZ_CHECK(end != std::string::npos);
-        const std::string line = run.err.substr(start, end - start);
-        FUZZ_CHECK(line.rfind("displaycodes: ", 0) == 0);
-        FUZZ_CHECK(line.find(": warning: ") != std::string::npos ||
-                   line.find(": note: ") != std::string::npos);
-        start = end + 1;
+    const bool cForm = CFormOf(options.format).has_value();
+    if (output.error) {
+        // Beyond the reader, only C refuses: names it cannot take, an empty array.
+        FUZZ_CHECK(cForm || options.format == LcdFormat::CArray);
+        FUZZ_CHECK(output.content.empty());
+        return 0;
     }
-
-    // Every code is one the ROM surely shows, a documented look-alike code, or a slot mirror
-    // of a custom character that its screen's plan defines; never a zero.
-    LcdOptions options{rom, lookalikes, cgram};
-    options.fallbacks = fallbacks;
-    const LcdResult result = ConvertLcd(file.messages, file.screens, options);
-    FUZZ_CHECK(result.MessageCount() == file.messages.size());
-    FUZZ_CHECK(result.screens.size() == file.screens.size());
-    const auto cells = RomCells(rom);
-    std::size_t covered = 0;
-    for (const ScreenPlan& plan : result.screens) {
-        FUZZ_CHECK(plan.firstMessage == covered);
-        covered += plan.messageCount;
-        FUZZ_CHECK(plan.cgram.size() <= kCgramSlots);
-        FUZZ_CHECK(cgram || plan.slotMask == 0);
-        for (std::size_t slot = 0; slot < plan.cgram.size(); ++slot) {
-            FUZZ_CHECK((((plan.slotMask >> slot) & 1U) != 0) == (plan.cgram[slot].character != 0));
-        }
-        FUZZ_CHECK(plan.cgram.size() == kCgramSlots || (plan.slotMask >> plan.cgram.size()) == 0);
-        for (std::size_t m = plan.firstMessage; m < plan.firstMessage + plan.messageCount; ++m) {
-            for (const std::uint8_t code : result.Codes(m)) {
-                if (code < 0x10) {
-                    FUZZ_CHECK(code >= kCgramMirror &&
-                               ((plan.slotMask >> (code - kCgramMirror)) & 1U) != 0);
-                    continue;
-                }
-                bool documented = false;
-                for (const CodeLookalike& entry : CodeLookalikes()) {
-                    documented =
-                        documented || (lookalikes && entry.rom == rom && entry.code == code);
-                }
-                FUZZ_CHECK(IsUsable(cells[code]) || documented);
-            }
-        }
+    for (const Diagnostic& warning : output.warnings) {
+        FUZZ_CHECK(warning.place.source == "<stdin>");
+        FUZZ_CHECK(warning.place.line >= 1);
     }
-    FUZZ_CHECK(covered == file.messages.size());
-    std::size_t lines = 0;
-    for (const char c : run.out) {
-        lines += c == '\n' ? 1 : 0;
-    }
-    FUZZ_CHECK(lines == file.messages.size());
-
-    // The preview of the same codes, on a display the size of the input picks: every screen,
-    // a name line and 9 lines a display row, each dot row 5 dots a cell with a space between.
-    const DisplaySize display = kDisplaySizes[size % kDisplaySizes.size()];
-    const LcdPreview preview = PreviewLcd(result, file.messages, display, rom);
-    FUZZ_CHECK(preview.screens.size() == result.screens.size());
-    const std::string text = LcdPreviewText(preview);
-    std::size_t previewLines = 0;
-    for (std::size_t start = 0; start < text.size(); ++previewLines) {
-        const std::size_t end = text.find('\n', start);
-        FUZZ_CHECK(end != std::string::npos);
-        const std::size_t length = end - start;
-        const std::size_t inScreen = previewLines % (1 + 9 * display.rows);
-        if (inScreen == 0) {
-            FUZZ_CHECK(text[start] == '[' && text[end - 1] == ']');
-        } else if (inScreen % 9 == 0) {
-            FUZZ_CHECK(length == 0);
+    switch (options.format) {
+    case LcdFormat::Hex:
+    case LcdFormat::CString:
+    case LcdFormat::CArray:
+        // A line a message, and no more: a text cannot end a line early.
+        FUZZ_CHECK(CountLines(output.content) == file.messages.size());
+        break;
+    case LcdFormat::Header:
+    case LcdFormat::ExternHeader:
+    case LcdFormat::Source:
+        if (options.format == LcdFormat::Source) {
+            FUZZ_CHECK(output.content.find("\n#include \"lcd.h\"\n") != std::string::npos);
         } else {
-            FUZZ_CHECK(length == display.columns * 6 - 1);
+            FUZZ_CHECK(output.content.find("\n#ifndef DISPLAYCODES_") != std::string::npos);
+            FUZZ_CHECK(output.content.rfind("\n#endif /* DISPLAYCODES_") != std::string::npos);
+            FUZZ_CHECK(output.content.ends_with(" */\n"));
         }
-        start = end + 1;
+        // Every message is a table of its own name.
+        for (const Message& message : file.messages) {
+            FUZZ_CHECK(output.content.find(" " + options.prefix + message.name + "[") !=
+                       std::string::npos);
+        }
+        break;
+    case LcdFormat::Json:
+        break;
     }
-    FUZZ_CHECK(previewLines == preview.screens.size() * (1 + 9 * display.rows));
     return 0;
 }

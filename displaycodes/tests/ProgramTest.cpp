@@ -300,6 +300,37 @@ TEST(Program, ErrorsShowWindows1251TextAsUtf8) {
                           "Try 'displaycodes --help'.\n");
 }
 
+// The parser is made once per thread: a run must not see the options or arguments of the
+// one before it.
+TEST(Program, EachRunStartsFromNoOptions) {
+    ASSERT_EQ(RunArgs({"--help"}).status, 0);
+    ProgramResult result = RunArgs({"lcd", "--rom=a02", "--no-cgram", "--no-lookalikes", "--strict",
+                                    "--format=c-array", "--prefix=p_", "-i", "-", "x°"},
+                                   "t = 1\n");
+    EXPECT_EQ(result.status, 1);
+    result = RunArgs({"lcd", "Привет"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "\"\\xA8\\x70\\xB8\\xB3\\x65\\xBF\"\n");
+    EXPECT_EQ(result.err, "");
+    // -i counts only where it is given.
+    result = RunArgs({"lcd"}, "t = 1\n");
+    EXPECT_EQ(
+        result.err,
+        "displaycodes: nothing to convert: give a TEXT or -i FILE\nTry 'displaycodes --help'.\n");
+
+    const std::string cathode = RunArgs({"segments", "--digits"}).out;
+    const std::string anode = RunArgs({"segments", "--anode", "--digits"}).out;
+    EXPECT_NE(anode, cathode);
+    EXPECT_EQ(RunArgs({"segments", "--digits"}).out, cathode);
+    EXPECT_EQ(RunArgs({"segments", "--cathode", "--digits"}).out, cathode);
+    result = RunArgs({"rom", "--rom=a00", "--format=c-array"});
+    EXPECT_NE(RunArgs({"rom"}).out, result.out);
+    EXPECT_EQ(RunArgs({"rom"}).out.rfind("0x00\t\t\tsettled\n", 0), 0U);
+    // The preview's text: a name line, then 9 lines a display row; 16x2 unless --size says.
+    EXPECT_EQ(Lines(RunArgs({"preview", "--size=8x1", "Hi"}).out).size(), 1U + 9U);
+    EXPECT_EQ(Lines(RunArgs({"preview", "Hi"}).out).size(), 1U + 9U * 2U);
+}
+
 TEST(Program, PrintsWhatTheWindowCopies) {
     const ProgramResult result = RunArgs({"lcd", "Привет"});
     EXPECT_EQ(result.status, 0);
