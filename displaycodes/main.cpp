@@ -39,13 +39,23 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args = Arguments(argc, argv);
-    const displaycodes::ProgramResult result =
-        displaycodes::RunProgram(args, [](std::string& error) {
-            return displaycodes::ReadStandardInput(displaycodes::kInputLimit, error);
-        });
-    std::fwrite(result.err.data(), 1, result.err.size(), stderr);
     std::string error;
-    if (!displaycodes::WriteStandardOutput(result.out, error)) {
+    const displaycodes::ProgramStreams streams{
+        [&error](std::string_view piece) {
+            return error.empty() && displaycodes::WriteStandardOutput(piece, error);
+        },
+        [](std::string_view piece) {
+            std::fwrite(piece.data(), 1, piece.size(), stderr);
+            return true;
+        }};
+    const displaycodes::ProgramResult result = displaycodes::RunProgram(
+        args,
+        [](std::string& reason) {
+            return displaycodes::ReadStandardInput(displaycodes::kInputLimit, reason);
+        },
+        &streams);
+    std::fwrite(result.err.data(), 1, result.err.size(), stderr);
+    if (!error.empty() || !displaycodes::WriteStandardOutput(result.out, error)) {
         std::fprintf(stderr, "displaycodes: cannot write to standard output: %s\n", error.c_str());
         return displaycodes::kExitWarnings;
     }

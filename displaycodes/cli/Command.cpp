@@ -13,6 +13,15 @@
 
 namespace displaycodes {
 
+std::string CommandOutput::Text() const {
+    if (!write) {
+        return content;
+    }
+    TextOut out;
+    write(out);
+    return std::move(out.buffer);
+}
+
 bool OutputOptions::ToFile() const {
     return given != nullptr && given->count() > 0 && path != "-";
 }
@@ -205,13 +214,13 @@ MessagesInput ReadMessages(const InputOptions& options, const InputReader& readI
         std::string error;
         const bool standardInput = options.path == "-";
         const std::string source = standardInput ? "<stdin>" : options.path;
-        const std::optional<std::string> bytes =
+        std::optional<std::string> bytes =
             standardInput ? readInput(error) : ReadWholeFile(options.path, kInputLimit, error);
         if (!bytes) {
             result.error = "cannot read '" + source + "': " + error;
             return result;
         }
-        MessagesResult file = ParseMessagesFile(*bytes, source, options.encoding);
+        MessagesFileResult file = ReadMessagesFile(std::move(*bytes), source, options.encoding);
         if (file.error) {
             result.error = DiagnosticText(*file.error, "");
             return result;
@@ -229,7 +238,7 @@ MessagesInput ReadMessages(const InputOptions& options, const InputReader& readI
             result.error = DiagnosticText(*argument.error, "");
             return result;
         }
-        result.messages.push_back(std::move(argument.messages.front()));
+        result.messages.Append(std::move(argument.messages.front()));
     }
     // TEXT arguments join the one screen of a file without screens (or make it, without a
     // file); after a file with screens they are the screen "arguments" of their own, so that
@@ -248,7 +257,7 @@ MessagesInput ReadMessages(const InputOptions& options, const InputReader& readI
             }
         }
         result.screens.push_back(Screen{std::string(kArgumentsScreen),
-                                        result.messages[fileMessages].place, fileMessages, 0});
+                                        result.messages.At(fileMessages).place, fileMessages, 0});
     }
     result.screens.back().messageCount =
         result.messages.size() - result.screens.back().firstMessage;
@@ -258,12 +267,13 @@ MessagesInput ReadMessages(const InputOptions& options, const InputReader& readI
 void MakeScreenPerMessage(MessagesInput& input) {
     input.screens.clear();
     input.screens.reserve(input.messages.size());
-    for (std::size_t m = 0; m < input.messages.size(); ++m) {
-        const Message& message = input.messages[m];
-        input.screens.push_back(Screen{
-            message.name, SourcePlace{message.place.source, message.place.line, message.nameColumn},
-            m, 1});
-    }
+    input.messages.ForEach(
+        [&](const Message& message, std::size_t m) {
+            input.screens.push_back(Screen{
+                message.name,
+                SourcePlace{message.place.source, message.place.line, message.nameColumn}, m, 1});
+        },
+        MessageList::Text::None);
 }
 
 std::vector<Diagnostic> MergeWarnings(std::vector<Diagnostic> file,

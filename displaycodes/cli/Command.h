@@ -8,6 +8,7 @@
 #include "convert/SegmentText.h"
 #include "io/Files.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,15 @@ struct InputOptions {
 // What a command made: the output, its warnings and notes, or the one error that stops it.
 struct CommandOutput {
     std::string content;
+    // Where set, the output instead of `content`, made as it is written, in pieces; it may be
+    // run more than once and gives the same bytes each time.
+    std::function<void(TextOut&)> write;
     std::vector<Diagnostic> warnings;
     std::vector<std::string> notes;
     std::optional<std::string> error;
+
+    // The whole output as one text, made by `write` where that is set.
+    [[nodiscard]] std::string Text() const;
 };
 
 // -o, on every command.
@@ -108,7 +115,7 @@ struct ChosenWiring {
 // file with screens the TEXT arguments are a screen of their own, kArgumentsScreen.
 inline constexpr std::string_view kArgumentsScreen = "arguments";
 struct MessagesInput {
-    std::vector<Message> messages;
+    MessageList messages;
     std::vector<Screen> screens;
     std::vector<Diagnostic> warnings;
     std::optional<std::string> error;

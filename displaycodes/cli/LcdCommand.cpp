@@ -10,7 +10,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace displaycodes {
 
@@ -82,15 +84,22 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
 
     LcdOptions lcd = ToLcdOptions(conversion);
     lcd.width = options.width;
-    LcdResult result = ConvertLcd(input.messages, input.screens, lcd);
+    // The messages and the result outlive the command, for the output made as it is written.
+    auto shared =
+        std::make_shared<std::pair<MessageList, LcdResult>>(std::move(input.messages), LcdResult{});
+    LcdResult& result = shared->second;
+    result = ConvertLcd(shared->first, input.screens, lcd);
     output.warnings = MergeWarnings(std::move(input.warnings), std::move(result.warnings));
+    result.warnings.clear();
     if (options.format == LcdFormat::Json) {
-        output.content = FormatLcdJson(result, input.messages, output.warnings,
-                                       {lcd, conversion.screenPerMessage});
+        const LcdJsonInfo info{lcd, conversion.screenPerMessage};
+        output.write = [shared, info, warnings = output.warnings](TextOut& out) {
+            WriteLcdJson(shared->second, shared->first, warnings, info, out);
+        };
         return output;
     }
     if (options.format == LcdFormat::CArray) {
-        if (auto empty = CheckNoEmptyArray(input.messages, result.ends)) {
+        if (auto empty = CheckNoEmptyArray(shared->first, result.ends)) {
             output.error = std::move(empty);
             return output;
         }
@@ -116,7 +125,9 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
         shown.push_back("--prefix=" + options.prefix);
     }
     header.command = CommandLineText("lcd", shown);
-    output.content = FormatLcd(result, input.messages, options.format, header);
+    output.write = [shared, format = options.format, header](TextOut& out) {
+        WriteLcd(shared->second, shared->first, format, header, out);
+    };
     std::size_t slots = 0;
     for (const ScreenPlan& plan : result.screens) {
         slots = std::max(slots, plan.cgram.size());

@@ -79,7 +79,7 @@ void PreviewLcdScreens(const PreviewCommandOptions& options, MessagesInput& inpu
     LcdOptions lcd = ToLcdOptions(conversion);
     lcd.width = size.columns;
     LcdResult result = ConvertLcd(input.messages, input.screens, lcd);
-    LcdPreview preview = PreviewLcd(result, input.messages, size, lcd.rom);
+    LcdPreview preview = PreviewLcd(result, input.messages.ToVector(), size, lcd.rom);
     output.warnings = MergeWarnings(std::move(input.warnings), std::move(result.warnings));
     output.warnings.insert(output.warnings.end(), preview.warnings.begin(), preview.warnings.end());
     if (format == PreviewFormat::Text) {
@@ -91,7 +91,8 @@ void PreviewLcdScreens(const PreviewCommandOptions& options, MessagesInput& inpu
 
 void PreviewDigits(const PreviewCommandOptions& options, const MessagesInput& input,
                    const ChosenWiring& chosen, PreviewFormat format, CommandOutput& output) {
-    SegmentResult result = ConvertSegments(input.messages, chosen.wiring, chosen.order);
+    const std::vector<Message> messages = input.messages.ToVector();
+    SegmentResult result = ConvertSegments(messages, chosen.wiring, chosen.order);
     if (result.error) {
         output.error = DiagnosticText(*result.error, "");
         return;
@@ -100,7 +101,7 @@ void PreviewDigits(const PreviewCommandOptions& options, const MessagesInput& in
     output.warnings.insert(output.warnings.end(), input.warnings.begin(), input.warnings.end());
     output.warnings.insert(output.warnings.end(), result.warnings.begin(), result.warnings.end());
     const std::vector<DigitLine> lines =
-        PreviewSegments(result, input.messages, chosen.wiring, chosen.order);
+        PreviewSegments(result, messages, chosen.wiring, chosen.order);
     if (format == PreviewFormat::Text) {
         output.content = SegmentPreviewText(lines);
     } else {

@@ -176,14 +176,37 @@ std::vector<std::string> SplitEmptyValues(std::span<const std::string> args,
     return split;
 }
 
-// Writes `content` where the command's -o says, or hands it to standard output.
-void Deliver(std::string content, const OutputOptions& output, ProgramResult& result) {
+// Writes the command's output where its -o says, or to standard output: through
+// `standardOutput` in pieces where given, else into the result.
+void Deliver(CommandOutput& command, const OutputOptions& output,
+             const StandardOutput* standardOutput, ProgramResult& result) {
     if (!output.ToFile()) {
-        result.out = std::move(content);
+        if (!command.write) {
+            if (standardOutput != nullptr) {
+                result.outputFailed = !(*standardOutput)(command.content);
+            } else {
+                result.out = std::move(command.content);
+            }
+            return;
+        }
+        TextOut out;
+        out.write = standardOutput;
+        command.write(out);
+        if (standardOutput != nullptr) {
+            out.Flush();
+            result.outputFailed = out.failed;
+        } else {
+            result.out = std::move(out.buffer);
+        }
         return;
     }
+    if (command.write) {
+        TextOut out;
+        command.write(out);
+        command.content = std::move(out.buffer);
+    }
     std::string error;
-    if (WriteFileIfChanged(output.path, content, error) == WriteOutcome::Failed) {
+    if (WriteFileIfChanged(output.path, command.content, error) == WriteOutcome::Failed) {
         result.err +=
             std::string(kProgramName) + ": cannot write '" + output.path + "': " + error + "\n";
         result.status = kExitWarnings;
@@ -256,7 +279,8 @@ CommandLine& ThisThreadsCommandLine() {
 
 } // namespace
 
-ProgramResult RunProgram(std::span<const std::string> args, const InputReader& readInput) {
+ProgramResult RunProgram(std::span<const std::string> args, const InputReader& readInput,
+                         const ProgramStreams* streams) {
     ProgramResult result;
     const std::string program(kProgramName);
     auto usageError = [&](const std::string& text) {
@@ -354,7 +378,13 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
         result.err += note;
         result.err += '\n';
     }
-    Deliver(std::move(output.content), *outputOptions, result);
+    const StandardOutput* standardOutput = nullptr;
+    if (streams != nullptr && !outputOptions->ToFile()) {
+        (void)streams->err(result.err);
+        result.err.clear();
+        standardOutput = &streams->out;
+    }
+    Deliver(output, *outputOptions, standardOutput, result);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "io/Files.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,13 +18,27 @@ inline constexpr int kExitUsage = 2;
 
 struct ProgramResult {
     int status = 0;
-    std::string out; // for standard output (empty when written to a file)
-    std::string err; // for standard error
+    std::string out;           // for standard output (empty when written to a file or given out)
+    std::string err;           // for standard error
+    bool outputFailed = false; // the standard output given took not all
 };
+
+// Takes a piece of standard output; false when it could not be written.
+using StandardOutput = std::function<bool(std::string_view)>;
 
 // Runs the command line `args` (without the program name); files named by -i, --settings
 // and -o are read and written here, standard input through `readInput`.
+// The program's own standard output and error, for a run that writes as it goes.
+struct ProgramStreams {
+    StandardOutput out;
+    StandardOutput err;
+};
+
+// With `streams`, what goes to standard output is handed to streams->out in pieces, as it is
+// made, once standard error's text so far has gone to streams->err; what goes to standard
+// error after that stays in the result.
 [[nodiscard]] ProgramResult RunProgram(std::span<const std::string> args,
-                                       const InputReader& readInput);
+                                       const InputReader& readInput,
+                                       const ProgramStreams* streams = nullptr);
 
 } // namespace displaycodes

@@ -107,7 +107,9 @@ CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
             return output;
         }
     }
-    SegmentResult result = ConvertSegments(input.messages, chosen.wiring, chosen.order);
+    // Seven-segment texts are short: the command holds them as they are.
+    const std::vector<Message> messages = input.messages.ToVector();
+    SegmentResult result = ConvertSegments(messages, chosen.wiring, chosen.order);
     if (result.error) {
         output.error = DiagnosticText(*result.error, "");
         return output;
@@ -122,7 +124,7 @@ CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
     output.warnings.insert(output.warnings.end(), result.warnings.begin(), result.warnings.end());
 
     header.command = CommandLineText("segments", ShownOptions(options));
-    output.content = FormatSegments(result, input.messages, options.format, header, chosen.wiring);
+    output.content = FormatSegments(result, messages, options.format, header, chosen.wiring);
     return output;
 }
 

@@ -68,8 +68,9 @@ std::string NameProblem(std::string_view name) {
     return {};
 }
 
-std::uint32_t Fnv1a(std::string_view bytes) {
-    std::uint32_t hash = 2166136261U;
+constexpr std::uint32_t kFnvBasis = 2166136261U;
+
+std::uint32_t Fnv1a(std::string_view bytes, std::uint32_t hash = kFnvBasis) {
     for (const char c : bytes) {
         hash ^= static_cast<std::uint8_t>(c);
         hash *= 16777619U;
@@ -100,8 +101,9 @@ std::string GuardStem(std::string_view path) {
     return stem;
 }
 
-std::string HeaderGuard(std::string_view stem, std::string_view content) {
-    const std::uint32_t hash = Fnv1a(content);
+namespace {
+
+std::string GuardOfHash(std::string_view stem, std::uint32_t hash) {
     std::string guard(kOwnSpace);
     if (!stem.empty()) {
         guard += stem;
@@ -111,6 +113,12 @@ std::string HeaderGuard(std::string_view stem, std::string_view content) {
         guard += codeconv::HexDigits(static_cast<std::uint8_t>(hash >> (shift - 8)));
     }
     return guard;
+}
+
+} // namespace
+
+std::string HeaderGuard(std::string_view stem, std::string_view content) {
+    return GuardOfHash(stem, Fnv1a(content));
 }
 
 std::string TableText(CForm form, std::string_view type, std::string_view name,
@@ -142,37 +150,57 @@ std::string TableText(CForm form, std::string_view type, std::string_view name,
     return text;
 }
 
-std::string WrapOutput(CForm form, std::string_view comment, std::string_view body,
-                       const HeaderInfo& info) {
-    std::string out(comment);
+void WriteWrapped(CForm form, std::string_view comment, const std::function<void(TextOut&)>& body,
+                  const HeaderInfo& info, TextOut& out) {
+    out.buffer += comment;
     if (form == CForm::Source) {
-        out += "#include \"" + info.include + "\"\n";
-        out += body;
-        return out;
+        out.buffer += "#include \"" + info.include + "\"\n";
+        body(out);
+        return;
     }
-    std::string inner =
+    std::string before =
         "\n#include <stdint.h>\n\n"
         "/* Where the tables go: a firmware may define these before the include,\n"
         " * as DISPLAYCODES_CONST const __flash (AVR, GNU C) or DISPLAYCODES_PLACE\n"
         " * PROGMEM (AVR, C or C++). */\n"
         "#ifndef DISPLAYCODES_CONST\n#define DISPLAYCODES_CONST const\n#endif\n"
         "#ifndef DISPLAYCODES_PLACE\n#define DISPLAYCODES_PLACE\n#endif\n";
+    std::string after;
     if (form == CForm::ExternHeader) {
-        inner += "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
+        before += "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
+        after = "\n#ifdef __cplusplus\n}\n#endif\n";
     }
-    inner += body;
-    if (form == CForm::ExternHeader) {
-        inner += "\n#ifdef __cplusplus\n}\n#endif\n";
-    }
-    const std::string guard = HeaderGuard(info.guardStem, out + inner);
-    out += "#ifndef " + guard + "\n#define " + guard + "\n";
-    out += inner;
-    out += "\n#endif /* " + guard + " */\n";
-    return out;
+    // The guard hashes the comment and all that it guards: the body is made once for that,
+    // through a small buffer, and once more for the output.
+    std::uint32_t hash = Fnv1a(comment);
+    hash = Fnv1a(before, hash);
+    const TextOut::Writer hashing = [&hash](std::string_view piece) {
+        hash = Fnv1a(piece, hash);
+        return true;
+    };
+    TextOut hashed;
+    hashed.write = &hashing;
+    body(hashed);
+    hashed.Flush();
+    hash = Fnv1a(after, hash);
+    const std::string guard = GuardOfHash(info.guardStem, hash);
+    out.buffer += "#ifndef " + guard + "\n#define " + guard + "\n";
+    out.buffer += before;
+    body(out);
+    out.buffer += after;
+    out.buffer += "\n#endif /* " + guard + " */\n";
 }
 
-std::optional<std::string> CheckHeaderNames(const std::vector<Message>& messages,
-                                            std::string_view prefix, std::span<const OwnName> own,
+std::string WrapOutput(CForm form, std::string_view comment, std::string_view body,
+                       const HeaderInfo& info) {
+    TextOut out;
+    WriteWrapped(
+        form, comment, [body](TextOut& to) { to.buffer += body; }, info, out);
+    return std::move(out.buffer);
+}
+
+std::optional<std::string> CheckHeaderNames(const MessageList& messages, std::string_view prefix,
+                                            std::span<const OwnName> own,
                                             std::string_view guardStem) {
     std::unordered_map<std::string, const OwnName*> owned;
     for (const OwnName& name : own) {
@@ -190,41 +218,47 @@ std::optional<std::string> CheckHeaderNames(const std::vector<Message>& messages
     if (auto clash = CheckNames(messages, prefix, {})) {
         return DiagnosticText(*clash, "");
     }
-    for (const Message& message : messages) {
-        const std::string full = std::string(prefix) + message.name;
-        std::string problem;
-        bool prefixHelps = prefix.empty();
-        if (const auto found = owned.find(full); found != owned.end()) {
-            problem = "'" + full + "' is the name of " + found->second->what;
-            prefixHelps = false;
-        } else if (StartsWith(full, kOwnSpace)) {
-            problem = "'" + full +
-                      "' is in the space of the header's own macros (DISPLAYCODES_...: its "
-                      "include guard and the placement macros)";
-        } else if (full == guardStem) {
-            problem = "'" + full +
-                      "' is the include guard that a header of this file's name "
-                      "usually has";
-        } else {
-            problem = NameProblem(full);
-            prefixHelps = prefixHelps && message.name.find("__") == std::string::npos;
-        }
-        if (!problem.empty()) {
-            return DiagnosticText(
-                Diagnostic{
-                    SourcePlace{message.place.source, message.place.line, message.nameColumn},
-                    problem + "; choose another name" + (prefixHelps ? " or a --prefix" : "")},
-                "");
-        }
-    }
-    return std::nullopt;
+    std::optional<std::string> error;
+    messages.ForEach(
+        [&](const Message& message, std::size_t) {
+            if (error) {
+                return;
+            }
+            const std::string full = std::string(prefix) + message.name;
+            std::string problem;
+            bool prefixHelps = prefix.empty();
+            if (const auto found = owned.find(full); found != owned.end()) {
+                problem = "'" + full + "' is the name of " + found->second->what;
+                prefixHelps = false;
+            } else if (StartsWith(full, kOwnSpace)) {
+                problem = "'" + full +
+                          "' is in the space of the header's own macros (DISPLAYCODES_...: its "
+                          "include guard and the placement macros)";
+            } else if (full == guardStem) {
+                problem = "'" + full +
+                          "' is the include guard that a header of this file's name "
+                          "usually has";
+            } else {
+                problem = NameProblem(full);
+                prefixHelps = prefixHelps && message.name.find("__") == std::string::npos;
+            }
+            if (!problem.empty()) {
+                error = DiagnosticText(
+                    Diagnostic{
+                        SourcePlace{message.place.source, message.place.line, message.nameColumn},
+                        problem + "; choose another name" + (prefixHelps ? " or a --prefix" : "")},
+                    "");
+            }
+        },
+        MessageList::Text::None);
+    return error;
 }
 
-std::optional<std::string> CheckNoEmptyArray(std::span<const Message> messages,
+std::optional<std::string> CheckNoEmptyArray(const MessageList& messages,
                                              std::span<const std::size_t> ends) {
     for (std::size_t m = 0; m < messages.size() && m < ends.size(); ++m) {
         if (ends[m] == (m == 0 ? 0 : ends[m - 1])) {
-            return DiagnosticText(Diagnostic{messages[m].place,
+            return DiagnosticText(Diagnostic{messages.At(m).place,
                                              "an empty text makes no C array ('{}' is no C "
                                              "before C23)"},
                                   "");

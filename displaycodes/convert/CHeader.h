@@ -1,8 +1,11 @@
 #pragma once
 
 #include "convert/Message.h"
+#include "convert/MessagesFile.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +27,30 @@ struct HeaderInfo {
     std::string prefix;
     std::string command;
     std::string include;
+};
+
+// Output made in pieces: text goes into `buffer`, and Spill hands it on once it holds enough, so
+// that an output of any size passes through a small buffer. `write` returns false when it
+// cannot take more; nothing is handed on after that. Without `write` the text stays in the
+// buffer.
+struct TextOut {
+    using Writer = std::function<bool(std::string_view)>;
+    std::string buffer;
+    const Writer* write = nullptr;
+    bool failed = false;
+
+    static constexpr std::size_t kSpillSize = std::size_t{1} << 16;
+    void Spill() {
+        if (write != nullptr && buffer.size() >= kSpillSize) {
+            Flush();
+        }
+    }
+    void Flush() {
+        if (write != nullptr) {
+            failed = failed || !(*write)(buffer);
+            buffer.clear();
+        }
+    }
 };
 
 // The usual guard of a file's base name: "out/lcd-texts.h" gives LCD_TEXTS_H, letters other
@@ -51,6 +78,10 @@ inline constexpr std::string_view kPlaceMacro = "DISPLAYCODES_PLACE";
 // include of its header.
 [[nodiscard]] std::string WrapOutput(CForm form, std::string_view comment, std::string_view body,
                                      const HeaderInfo& info);
+// The same into `out`, with the body written by `body`; for a header it is written twice, once
+// for the guard's hash.
+void WriteWrapped(CForm form, std::string_view comment, const std::function<void(TextOut&)>& body,
+                  const HeaderInfo& info, TextOut& out);
 
 // Where a header's own C text comes from, for the name checks: a name it defines besides the
 // messages, what that is, and the place that made it (none where the prefix alone does).
@@ -64,14 +95,14 @@ struct OwnName {
 // name (with the prefix) that is one the header defines itself, its guard's stem, in the
 // DISPLAYCODES_ macros' space, a <stdint.h> name, or reserved to the compiler; the header's
 // own names are checked for the last two as well.
-[[nodiscard]] std::optional<std::string> CheckHeaderNames(const std::vector<Message>& messages,
+[[nodiscard]] std::optional<std::string> CheckHeaderNames(const MessageList& messages,
                                                           std::string_view prefix,
                                                           std::span<const OwnName> own,
                                                           std::string_view guardStem);
 
 // An error at the place of the first message without codes, for a form that writes each as a
 // C array: "{}" is no C before C23. `ends` says where each message's codes end.
-[[nodiscard]] std::optional<std::string> CheckNoEmptyArray(std::span<const Message> messages,
+[[nodiscard]] std::optional<std::string> CheckNoEmptyArray(const MessageList& messages,
                                                            std::span<const std::size_t> ends);
 
 } // namespace displaycodes

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,15 +17,6 @@
 namespace displaycodes {
 
 namespace {
-
-// A character that takes a glyph of the font: its slot is known only when its screen's
-// glyphs are all counted.
-struct GlyphUse {
-    std::size_t message;
-    std::size_t cell; // in the codes of all messages
-    std::size_t column;
-    std::size_t glyph; // in the font
-};
 
 // A warning with what orders it: message, then column.
 struct PendingWarning {
@@ -48,9 +40,9 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // The ROM's own code of each common character (ASCII, Latin, Cyrillic) that needs no look at
 // the next one, or kSlow: looked up once per ROM and run.
 constexpr std::int16_t kSlow = -1;
-// Code points below U+0460 (ASCII, Latin, Greek and the Cyrillic letters up to џ, where most
-// texts lie) take step one from a table made once per ROM.
-constexpr std::size_t kFastCodePoints = 0x460;
+// Code points below U+0800 (all that UTF-8 writes in one or two bytes: ASCII, Latin, Greek,
+// Cyrillic, where most texts lie) take step one from a table made once per ROM.
+constexpr std::size_t kFastCodePoints = 0x800;
 using FastTable = std::array<std::int16_t, kFastCodePoints>;
 // The most characters a look-alike stands for: the compatibility form of U+FDFA has 18.
 constexpr std::size_t kLongestForm = 18;
@@ -70,7 +62,8 @@ const FastTable& FastTableOf(RomName rom) {
         table.fill(kSlow);
         for (char32_t c = 0; c < table.size(); ++c) {
             const auto alone = DirectMatch(rom, std::u32string_view(&c, 1));
-            if (alone && !StartsPairKey(rom, c)) {
+            // A combining mark may compose with the letter before: never on the fast path.
+            if (alone && !StartsPairKey(rom, c) && !IsCombiningMark(c)) {
                 table[c] = alone->code;
             }
         }
@@ -92,29 +85,64 @@ public:
         : m_options(options), m_fast(FastTableOf(options.rom)),
           m_glyphFallbacks(CgramFont().size()) {}
 
+    // What Convert does with a character that takes a glyph of the font: appends its cell
+    // and says what became of it. `warnings` is null on a walk that only counts them.
+    struct GlyphHook {
+        virtual ~GlyphHook() = default;
+        virtual void Glyph(std::size_t glyph, std::size_t message, std::size_t column,
+                           const SourcePlace& place, std::vector<std::uint8_t>& cells,
+                           std::vector<PendingWarning>* warnings) = 0;
+    };
+
     // Appends the cells of one message. Stops once it holds more than `limit` cells and
-    // returns the column of the character that went past; else kNone.
+    // returns the column of the character that went past; else kNone. Without `warnings` it
+    // only counts them in m_warned.
     std::size_t Convert(const Message& message, std::size_t index, std::vector<std::uint8_t>& cells,
-                        std::vector<PendingWarning>& warnings, std::size_t limit = kNone) {
+                        std::vector<PendingWarning>* warnings, GlyphHook* hook,
+                        std::size_t limit = kNone) {
+        if (!message.utf8.empty()) {
+            // Most characters are in the table: straight from their bytes, up to the first
+            // that is not; the rest, if any, takes the full way, decoded.
+            std::size_t done = 0;
+            std::size_t characters = 0;
+            if (limit == kNone) {
+                done = ConvertFast(message.utf8, cells, characters);
+                if (done == message.utf8.size()) {
+                    return kNone;
+                }
+            }
+            m_decoded.place = message.place;
+            m_decoded.place.column += characters;
+            m_decoded.text.clear();
+            (void)DecodeUtf8(message.utf8.substr(done), m_decoded.text);
+            return Convert(m_decoded, index, cells, warnings, hook, limit);
+        }
         const std::u32string_view text = message.text;
         const std::size_t stop = limit == kNone ? kNone : cells.size() + limit;
         std::size_t last = kNone; // the column of the character before
         std::size_t i = 0;
-        while (i < text.size()) {
-            if (cells.size() > stop) {
-                return last;
+        const std::size_t size = text.size();
+        const char32_t* const data = text.data();
+        const std::int16_t* const fast = m_fast.data();
+        while (i < size) {
+            if (stop != kNone) {
+                if (cells.size() > stop) {
+                    return last;
+                }
+                last = message.place.column + i;
             }
-            last = message.place.column + i;
-            char32_t c = text[i];
-            if (c < m_fast.size() && m_fast[c] != kSlow &&
-                (i + 1 == text.size() || !IsCombiningMark(text[i + 1]))) {
-                cells.push_back(static_cast<std::uint8_t>(m_fast[c]));
+            char32_t c = data[i];
+            // The common case in a tight loop: a character that the table gives, not followed
+            // by a mark that may compose with it.
+            if (c < kFastCodePoints && fast[c] != kSlow &&
+                (i + 1 == size || !IsCombiningMark(data[i + 1]))) {
+                cells.push_back(static_cast<std::uint8_t>(fast[c]));
                 ++i;
                 continue;
             }
             std::size_t length = 1;
-            if (i + 1 < text.size() && IsCombiningMark(text[i + 1])) {
-                if (const auto composed = Compose(c, text[i + 1])) {
+            if (i + 1 < size && IsCombiningMark(data[i + 1])) {
+                if (const auto composed = Compose(c, data[i + 1])) {
                     c = *composed;
                     length = 2;
                 }
@@ -135,23 +163,81 @@ public:
             if (m_options.lookalikes && Lookalike(c, cells)) {
                 continue;
             }
-            if (m_options.cgram) {
+            const SourcePlace place{message.place.source, message.place.line, column};
+            if (m_options.cgram && hook != nullptr) {
                 if (const FontGlyph* glyph = FindFontGlyph(c)) {
                     const auto font = static_cast<std::size_t>(glyph - CgramFont().data());
-                    m_uses.push_back(GlyphUse{index, cells.size(), column, font});
-                    cells.push_back(kUnknownCode);
+                    hook->Glyph(font, index, column, place, cells, warnings);
                     continue;
                 }
             }
-            const SourcePlace place{message.place.source, message.place.line, column};
             const std::optional<Fallback> fallback = FindFallback(c);
             cells.push_back(fallback ? fallback->code : kUnknownCode);
-            warnings.push_back(PendingWarning{index, column, Warning(place, c, fallback, "")});
+            m_warned = true;
+            if (warnings != nullptr) {
+                warnings->push_back(PendingWarning{index, column, Warning(place, c, fallback, "")});
+            }
         }
-        return cells.size() > stop ? last : kNone;
+        return stop != kNone && cells.size() > stop ? last : kNone;
     }
 
-    [[nodiscard]] const std::vector<GlyphUse>& Uses() const { return m_uses; }
+    // Whether the UTF-8 character at `p` is a combining mark.
+    [[nodiscard]] static bool MarkAt(const unsigned char* p, const unsigned char* end) {
+        if ((*p == 0xCC || *p == 0xCD) && p + 1 < end) {
+            return IsCombiningMark(((*p & 0x1FU) << 6) | (p[1] & 0x3FU));
+        }
+        if (*p == 0xE3 && p + 2 < end) {
+            return IsCombiningMark(0x3000U | ((p[1] & 0x3FU) << 6) | (p[2] & 0x3FU));
+        }
+        return false;
+    }
+
+    // Appends the codes of the characters at the start of UTF-8 `bytes` that the table gives
+    // and that no combining mark follows; returns how many bytes they took, and counts them in
+    // `characters`.
+    std::size_t ConvertFast(std::string_view bytes, std::vector<std::uint8_t>& cells,
+                            std::size_t& characters) {
+        const std::size_t start = cells.size();
+        cells.resize(start + bytes.size()); // no more codes than bytes
+        std::uint8_t* const first = cells.data() + start;
+        std::uint8_t* out = first;
+        const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+        const auto* p = begin;
+        const unsigned char* const end = p + bytes.size();
+        const std::int16_t* const fast = m_fast.data();
+        const unsigned char* last = p; // where the character before started
+        while (p < end) {
+            unsigned point = *p;
+            std::size_t length = 1;
+            if (point >= 0x80) {
+                // The text was read once: a lead of two bytes has its second.
+                if (point - 0xC2U > 0xDFU - 0xC2U) {
+                    break; // a lead of three or four bytes: the full decoder's
+                }
+                point = ((point & 0x1FU) << 6) | (p[1] & 0x3FU);
+                length = 2;
+            }
+            // Combining marks are not in the table.
+            const std::int16_t code = fast[point];
+            if (code == kSlow) {
+                break;
+            }
+            *out++ = static_cast<std::uint8_t>(code);
+            last = p;
+            p += length;
+        }
+        // A mark may compose with the character before it, which then takes the full way too.
+        if (p < end && out != first && MarkAt(p, end)) {
+            --out;
+            p = last;
+        }
+        characters = static_cast<std::size_t>(out - first);
+        cells.resize(start + characters);
+        return static_cast<std::size_t>(p - begin);
+    }
+
+    // Whether a walk without warnings met a character that warns, since the last reset.
+    bool m_warned = false;
 
     // The last resort of the character of a font glyph, looked up once a run.
     [[nodiscard]] const std::optional<Fallback>& GlyphFallback(std::size_t glyph) {
@@ -283,76 +369,193 @@ private:
 
     const LcdOptions& m_options;
     const FastTable& m_fast;
-    std::vector<GlyphUse> m_uses;
     std::vector<GlyphFallbackCache> m_glyphFallbacks;
+    Message m_decoded; // a text of Message::utf8 that takes the full way
 };
 
-// The custom characters of every screen: which glyphs keep a slot, and which slot.
-class SlotPlanner {
-public:
-    SlotPlanner(std::span<const Message> messages, std::span<const Screen> screens,
-                Converter& converter)
-        : m_messages(messages), m_screens(screens), m_converter(converter),
-          m_uses(converter.Uses()), m_font(CgramFont()) {}
+// A run of messages that share custom characters: a screen, or messages that no screen
+// holds, which have none.
+struct Span {
+    std::size_t screen; // kNone for messages in no screen
+    std::size_t firstMessage;
+    std::size_t messageCount;
+};
 
-    void Plan(LcdResult& result, std::vector<PendingWarning>& warnings) {
-        ChooseKept();
+// Converts the messages a span at a time and plans every screen's custom characters: which
+// glyphs keep a slot (at most 8 a screen, chosen when the screen ends) and which slot (one for
+// all screens, chosen at the end). A glyph's cell holds kCgramMirror while its screen is open,
+// then kCgramMirror plus its place among the screen's kept glyphs, and at the end its slot;
+// the ROM shows nothing at 0x00-0x0F, so no other cell is ever in that range. Warnings are
+// made on a second walk of a span, only where the first met one, so that a file without them
+// is converted once and no warning waits in memory for its span to end.
+class LcdConversion : private Converter::GlyphHook {
+public:
+    LcdConversion(const MessageList& messages, std::span<const Screen> screens,
+                  const LcdOptions& options)
+        : m_messages(messages), m_screens(screens), m_options(options), m_converter(options),
+          m_font(CgramFont()), m_count(m_font.size(), 0), m_seenIn(m_font.size(), kNone),
+          m_lostIn(m_font.size(), kNone) {}
+
+    LcdResult Run() {
+        LcdResult result;
+        result.ends.reserve(m_messages.size());
+        // A code a character, mostly: pages reserved but never written cost no memory.
+        result.bytes.reserve(m_messages.TextSizeHint());
+        m_keptBegin.reserve(m_screens.size() + 1);
+        m_keptBegin.push_back(0);
+        std::size_t next = 0;
+        for (std::size_t s = 0; s < m_screens.size(); ++s) {
+            const Screen& screen = m_screens[s];
+            if (screen.firstMessage > next) {
+                ConvertSpan(Span{kNone, next, screen.firstMessage - next}, result);
+            }
+            ConvertSpan(Span{s, screen.firstMessage, screen.messageCount}, result);
+            next = screen.firstMessage + screen.messageCount;
+        }
+        if (next < m_messages.size()) {
+            ConvertSpan(Span{kNone, next, m_messages.size() - next}, result);
+        }
         ChooseSlots();
-        WriteScreens(result, warnings);
+        WriteScreens(result);
+        return result;
     }
 
 private:
-    // The glyph uses of screen s: uses are in message order, screens contiguous runs.
-    [[nodiscard]] std::span<const GlyphUse> UsesOf(std::size_t s) const {
-        const Screen& screen = m_screens[s];
-        auto byMessage = [](const GlyphUse& use, std::size_t m) { return use.message < m; };
-        const auto first =
-            std::lower_bound(m_uses.begin(), m_uses.end(), screen.firstMessage, byMessage);
-        const auto last = std::lower_bound(first, m_uses.end(),
-                                           screen.firstMessage + screen.messageCount, byMessage);
-        return {first, last};
-    }
-
-    // Per screen, its glyphs in the order of first use, up to 8 of them: those without a
-    // last resort first, then the most used, then the first used.
-    void ChooseKept() {
-        std::vector<std::size_t> count(m_font.size(), 0);
-        std::vector<std::size_t> seenIn(m_font.size(), kNone);
-        std::vector<std::size_t> distinct;
-        std::vector<std::size_t> ranked;
-        m_keptBegin.reserve(m_screens.size() + 1);
-        m_keptBegin.push_back(0);
-        for (std::size_t s = 0; s < m_screens.size(); ++s) {
-            distinct.clear();
-            for (const GlyphUse& use : UsesOf(s)) {
-                if (seenIn[use.glyph] != s) {
-                    seenIn[use.glyph] = s;
-                    count[use.glyph] = 0;
-                    distinct.push_back(use.glyph);
-                }
-                ++count[use.glyph];
-            }
-            if (distinct.size() > kCgramSlots) {
-                ranked = distinct;
-                std::stable_sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
-                    const bool aSpare = m_converter.GlyphFallback(a).has_value();
-                    const bool bSpare = m_converter.GlyphFallback(b).has_value();
-                    return aSpare != bSpare ? bSpare : count[a] > count[b];
-                });
-                // The losers are marked by a count of zero; the winners keep first-use order.
-                for (std::size_t k = kCgramSlots; k < ranked.size(); ++k) {
-                    count[ranked[k]] = 0;
-                }
-                std::erase_if(distinct, [&](std::size_t glyph) { return count[glyph] == 0; });
-            }
-            m_kept.insert(m_kept.end(), distinct.begin(), distinct.end());
+    void ConvertSpan(const Span& span, LcdResult& result) {
+        std::vector<std::uint8_t>& cells = result.bytes;
+        const std::size_t cellsBegin = cells.size();
+        m_distinct.clear();
+        m_glyphs.clear();
+        m_converter.m_warned = false;
+        bool tooLong = false;
+        m_messages.ForEach(
+            span.firstMessage, span.messageCount,
+            [&](const Message& message, std::size_t m) {
+                const std::size_t before = cells.size();
+                (void)m_converter.Convert(message, m, cells, nullptr, this);
+                result.ends.push_back(cells.size());
+                tooLong =
+                    tooLong || (m_options.width != 0 && cells.size() - before > m_options.width);
+            },
+            MessageList::Text::Utf8);
+        const bool lost = ChooseKept(span);
+        if (span.screen != kNone) {
             m_keptBegin.push_back(m_kept.size());
         }
+        // Each glyph's cell: its place among the kept, or its last resort.
+        std::uint8_t* cell = cells.data() + cellsBegin;
+        std::uint8_t* const cellsEnd = cells.data() + cells.size();
+        for (const std::size_t glyph : m_glyphs) {
+            cell = static_cast<std::uint8_t*>(
+                std::memchr(cell, kCgramMirror, static_cast<std::size_t>(cellsEnd - cell)));
+            std::uint8_t* const c = cell++;
+            if (m_lostIn[glyph] == m_spanNumber) {
+                const std::optional<Fallback>& fallback = m_converter.GlyphFallback(glyph);
+                *c = fallback ? fallback->code : kUnknownCode;
+            } else {
+                *c = static_cast<std::uint8_t>(kCgramMirror + m_keptIndex[glyph]);
+            }
+        }
+        if (m_converter.m_warned || lost || tooLong) {
+            WarnSpan(span, result);
+        }
+        ++m_spanNumber;
     }
 
-    [[nodiscard]] std::span<const std::size_t> KeptOf(std::size_t s) const {
-        return std::span<const std::size_t>(m_kept).subspan(m_keptBegin[s],
-                                                            m_keptBegin[s + 1] - m_keptBegin[s]);
+    // The first walk: the glyph's cell waits for its screen's end.
+    void Glyph(std::size_t glyph, std::size_t /*message*/, std::size_t /*column*/,
+               const SourcePlace& place, std::vector<std::uint8_t>& cells,
+               std::vector<PendingWarning>* warnings) override {
+        if (warnings != nullptr) {
+            // The second walk: only a glyph that lost its slot says so.
+            cells.push_back(kUnknownCode);
+            if (m_lostIn[glyph] == m_spanNumber) {
+                warnings->push_back(
+                    PendingWarning{m_warnMessage, place.column,
+                                   m_converter.Warning(place, m_font[glyph].character,
+                                                       m_converter.GlyphFallback(glyph), m_why)});
+            }
+            return;
+        }
+        if (m_seenIn[glyph] != m_spanNumber) {
+            m_seenIn[glyph] = m_spanNumber;
+            m_count[glyph] = 0;
+            m_distinct.push_back(glyph);
+        }
+        ++m_count[glyph];
+        m_glyphs.push_back(static_cast<std::uint16_t>(glyph));
+        cells.push_back(kCgramMirror);
+    }
+
+    // The span's glyphs that keep a slot, in the order of first use, up to 8 of them: those
+    // without a last resort first, then the most used, then the first used. Messages in no
+    // screen keep none. Whether any glyph lost its slot.
+    bool ChooseKept(const Span& span) {
+        std::vector<std::size_t>& kept = m_distinct;
+        if (span.screen == kNone) {
+            for (const std::size_t glyph : kept) {
+                m_lostIn[glyph] = m_spanNumber;
+            }
+            return !kept.empty();
+        }
+        bool lost = false;
+        if (kept.size() > kCgramSlots) {
+            m_ranked = kept;
+            std::stable_sort(m_ranked.begin(), m_ranked.end(), [&](std::size_t a, std::size_t b) {
+                const bool aSpare = m_converter.GlyphFallback(a).has_value();
+                const bool bSpare = m_converter.GlyphFallback(b).has_value();
+                return aSpare != bSpare ? bSpare : m_count[a] > m_count[b];
+            });
+            for (std::size_t k = kCgramSlots; k < m_ranked.size(); ++k) {
+                m_lostIn[m_ranked[k]] = m_spanNumber;
+            }
+            std::erase_if(kept, [&](std::size_t glyph) { return m_lostIn[glyph] == m_spanNumber; });
+            lost = true;
+        }
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            m_keptIndex[kept[k]] = k;
+            m_kept.push_back(static_cast<std::uint16_t>(kept[k]));
+        }
+        return lost;
+    }
+
+    // The second walk of a span that warns: its warnings in the order of the text, as a
+    // compiler gives them.
+    void WarnSpan(const Span& span, LcdResult& result) {
+        m_why.clear();
+        if (span.screen != kNone) {
+            const std::string& name = m_screens[span.screen].name;
+            m_why = " and all 8 custom characters" +
+                    (name.empty() ? std::string() : " of screen '" + name + "'") + " are taken";
+        }
+        std::vector<std::uint8_t> scratch;
+        std::vector<PendingWarning> warnings;
+        m_messages.ForEach(
+            span.firstMessage, span.messageCount, [&](const Message& message, std::size_t m) {
+                scratch.clear();
+                warnings.clear();
+                m_warnMessage = m;
+                (void)m_converter.Convert(message, m, scratch, &warnings, this);
+                if (m_options.width != 0) {
+                    if (auto warning = CheckMessageWidth(message, scratch.size(), m_options.width,
+                                                         m_options)) {
+                        const std::size_t column = warning->place.column;
+                        warnings.push_back(PendingWarning{m, column, std::move(*warning)});
+                    }
+                }
+                std::stable_sort(warnings.begin(), warnings.end(),
+                                 [](const PendingWarning& a, const PendingWarning& b) {
+                                     return a.column < b.column;
+                                 });
+                for (PendingWarning& warning : warnings) {
+                    result.warnings.push_back(std::move(warning.diagnostic));
+                }
+            });
+    }
+
+    [[nodiscard]] std::span<const std::uint16_t> KeptOf(std::size_t s) const {
+        return std::span<const std::uint16_t>(m_kept).subspan(m_keptBegin[s],
+                                                              m_keptBegin[s + 1] - m_keptBegin[s]);
     }
 
     // One slot per glyph for all screens, as a greedy colouring: in the order of first use,
@@ -367,11 +570,11 @@ private:
         for (std::size_t g = 0; g < m_font.size(); ++g) {
             begin[g + 1] += begin[g];
         }
-        std::vector<std::size_t> screensOf(m_kept.size());
+        std::vector<std::uint32_t> screensOf(m_kept.size());
         std::vector<std::size_t> next(begin.begin(), begin.end() - 1);
         for (std::size_t s = 0; s < m_screens.size(); ++s) {
             for (const std::size_t glyph : KeptOf(s)) {
-                screensOf[next[glyph]++] = s;
+                screensOf[next[glyph]++] = static_cast<std::uint32_t>(s);
             }
         }
         std::vector<std::uint8_t> held(m_screens.size(), 0);
@@ -382,8 +585,8 @@ private:
             if (m_slotOf[glyph] != kNone) {
                 continue;
             }
-            const std::span<const std::size_t> its(screensOf.data() + begin[glyph],
-                                                   begin[glyph + 1] - begin[glyph]);
+            const std::span<const std::uint32_t> its(screensOf.data() + begin[glyph],
+                                                     begin[glyph + 1] - begin[glyph]);
             unsigned blocked = 0;
             for (const std::size_t s : its) {
                 blocked |= held[s];
@@ -413,10 +616,7 @@ private:
 
     // Each screen's plan and the codes of its glyphs. Where two of a screen's glyphs have the
     // same slot, the one that had it first keeps it and the other takes the lowest free one.
-    void WriteScreens(LcdResult& result, std::vector<PendingWarning>& warnings) {
-        std::vector<std::size_t> localSlot(m_font.size(), kNone);
-        std::vector<std::size_t> stamp(m_font.size(), kNone);
-        std::vector<bool> written(m_uses.size(), false);
+    void WriteScreens(LcdResult& result) {
         std::vector<std::size_t> moved;
         result.screens.reserve(m_screens.size());
         for (std::size_t s = 0; s < m_screens.size(); ++s) {
@@ -425,131 +625,97 @@ private:
             plan.name = screen.name;
             plan.firstMessage = screen.firstMessage;
             plan.messageCount = screen.messageCount;
-            std::array<std::size_t, kCgramSlots> owner{};
+            const std::span<const std::uint16_t> kept = KeptOf(s);
+            std::array<std::size_t, kCgramSlots> owner{}; // a place in `kept`
             owner.fill(kNone);
+            std::array<std::uint8_t, kCgramSlots> slotOfKept{};
             moved.clear();
-            for (const std::size_t glyph : KeptOf(s)) {
-                stamp[glyph] = s;
+            for (std::size_t k = 0; k < kept.size(); ++k) {
+                const std::size_t glyph = kept[k];
                 std::size_t& holder = owner[m_slotOf[glyph]];
-                if (holder != kNone && m_order[holder] < m_order[glyph]) {
-                    moved.push_back(glyph);
+                if (holder != kNone && m_order[kept[holder]] < m_order[glyph]) {
+                    moved.push_back(k);
                     continue;
                 }
                 if (holder != kNone) {
                     moved.push_back(holder);
                 }
-                holder = glyph;
-                localSlot[glyph] = m_slotOf[glyph];
+                holder = k;
+                slotOfKept[k] = static_cast<std::uint8_t>(m_slotOf[glyph]);
             }
-            for (const std::size_t glyph : moved) {
+            for (const std::size_t k : moved) {
                 const auto free = static_cast<std::size_t>(
                     std::find(owner.begin(), owner.end(), kNone) - owner.begin());
-                owner[free] = glyph;
-                localSlot[glyph] = free;
+                owner[free] = k;
+                slotOfKept[k] = static_cast<std::uint8_t>(free);
             }
             for (std::size_t slot = 0; slot < kCgramSlots; ++slot) {
                 if (owner[slot] == kNone) {
                     continue;
                 }
+                const FontGlyph& glyph = m_font[kept[owner[slot]]];
                 plan.slotMask = static_cast<std::uint8_t>(plan.slotMask | (1U << slot));
                 plan.cgram.resize(slot + 1, CustomCharacter{0, GlyphRows{}});
-                plan.cgram[slot] =
-                    CustomCharacter{m_font[owner[slot]].character, m_font[owner[slot]].rows};
+                plan.cgram[slot] = CustomCharacter{glyph.character, glyph.rows};
             }
-            std::string why; // made for the first glyph that finds no slot
-            for (const GlyphUse& use : UsesOf(s)) {
-                written[static_cast<std::size_t>(&use - m_uses.data())] = true;
-                if (stamp[use.glyph] == s) {
-                    result.bytes[use.cell] =
-                        static_cast<std::uint8_t>(kCgramMirror + localSlot[use.glyph]);
-                    continue;
-                }
-                if (why.empty()) {
-                    why =
-                        " and all 8 custom characters" +
-                        (screen.name.empty() ? std::string() : " of screen '" + screen.name + "'") +
-                        " are taken";
-                }
-                LoseSlot(use, why, result, warnings);
+            // A glyph's cell holds its place among the kept: most often its slot already.
+            bool same = true;
+            for (std::size_t k = 0; k < kept.size(); ++k) {
+                same = same && slotOfKept[k] == k;
             }
-        }
-        // Messages in no screen have no custom characters.
-        for (std::size_t u = 0; u < m_uses.size(); ++u) {
-            if (!written[u]) {
-                LoseSlot(m_uses[u], "", result, warnings);
+            if (same || screen.messageCount == 0) {
+                continue;
+            }
+            const std::size_t first = screen.firstMessage;
+            const std::size_t begin = first == 0 ? 0 : result.ends[first - 1];
+            const std::size_t end = result.ends[first + screen.messageCount - 1];
+            for (std::size_t c = begin; c < end; ++c) {
+                const std::uint8_t cell = result.bytes[c];
+                if (cell >= kCgramMirror && cell < kCgramMirror + kCgramSlots) {
+                    result.bytes[c] =
+                        static_cast<std::uint8_t>(kCgramMirror + slotOfKept[cell - kCgramMirror]);
+                }
             }
         }
     }
 
-    void LoseSlot(const GlyphUse& use, const std::string& why, LcdResult& result,
-                  std::vector<PendingWarning>& warnings) {
-        const std::optional<Fallback>& fallback = m_converter.GlyphFallback(use.glyph);
-        result.bytes[use.cell] = fallback ? fallback->code : kUnknownCode;
-        const Message& message = m_messages[use.message];
-        warnings.push_back(PendingWarning{
-            use.message, use.column,
-            m_converter.Warning(SourcePlace{message.place.source, message.place.line, use.column},
-                                m_font[use.glyph].character, fallback, why)});
-    }
-
-    std::span<const Message> m_messages;
+    const MessageList& m_messages;
     std::span<const Screen> m_screens;
-    Converter& m_converter;
-    const std::vector<GlyphUse>& m_uses;
+    const LcdOptions& m_options;
+    Converter m_converter;
     std::span<const FontGlyph> m_font;
-    std::vector<std::size_t> m_kept; // each screen's kept glyphs, in first-use order
+    std::size_t m_spanNumber = 0;
+    // The open span's glyphs: how often each is used, the distinct ones in first-use order,
+    // and the glyph of each use in order.
+    std::vector<std::size_t> m_count;
+    std::vector<std::size_t> m_seenIn;
+    std::vector<std::size_t> m_distinct;
+    std::vector<std::size_t> m_ranked;
+    std::vector<std::uint16_t> m_glyphs;
+    std::vector<std::size_t> m_lostIn; // the span in which a glyph lost its slot
+    std::vector<std::size_t> m_keptIndex = std::vector<std::size_t>(CgramFont().size(), 0);
+    std::vector<std::uint16_t> m_kept; // each screen's kept glyphs, in first-use order
     std::vector<std::size_t> m_keptBegin;
     std::vector<std::size_t> m_slotOf; // the slot each glyph prefers in every screen
     std::vector<std::size_t> m_order;  // when it was given that slot
+    std::string m_why;
+    std::size_t m_warnMessage = 0;
 };
 
 } // namespace
 
-LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options) {
-    const Screen all{{}, {}, 0, messages.size()};
-    return ConvertLcd(messages, std::span<const Screen>(&all, 1), options);
-}
-
-LcdResult ConvertLcd(std::span<const Message> messages, std::span<const Screen> screens,
+LcdResult ConvertLcd(const MessageList& messages, std::span<const Screen> screens,
                      const LcdOptions& options) {
     if (screens.empty()) {
-        return ConvertLcd(messages, options);
+        const Screen all{{}, {}, 0, messages.size()};
+        return LcdConversion(messages, std::span<const Screen>(&all, 1), options).Run();
     }
-    LcdResult result;
-    Converter converter(options);
-    std::vector<std::uint8_t>& cells = result.bytes;
-    std::vector<PendingWarning> warnings;
-    std::size_t characters = 0;
-    for (const Message& message : messages) {
-        characters += message.text.size();
-    }
-    cells.reserve(characters);
-    result.ends.reserve(messages.size());
-    for (std::size_t m = 0; m < messages.size(); ++m) {
-        (void)converter.Convert(messages[m], m, cells, warnings);
-        result.ends.push_back(cells.size());
-    }
-    SlotPlanner(messages, screens, converter).Plan(result, warnings);
+    return LcdConversion(messages, screens, options).Run();
+}
 
-    if (options.width != 0) {
-        for (std::size_t m = 0; m < messages.size(); ++m) {
-            if (auto warning = CheckMessageWidth(messages[m], result.Codes(m).size(), options.width,
-                                                 options)) {
-                const std::size_t column = warning->place.column;
-                warnings.push_back(PendingWarning{m, column, std::move(*warning)});
-            }
-        }
-    }
-    // Warnings in the order of the text, as a compiler gives them.
-    std::stable_sort(
-        warnings.begin(), warnings.end(), [](const PendingWarning& a, const PendingWarning& b) {
-            return a.message != b.message ? a.message < b.message : a.column < b.column;
-        });
-    result.warnings.reserve(warnings.size());
-    for (PendingWarning& warning : warnings) {
-        result.warnings.push_back(std::move(warning.diagnostic));
-    }
-    return result;
+LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options) {
+    return ConvertLcd(MessageList(std::vector<Message>(messages.begin(), messages.end())), {},
+                      options);
 }
 
 std::optional<Diagnostic> CheckMessageWidth(const Message& message, std::size_t cells,
@@ -562,7 +728,7 @@ std::optional<Diagnostic> CheckMessageWidth(const Message& message, std::size_t 
     Converter converter(options);
     std::vector<std::uint8_t> scratch;
     std::vector<PendingWarning> ignored;
-    std::size_t column = converter.Convert(message, 0, scratch, ignored, width);
+    std::size_t column = converter.Convert(message, 0, scratch, &ignored, nullptr, width);
     if (column == kNone) {
         column = message.place.column + width;
     }

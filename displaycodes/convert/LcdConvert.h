@@ -2,6 +2,7 @@
 
 #include "convert/CgramFont.h"
 #include "convert/Message.h"
+#include "convert/MessagesFile.h"
 #include "convert/Rom.h"
 
 #include <cstddef>
@@ -65,8 +66,9 @@ struct LcdResult {
 // without such a last resort keep slots first, then the most used, then the first used. The
 // screens are contiguous runs of the messages in order; none at all is one screen of all.
 // A message of more than options.width cells warns (CheckMessageWidth).
-[[nodiscard]] LcdResult ConvertLcd(std::span<const Message> messages,
-                                   std::span<const Screen> screens, const LcdOptions& options);
+[[nodiscard]] LcdResult ConvertLcd(const MessageList& messages, std::span<const Screen> screens,
+                                   const LcdOptions& options);
+
 [[nodiscard]] LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options);
 
 // A warning where a message of `cells` codes does not fit a line of `width` cells, placed at

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "convert/CHeader.h"
 #include "convert/LcdConvert.h"
 #include "convert/Message.h"
+#include "convert/MessagesFile.h"
 
 #include <span>
 #include <string>
@@ -20,5 +22,8 @@ struct LcdJsonInfo {
 [[nodiscard]] std::string FormatLcdJson(const LcdResult& result, std::span<const Message> messages,
                                         std::span<const Diagnostic> warnings,
                                         const LcdJsonInfo& info);
+// The same into `out`, a message at a time.
+void WriteLcdJson(const LcdResult& result, const MessageList& messages,
+                  std::span<const Diagnostic> warnings, const LcdJsonInfo& info, TextOut& out);
 
 } // namespace displaycodes

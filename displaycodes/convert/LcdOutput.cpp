@@ -123,33 +123,45 @@ std::string Comment(CForm form, const HeaderInfo& info) {
     return comment + " * Written by `" + info.command + "`; do not edit. */\n";
 }
 
-std::string CText(const LcdResult& result, std::span<const Message> messages, CForm form,
-                  const HeaderInfo& info) {
-    std::vector<ScreenPlan> plans = result.screens;
+void WriteCText(const LcdResult& result, const MessageList& messages, CForm form,
+                const HeaderInfo& info, TextOut& out) {
+    std::vector<ScreenPlan> single;
+    std::span<const ScreenPlan> plans = result.screens;
     if (plans.empty()) {
-        plans.push_back(ScreenPlan{{}, 0, messages.size(), {}, 0});
+        single.push_back(ScreenPlan{{}, 0, messages.size(), {}, 0});
+        plans = single;
     }
-    std::string body;
-    for (const ScreenPlan& plan : plans) {
-        if (plan.name.empty()) {
-            AppendCgram(body, plan, form, info.prefix);
-        } else {
-            AppendScreenCgram(body, plan, form, info.prefix);
+    const auto body = [&](TextOut& to) {
+        std::string& text = to.buffer;
+        for (const ScreenPlan& plan : plans) {
+            if (plan.name.empty()) {
+                AppendCgram(text, plan, form, info.prefix);
+            } else {
+                AppendScreenCgram(text, plan, form, info.prefix);
+            }
+            const std::size_t end =
+                std::min(plan.firstMessage + plan.messageCount, messages.size());
+            if (plan.firstMessage >= end) {
+                continue;
+            }
+            text += plan.name.empty() ? "\n" : "\n/* Screen " + plan.name + ": its texts */\n";
+            messages.ForEach(plan.firstMessage, end - plan.firstMessage,
+                             [&](const Message& message, std::size_t m) {
+                                 const std::span<const std::uint8_t> codes = result.Codes(m);
+                                 text += "/* ";
+                                 text += CommentText(message.text);
+                                 text += " */\n";
+                                 text +=
+                                     TableText(form, "char", info.prefix + message.name,
+                                               form == CForm::Header
+                                                   ? "[]"
+                                                   : "[" + std::to_string(codes.size() + 1) + "]",
+                                               codeconv::CStringText(codes));
+                                 to.Spill();
+                             });
         }
-        const std::size_t end = std::min(plan.firstMessage + plan.messageCount, messages.size());
-        if (plan.firstMessage < end) {
-            body += plan.name.empty() ? "\n" : "\n/* Screen " + plan.name + ": its texts */\n";
-        }
-        for (std::size_t m = plan.firstMessage; m < end; ++m) {
-            const std::span<const std::uint8_t> codes = result.Codes(m);
-            body += "/* " + CommentText(messages[m].text) + " */\n";
-            body += TableText(form, "char", info.prefix + messages[m].name,
-                              form == CForm::Header ? "[]"
-                                                    : "[" + std::to_string(codes.size() + 1) + "]",
-                              codeconv::CStringText(codes));
-        }
-    }
-    return WrapOutput(form, Comment(form, info), body, info);
+    };
+    WriteWrapped(form, Comment(form, info), body, info, out);
 }
 
 } // namespace
@@ -261,24 +273,24 @@ std::string CommentText(std::u32string_view text) {
     return out;
 }
 
-std::string FormatLcd(const LcdResult& result, std::span<const Message> messages, LcdFormat format,
-                      const HeaderInfo& header) {
+void WriteLcd(const LcdResult& result, const MessageList& messages, LcdFormat format,
+              const HeaderInfo& header, TextOut& out) {
     if (const std::optional<CForm> form = CFormOf(format)) {
-        return CText(result, messages, *form, header);
+        WriteCText(result, messages, *form, header, out);
+        return;
     }
-    std::string out;
-    out.reserve(result.bytes.size() * 4 + result.MessageCount() * 3);
+    std::string& text = out.buffer;
     for (std::size_t m = 0; m < result.MessageCount(); ++m) {
         const std::span<const std::uint8_t> codes = result.Codes(m);
         switch (format) {
         case LcdFormat::CString:
-            out += codeconv::CStringText(codes);
+            text += codeconv::CStringText(codes);
             break;
         case LcdFormat::CArray:
-            out += codeconv::CArrayText(codes);
+            text += codeconv::CArrayText(codes);
             break;
         case LcdFormat::Hex:
-            AppendHexLine(out, codes);
+            AppendHexLine(text, codes);
             break;
         case LcdFormat::Header:
         case LcdFormat::ExternHeader:
@@ -286,9 +298,16 @@ std::string FormatLcd(const LcdResult& result, std::span<const Message> messages
         case LcdFormat::Json:
             break;
         }
-        out += '\n';
+        text += '\n';
+        out.Spill();
     }
-    return out;
+}
+
+std::string FormatLcd(const LcdResult& result, const MessageList& messages, LcdFormat format,
+                      const HeaderInfo& header) {
+    TextOut out;
+    WriteLcd(result, messages, format, header, out);
+    return std::move(out.buffer);
 }
 
 } // namespace displaycodes

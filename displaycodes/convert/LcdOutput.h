@@ -37,7 +37,10 @@ void AppendHexLine(std::string& out, std::span<const std::uint8_t> codes);
 // One line per message in the chosen form, or a whole C header or source (Json:
 // FormatLcdJson). The one unnamed screen's custom characters are <prefix>cgram[N][8]; a named
 // screen S has <prefix>S_cgram[8][8] with every slot, those it leaves free without dots.
-[[nodiscard]] std::string FormatLcd(const LcdResult& result, std::span<const Message> messages,
+[[nodiscard]] std::string FormatLcd(const LcdResult& result, const MessageList& messages,
                                     LcdFormat format, const HeaderInfo& header);
+// The same into `out`, a message at a time.
+void WriteLcd(const LcdResult& result, const MessageList& messages, LcdFormat format,
+              const HeaderInfo& header, TextOut& out);
 
 } // namespace displaycodes

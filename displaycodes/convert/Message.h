@@ -29,6 +29,8 @@ struct Message {
     std::u32string text;
     SourcePlace place;
     std::size_t nameColumn = 1;
+    // On a walk that leaves `text` empty for speed: the text's UTF-8 bytes as the file has them.
+    std::string_view utf8{};
 };
 
 // Messages that the display shows together, and that so share its custom characters: the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <span>
 #include <utility>
@@ -90,6 +91,66 @@ std::optional<DecodeError> DecodeUtf8(std::string_view bytes, std::u32string& ou
         i += length;
     }
     out.resize(start + static_cast<std::size_t>(next - first));
+    return std::nullopt;
+}
+
+std::optional<DecodeError> CheckUtf8(std::string_view bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    while (i < size) {
+        // Eight bytes at a time while they are ASCII and sequences of two bytes (all of
+        // Latin-1, Greek and Cyrillic): each lead C2-DF followed by one continuation, and
+        // no continuation without one. Bit 7 of byte k of these masks stands for byte k.
+        std::uint64_t carry = 0; // the byte before the word was a lead
+        while (i + 8 <= size) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, data + i, sizeof word);
+            const std::uint64_t high = word & kHigh;
+            if ((high | carry) == 0) {
+                i += 8;
+                continue;
+            }
+            const std::uint64_t bit6 = (word << 1U) & kHigh;
+            const std::uint64_t bit5 = (word << 2U) & kHigh;
+            const std::uint64_t lead = high & bit6;
+            const std::uint64_t continuation = high & ~bit6;
+            // Bits 1-4 of a lead all clear: C0 or C1, an overlong form.
+            const std::uint64_t marked = ((word & 0x1E1E1E1E1E1E1E1EULL) + 0x7F7F7F7F7F7F7F7FULL);
+            if ((lead & bit5) != 0 || (lead & ~marked & kHigh) != 0 ||
+                continuation != ((lead << 8U) | carry)) {
+                break;
+            }
+            carry = (lead >> 56U) & 0x80U;
+            i += 8;
+        }
+        if (carry != 0) {
+            --i; // back to the lead whose continuation starts the word
+        }
+        // Then a byte at a time for the next eight bytes at least, checked in full.
+        const std::size_t stop = std::min(size, i + 8);
+        while (i < stop) {
+            const unsigned lead = data[i];
+            if (lead < 0x80) {
+                ++i;
+                continue;
+            }
+            if (lead - 0xC2U <= 0xDFU - 0xC2U) {
+                if (i + 1 >= size || (data[i + 1] & 0xC0U) != 0x80) {
+                    return DecodeError{i};
+                }
+                i += 2;
+                continue;
+            }
+            const std::size_t length = lead >= 0xE0 && lead <= 0xEF ? 3 : 4;
+            std::u32string one;
+            if (DecodeUtf8(bytes.substr(i, std::min(length, size - i)), one) || one.size() != 1) {
+                return DecodeError{i};
+            }
+            i += length;
+        }
+    }
     return std::nullopt;
 }
 

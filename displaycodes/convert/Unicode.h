@@ -16,6 +16,10 @@ struct DecodeError {
 // point past U+10FFFF or a cut sequence is an error.
 [[nodiscard]] std::optional<DecodeError> DecodeUtf8(std::string_view bytes, std::u32string& out);
 
+// Where DecodeUtf8 would stop, without decoding: a check that runs over ASCII eight bytes at a
+// time.
+[[nodiscard]] std::optional<DecodeError> CheckUtf8(std::string_view bytes);
+
 // Appends the code points of Windows-1251 `bytes`; 0x98, the one unassigned byte, is an error.
 [[nodiscard]] std::optional<DecodeError> DecodeWindows1251(std::string_view bytes,
                                                            std::u32string& out);

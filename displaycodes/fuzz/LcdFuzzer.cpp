@@ -76,14 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file.error) {
         // The reader's own error, word for word, and nothing else.
         FUZZ_CHECK(output.error == DiagnosticText(*file.error, ""));
-        FUZZ_CHECK(output.content.empty() && output.warnings.empty());
+        FUZZ_CHECK(output.Text().empty() && output.warnings.empty());
         return 0;
     }
     const bool cForm = CFormOf(options.format).has_value();
+    const std::string content = output.Text();
     if (output.error) {
         // Beyond the reader, only C refuses: names it cannot take, an empty array.
         FUZZ_CHECK(cForm || options.format == LcdFormat::CArray);
-        FUZZ_CHECK(output.content.empty());
+        FUZZ_CHECK(content.empty());
         return 0;
     }
     for (const Diagnostic& warning : output.warnings) {
@@ -95,21 +96,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case LcdFormat::CString:
     case LcdFormat::CArray:
         // A line a message, and no more: a text cannot end a line early.
-        FUZZ_CHECK(CountLines(output.content) == file.messages.size());
+        FUZZ_CHECK(CountLines(content) == file.messages.size());
         break;
     case LcdFormat::Header:
     case LcdFormat::ExternHeader:
     case LcdFormat::Source:
         if (options.format == LcdFormat::Source) {
-            FUZZ_CHECK(output.content.find("\n#include \"lcd.h\"\n") != std::string::npos);
+            FUZZ_CHECK(content.find("\n#include \"lcd.h\"\n") != std::string::npos);
         } else {
-            FUZZ_CHECK(output.content.find("\n#ifndef DISPLAYCODES_") != std::string::npos);
-            FUZZ_CHECK(output.content.rfind("\n#endif /* DISPLAYCODES_") != std::string::npos);
-            FUZZ_CHECK(output.content.ends_with(" */\n"));
+            FUZZ_CHECK(content.find("\n#ifndef DISPLAYCODES_") != std::string::npos);
+            FUZZ_CHECK(content.rfind("\n#endif /* DISPLAYCODES_") != std::string::npos);
+            FUZZ_CHECK(content.ends_with(" */\n"));
         }
         // Every message is a table of its own name.
         for (const Message& message : file.messages) {
-            FUZZ_CHECK(output.content.find(" " + options.prefix + message.name + "[") !=
+            FUZZ_CHECK(content.find(" " + options.prefix + message.name + "[") !=
                        std::string::npos);
         }
         break;

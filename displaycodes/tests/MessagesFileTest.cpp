@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -224,4 +227,130 @@ TEST(Unicode, DecodesEveryLengthAndComposesWhatMatters) {
     }
     EXPECT_EQ(ShownText(U"a\u200Bb\uFEFF"), "a<U+200B>b<U+FEFF>");
     EXPECT_EQ(CodePointName(U'\U0001F514'), "U+1F514");
+}
+
+// Many messages between comments, blank lines, screens and CRLF ends, so that walks cross the
+// points the list keeps to start from.
+std::string ManyMessagesFile(std::size_t count) {
+    std::string file = "\xEF\xBB\xBF# head\r\n[first]\n";
+    for (std::size_t m = 0; m < count; ++m) {
+        if (m % 97 == 0) {
+            file += "\n  # a comment = not a message\n";
+        }
+        if (m % 300 == 299) {
+            file += "[s" + std::to_string(m) + "]\r\n";
+        }
+        file += (m % 5 == 0 ? "\t" : "") + std::string("m") + std::to_string(m) + " =  Ёлка " +
+                std::to_string(m) + (m % 3 == 0 ? "\r\n" : "\n");
+    }
+    return file;
+}
+
+TEST(MessageList, WalksFromAnyMessageAsFromTheFirst) {
+    MessagesFileResult file = ReadMessagesFile(ManyMessagesFile(1000), "f", InputEncoding::Utf8);
+    ASSERT_FALSE(file.error) << file.error->text;
+    MessageList& list = file.messages;
+    list.Append(Message{"message1", U"arg", SourcePlace{"argument 1", 0, 1}, 1});
+    const std::vector<Message> all = list.ToVector();
+    ASSERT_EQ(all.size(), 1001U);
+    EXPECT_EQ(all[0].name, "m0");
+    EXPECT_EQ(all[0].text, U"Ёлка 0");
+    EXPECT_EQ(PlaceText(all[0].place), "f:5:8");
+    EXPECT_EQ(all[5].nameColumn, 2U);
+    EXPECT_EQ(all[999].text, U"Ёлка 999");
+    EXPECT_EQ(all[1000].name, "message1");
+    // Walks that start anywhere, back to back as screens go, and backwards.
+    const std::pair<std::size_t, std::size_t> walks[] = {
+        {0, 1},   {1, 255}, {256, 1},   {255, 2},  {257, 300}, {557, 443},
+        {999, 2}, {900, 5}, {10, 1000}, {1000, 1}, {3, 0},     {512, 1}};
+    for (const auto& [first, count] : walks) {
+        std::size_t next = first;
+        list.ForEach(first, count, [&](const Message& message, std::size_t index) {
+            ASSERT_EQ(index, next++);
+            EXPECT_EQ(message.name, all[index].name);
+            EXPECT_EQ(message.text, all[index].text);
+            EXPECT_EQ(PlaceText(message.place), PlaceText(all[index].place));
+            EXPECT_EQ(message.nameColumn, all[index].nameColumn);
+        });
+        EXPECT_EQ(next, std::min(first + count, all.size())) << first << " " << count;
+        EXPECT_EQ(list.At(first).name, all[first].name);
+    }
+    // The UTF-8 walk gives the bytes instead, the walk without text the names alone.
+    list.ForEach(
+        7, 1, [](const Message& message, std::size_t) { EXPECT_EQ(message.utf8, "Ёлка 7"); },
+        MessageList::Text::Utf8);
+    list.ForEach(
+        7, 1, [](const Message& message, std::size_t) { EXPECT_TRUE(message.text.empty()); },
+        MessageList::Text::None);
+    // The screens hold the messages in order.
+    ASSERT_EQ(file.screens.size(), 4U);
+    EXPECT_EQ(file.screens[1].name, "s299");
+    EXPECT_EQ(file.screens[1].firstMessage, 299U);
+    EXPECT_EQ(file.screens[1].messageCount, 300U);
+}
+
+TEST(MessageList, TwinNamesFarApartNameBothPlaces) {
+    std::string text = ManyMessagesFile(700);
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    text += "  m3 = again\n";
+    MessagesFileResult file = ReadMessagesFile(text, "f", InputEncoding::Utf8);
+    ASSERT_FALSE(file.error);
+    std::optional<Diagnostic> clash = CheckNames(file.messages, "", {});
+    ASSERT_TRUE(clash);
+    EXPECT_EQ(DiagnosticText(*clash, ""),
+              "f:" + std::to_string(lines + 1) + ":3: 'm3' is defined twice (first at f:8:1)");
+    // A TEXT argument's name against the file's, and against another argument's.
+    file = ReadMessagesFile(ManyMessagesFile(300), "f", InputEncoding::Utf8);
+    file.messages.Append(Message{"message1", U"a", SourcePlace{"argument 1", 0, 1}, 1});
+    EXPECT_FALSE(CheckNames(file.messages, "", {}));
+    file.messages.Append(Message{"m299", U"b", SourcePlace{"argument 2", 0, 1}, 1});
+    file.messages.Append(Message{"message1", U"c", SourcePlace{"argument 3", 0, 1}, 1});
+    clash = CheckNames(file.messages, "", {});
+    ASSERT_TRUE(clash);
+    EXPECT_EQ(DiagnosticText(*clash, ""),
+              "argument 2:1: 'm299' is defined twice (first at f:311:1)");
+}
+
+// The quick check stops where the decoder stops, at the same byte, on sequences at every
+// place in the eight bytes it reads at once.
+TEST(Utf8Check, StopsWhereTheDecoderStops) {
+    const std::string pieces[] = {"a",
+                                  "\xD0\x96",
+                                  "\xC2\x80",
+                                  "\xDF\xBF",
+                                  "\x80",
+                                  "\xBF",
+                                  "\xC0\x80",
+                                  "\xC1\xBF",
+                                  "\xD0",
+                                  "\xE2\x84\x96",
+                                  "\xE0\x80\x80",
+                                  "\xED\xA0\x80",
+                                  "\xF0\x9F\x94\x94",
+                                  "\xF4\x90\x80\x80",
+                                  "\xF5",
+                                  "\xFF",
+                                  "\xCC\x81",
+                                  "\xE2\x82"};
+    std::uint32_t seed = 20261221;
+    auto next = [&seed] {
+        seed = seed * 1664525U + 1013904223U;
+        return seed >> 16U;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes;
+        const std::size_t count = next() % 24;
+        for (std::size_t k = 0; k < count; ++k) {
+            // Mostly good pieces, so that a bad one comes late as often as early.
+            const std::size_t pick = next() % 40;
+            bytes += pieces[pick < 22 ? pick % 4 : pick - 22 < std::size(pieces) ? pick - 22 : 0];
+        }
+        std::u32string decoded;
+        const std::optional<DecodeError> expected = DecodeUtf8(bytes, decoded);
+        const std::optional<DecodeError> checked = CheckUtf8(bytes);
+        ASSERT_EQ(checked.has_value(), expected.has_value()) << testing::PrintToString(bytes);
+        if (expected) {
+            ASSERT_EQ(checked->offset, expected->offset) << testing::PrintToString(bytes);
+        }
+    }
 }

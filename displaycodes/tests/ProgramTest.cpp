@@ -1197,3 +1197,63 @@ TEST_F(ProgramFiles, TheGuardIsTheSameInAnyFolderAndTheFilesOwn) {
             .status,
         0);
 }
+
+// What goes to standard output as it is made, in pieces, is what the run gives whole, and the
+// warnings are written before it.
+TEST(Program, OutputInPiecesIsTheWholeOutput) {
+    std::string file = "[main]\n";
+    for (int m = 0; m < 6000; ++m) {
+        file += "m" + std::to_string(m) + " = Привет, мир " + std::to_string(m) + "\n";
+    }
+    file += "bad = x\xEE\x80\x80\n"; // U+E000, which nothing shows
+    for (const char* format : {"--format=hex", "--format=c-string", "--format=header",
+                               "--format=json", "--format=source"}) {
+        std::vector<std::string> args{"lcd", format, "-i", "-"};
+        if (std::string(format) == "--format=source") {
+            args.emplace_back("--header=lcd.h");
+        }
+        const ProgramResult whole = RunArgs(args, file);
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        ASSERT_GT(whole.out.size(), std::size_t{1} << 17) << "more than one piece";
+        std::vector<std::string> pieces;
+        std::string order;
+        const ProgramStreams streams{[&](std::string_view piece) {
+                                         pieces.emplace_back(piece);
+                                         order += 'o';
+                                         return true;
+                                     },
+                                     [&](std::string_view piece) {
+                                         order += piece.empty() ? "" : "e";
+                                         EXPECT_EQ(piece, whole.err);
+                                         return true;
+                                     }};
+        const ProgramResult streamed = RunProgram(
+            args, [&file](std::string&) { return std::optional<std::string>(file); }, &streams);
+        EXPECT_EQ(streamed.status, 0);
+        EXPECT_EQ(streamed.out, "");
+        EXPECT_EQ(streamed.err, "");
+        EXPECT_GT(pieces.size(), 1U) << format;
+        std::string joined;
+        for (const std::string& piece : pieces) {
+            joined += piece;
+        }
+        EXPECT_EQ(joined, whole.out) << format;
+        EXPECT_EQ(order.substr(0, 2), "eo") << "the warning first";
+    }
+}
+
+// An output that takes no more ends the writing: no piece after the one it refused.
+TEST(Program, OutputThatTakesNoMoreGetsNoMore) {
+    std::string file;
+    for (int m = 0; m < 30000; ++m) {
+        file += "m" + std::to_string(m) + " = 12345678\n";
+    }
+    int calls = 0;
+    const ProgramStreams streams{[&](std::string_view) { return ++calls < 2; },
+                                 [](std::string_view) { return true; }};
+    const std::vector<std::string> args{"lcd", "--format=hex", "-i", "-"};
+    const ProgramResult result = RunProgram(
+        args, [&file](std::string&) { return std::optional<std::string>(file); }, &streams);
+    EXPECT_TRUE(result.outputFailed);
+    EXPECT_EQ(calls, 2);
+}
