@@ -128,22 +128,42 @@ screens_ratio=$(awk -v a="$screens_us" -v b="$dc_us" 'BEGIN { printf "%.2f", a /
 echo "$screen_count screens / one screen, time: $screens_ratio (at most 1.5)"
 echo "start-up, median of $start_runs runs: displaycodes lcd Привет $(ms "$start_us") ms" \
     "(/bin/true $(ms "$true_us") ms)"
-# Peak memory (resident set, /usr/bin/time -v) against the input's size: the Russian file, and
-# MEM_MIB (32) MiB of the smallest messages there are, "a=x" lines, where the cost of a message
-# over its text counts most.
+# Peak memory (resident set, /usr/bin/time -v) against the input's size, which must stay
+# within 4 times the input and 16 MiB: the Russian file, then at MEM_MIB (256, the input
+# limit) MiB the smallest messages there are, "a=x" lines, where the cost of a message over
+# its text counts most, and the same with names of their own as a header, a JSON document
+# and a C file written with -o.
+memory_failed=''
 if [ -x /usr/bin/time ]; then
+    mem_bytes=$(( ${MEM_MIB:-256} * 1048576 - 1 ))
     tiny=$work/tiny.txt
-    LC_ALL=C awk -v limit=$(( ${MEM_MIB:-32} * 1048576 )) \
+    LC_ALL=C awk -v limit="$mem_bytes" \
         'BEGIN { for (b = 0; b + 4 <= limit; b += 4) print "a=x" }' >"$tiny"
+    named=$work/named.txt
+    LC_ALL=C awk -v limit="$mem_bytes" \
+        'BEGIN { for (n = 0; b + 13 <= limit; ++n) { printf "m%07x = x\n", n; b += 13 } }' >"$named"
     peak_kib() {
         /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'
     }
-    for file in "$messages" "$tiny"; do
+    memory_row() {
+        local file=$1 what=$2 size kib
+        shift 2
         size=$(stat -c %s "$file")
-        kib=$(peak_kib "$program" lcd -i "$file")
-        printf 'peak memory of displaycodes lcd -i FILE, %s bytes: %s KiB, %s times the input\n' \
-            "$size" "$kib" "$(awk -v k="$kib" -v b="$size" 'BEGIN { printf "%.1f", k * 1024 / b }')"
-    done
+        kib=$(peak_kib "$program" "$@" -i "$file")
+        printf 'peak memory of displaycodes %s, %s bytes: %s KiB, %s times the input\n' \
+            "$what" "$size" "$kib" "$(awk -v k="$kib" -v b="$size" 'BEGIN { printf "%.2f", k * 1024 / b }')"
+        awk -v k="$kib" -v b="$size" 'BEGIN { exit !(k * 1024 <= 4 * b + 16 * 1048576) }' ||
+            memory_failed="$memory_failed $what"
+    }
+    memory_row "$messages" "lcd -i FILE (Russian)" lcd
+    memory_row "$tiny" "lcd -i FILE (a=x lines)" lcd
+    memory_row "$named" "lcd --format=header -i FILE" lcd --format=header
+    memory_row "$named" "lcd --format=json -i FILE" lcd --format=json
+    memory_row "$named" "lcd --format=source -o FILE.c" lcd --format=source --header=lcd.h \
+        -o "$work/out.c"
+    rm -f "$tiny" "$named" "$work/out.c"
 fi
+[ -z "$memory_failed" ] ||
+    { echo "more than 4 times the input and 16 MiB:$memory_failed" >&2; exit 1; }
 awk -v r="$screens_ratio" 'BEGIN { exit !(r <= 1.5) }' ||
     { echo "the screened file took more than 1.5 times as long" >&2; exit 1; }

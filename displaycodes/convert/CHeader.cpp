@@ -254,8 +254,10 @@ std::optional<std::string> CheckHeaderNames(const MessageList& messages, std::st
     return error;
 }
 
-std::optional<std::string> CheckNoEmptyArray(const MessageList& messages,
-                                             std::span<const std::size_t> ends) {
+namespace {
+
+template <typename End>
+std::optional<std::string> FirstEmptyArray(const MessageList& messages, std::span<const End> ends) {
     for (std::size_t m = 0; m < messages.size() && m < ends.size(); ++m) {
         if (ends[m] == (m == 0 ? 0 : ends[m - 1])) {
             return DiagnosticText(Diagnostic{messages.At(m).place,
@@ -265,6 +267,18 @@ std::optional<std::string> CheckNoEmptyArray(const MessageList& messages,
         }
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> CheckNoEmptyArray(const MessageList& messages,
+                                             std::span<const std::size_t> ends) {
+    return FirstEmptyArray(messages, ends);
+}
+
+std::optional<std::string> CheckNoEmptyArray(const MessageList& messages,
+                                             std::span<const std::uint32_t> ends) {
+    return FirstEmptyArray(messages, ends);
 }
 
 } // namespace displaycodes

@@ -104,5 +104,7 @@ struct OwnName {
 // C array: "{}" is no C before C23. `ends` says where each message's codes end.
 [[nodiscard]] std::optional<std::string> CheckNoEmptyArray(const MessageList& messages,
                                                            std::span<const std::size_t> ends);
+[[nodiscard]] std::optional<std::string> CheckNoEmptyArray(const MessageList& messages,
+                                                           std::span<const std::uint32_t> ends);
 
 } // namespace displaycodes

@@ -90,14 +90,14 @@ public:
     struct GlyphHook {
         virtual ~GlyphHook() = default;
         virtual void Glyph(std::size_t glyph, std::size_t message, std::size_t column,
-                           const SourcePlace& place, std::vector<std::uint8_t>& cells,
+                           const SourcePlace& place, CodeBytes& cells,
                            std::vector<PendingWarning>* warnings) = 0;
     };
 
     // Appends the cells of one message. Stops once it holds more than `limit` cells and
     // returns the column of the character that went past; else kNone. Without `warnings` it
     // only counts them in m_warned.
-    std::size_t Convert(const Message& message, std::size_t index, std::vector<std::uint8_t>& cells,
+    std::size_t Convert(const Message& message, std::size_t index, CodeBytes& cells,
                         std::vector<PendingWarning>* warnings, GlyphHook* hook,
                         std::size_t limit = kNone) {
         if (!message.utf8.empty()) {
@@ -195,8 +195,7 @@ public:
     // Appends the codes of the characters at the start of UTF-8 `bytes` that the table gives
     // and that no combining mark follows; returns how many bytes they took, and counts them in
     // `characters`.
-    std::size_t ConvertFast(std::string_view bytes, std::vector<std::uint8_t>& cells,
-                            std::size_t& characters) {
+    std::size_t ConvertFast(std::string_view bytes, CodeBytes& cells, std::size_t& characters) {
         const std::size_t start = cells.size();
         cells.resize(start + bytes.size()); // no more codes than bytes
         std::uint8_t* const first = cells.data() + start;
@@ -207,16 +206,17 @@ public:
         const std::int16_t* const fast = m_fast.data();
         const unsigned char* last = p; // where the character before started
         while (p < end) {
-            unsigned point = *p;
-            std::size_t length = 1;
-            if (point >= 0x80) {
-                // The text was read once: a lead of two bytes has its second.
-                if (point - 0xC2U > 0xDFU - 0xC2U) {
-                    break; // a lead of three or four bytes: the full decoder's
-                }
-                point = ((point & 0x1FU) << 6) | (p[1] & 0x3FU);
-                length = 2;
+            const unsigned lead = p[0];
+            // The text was read once, so a byte that starts a character is ASCII or the lead of
+            // two, three or four bytes; those of three and four take the full decoder.
+            if (lead >= 0xE0) {
+                break;
             }
+            // Without a branch between ASCII and two bytes, which alternate at every space.
+            // p[1] is there: a text in the file's bytes is followed by a byte of them or by
+            // the string's terminating zero.
+            const unsigned two = lead >> 7U;
+            const unsigned point = two != 0 ? ((lead & 0x1FU) << 6U) | (p[1] & 0x3FU) : lead;
             // Combining marks are not in the table.
             const std::int16_t code = fast[point];
             if (code == kSlow) {
@@ -224,7 +224,7 @@ public:
             }
             *out++ = static_cast<std::uint8_t>(code);
             last = p;
-            p += length;
+            p += 1 + two;
         }
         // A mark may compose with the character before it, which then takes the full way too.
         if (p < end && out != first && MarkAt(p, end)) {
@@ -286,8 +286,7 @@ private:
 
     // All of `text` as codes the ROM shows, keyed by its own characters or their
     // compatibility forms; nothing is appended unless every character matches.
-    [[nodiscard]] bool AppendShown(std::u32string_view text,
-                                   std::vector<std::uint8_t>& cells) const {
+    [[nodiscard]] bool AppendShown(std::u32string_view text, CodeBytes& cells) const {
         if (text.empty()) {
             return false;
         }
@@ -310,7 +309,7 @@ private:
     }
 
     // Step two: a character of the same shape.
-    [[nodiscard]] bool Lookalike(char32_t c, std::vector<std::uint8_t>& cells) const {
+    [[nodiscard]] bool Lookalike(char32_t c, CodeBytes& cells) const {
         const std::u32string_view form = CompatibilityForm(c);
         if (AppendShown(form.empty() ? std::u32string_view(&c, 1) : form, cells)) {
             return true;
@@ -341,7 +340,7 @@ private:
             match && match->length == 1) {
             return match->code;
         }
-        std::vector<std::uint8_t> codes;
+        CodeBytes codes;
         if (m_options.lookalikes && Lookalike(letter, codes) && codes.size() == 1) {
             return codes.front();
         }
@@ -422,7 +421,7 @@ public:
 
 private:
     void ConvertSpan(const Span& span, LcdResult& result) {
-        std::vector<std::uint8_t>& cells = result.bytes;
+        CodeBytes& cells = result.bytes;
         const std::size_t cellsBegin = cells.size();
         m_distinct.clear();
         m_glyphs.clear();
@@ -433,7 +432,7 @@ private:
             [&](const Message& message, std::size_t m) {
                 const std::size_t before = cells.size();
                 (void)m_converter.Convert(message, m, cells, nullptr, this);
-                result.ends.push_back(cells.size());
+                result.ends.push_back(static_cast<std::uint32_t>(cells.size()));
                 tooLong =
                     tooLong || (m_options.width != 0 && cells.size() - before > m_options.width);
             },
@@ -464,7 +463,7 @@ private:
 
     // The first walk: the glyph's cell waits for its screen's end.
     void Glyph(std::size_t glyph, std::size_t /*message*/, std::size_t /*column*/,
-               const SourcePlace& place, std::vector<std::uint8_t>& cells,
+               const SourcePlace& place, CodeBytes& cells,
                std::vector<PendingWarning>* warnings) override {
         if (warnings != nullptr) {
             // The second walk: only a glyph that lost its slot says so.
@@ -528,7 +527,7 @@ private:
             m_why = " and all 8 custom characters" +
                     (name.empty() ? std::string() : " of screen '" + name + "'") + " are taken";
         }
-        std::vector<std::uint8_t> scratch;
+        CodeBytes scratch;
         std::vector<PendingWarning> warnings;
         m_messages.ForEach(
             span.firstMessage, span.messageCount, [&](const Message& message, std::size_t m) {
@@ -726,7 +725,7 @@ std::optional<Diagnostic> CheckMessageWidth(const Message& message, std::size_t 
     // A glyph takes one cell whether it keeps a slot or not, so the message alone gives the
     // same cells as in its screen.
     Converter converter(options);
-    std::vector<std::uint8_t> scratch;
+    CodeBytes scratch;
     std::vector<PendingWarning> ignored;
     std::size_t column = converter.Convert(message, 0, scratch, &ignored, nullptr, width);
     if (column == kNone) {

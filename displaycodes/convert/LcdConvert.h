@@ -7,9 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace displaycodes {
@@ -45,10 +48,25 @@ struct ScreenPlan {
     std::uint8_t slotMask = 0; // bit s set where the screen's codes use slot s
 };
 
+// An allocator that leaves new elements as they are: the converter writes every code it makes
+// room for, and zeroing the room first would cost a pass over all of it.
+template <typename T> struct UninitializedAllocator : std::allocator<T> {
+    UninitializedAllocator() = default;
+    template <typename U>
+    explicit UninitializedAllocator(const UninitializedAllocator<U>& /*other*/) noexcept {}
+    template <typename U> struct rebind { using other = UninitializedAllocator<U>; };
+    template <typename U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    template <typename U, typename... Args> void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+using CodeBytes = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
+
 struct LcdResult {
     // The codes of all messages one after another, and where each message's codes end.
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::size_t> ends;
+    CodeBytes bytes;
+    // 32 bits hold any count: the input limit of 256 MiB makes at most 6 codes a byte.
+    std::vector<std::uint32_t> ends;
     std::vector<ScreenPlan> screens;
     std::vector<Diagnostic> warnings;
 

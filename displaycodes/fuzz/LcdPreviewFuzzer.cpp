@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::size_t k = 0; k < length; ++k) {
                 result.bytes.push_back(in.Next());
             }
-            result.ends.push_back(result.bytes.size());
+            result.ends.push_back(static_cast<std::uint32_t>(result.bytes.size()));
         }
     }
 

@@ -2,9 +2,12 @@
 
 #include "fileio/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,15 +19,42 @@ std::string ErrorText(int error) {
     return displaytools::SystemErrorText(error);
 }
 
+// Large reads go straight into the string, in huge pages where the system gives them (one
+// page fault in 512): reading the file is then little more than the kernel's copy.
+void AdviseHugePages(std::string& content) {
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+    const auto begin = reinterpret_cast<std::uintptr_t>(content.data());
+    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = (begin + content.capacity()) & ~(kHuge - 1);
+    if (last > first) {
+        (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+#else
+    (void)content;
+#endif
+}
+
 std::optional<std::string> ReadDescriptor(int fd, std::size_t limit, std::string& error,
                                           off_t expected = 0) {
     std::string content;
-    if (expected > 0 && static_cast<std::size_t>(expected) <= limit) {
-        content.reserve(static_cast<std::size_t>(expected));
+    // One byte more than a regular file holds, so that the read that finds its end needs no
+    // room of its own.
+    std::size_t room = 1 << 16;
+    if (expected > 0 && static_cast<std::size_t>(expected) < limit) {
+        room = static_cast<std::size_t>(expected) + 1;
     }
-    char buffer[1 << 16];
+    content.reserve(room);
+    if (room >= (std::size_t{4} << 20)) {
+        AdviseHugePages(content);
+    }
+    std::size_t size = 0;
     while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (content.size() == size) {
+            // Past the limit by one byte at most, to tell a file of the limit from a longer one.
+            content.resize(std::min(std::max(size * 2, room), limit + 1));
+        }
+        const ssize_t n = ::read(fd, content.data() + size, content.size() - size);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -33,13 +63,14 @@ std::optional<std::string> ReadDescriptor(int fd, std::size_t limit, std::string
             return std::nullopt;
         }
         if (n == 0) {
+            content.resize(size);
             return content;
         }
-        if (content.size() + static_cast<std::size_t>(n) > limit) {
+        size += static_cast<std::size_t>(n);
+        if (size > limit) {
             error = "larger than " + std::to_string(limit >> 20) + " MiB";
             return std::nullopt;
         }
-        content.append(buffer, static_cast<std::size_t>(n));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "convert/LcdConvert.h"
 #include "convert/CgramFont.h"
 #include "convert/Lookalikes.h"
+#include "convert/MessagesFile.h"
+#include "convert/Unicode.h"
 
 #include "codeconv/tests/TestTables.h"
 
@@ -78,6 +80,28 @@ TEST_P(LcdConvertTable, GivesTheCodesAndWarnings) {
     const LcdResult result = ConvertLcd(messages, options);
     EXPECT_EQ(Vector(result.Codes(0)), c.codes);
     EXPECT_EQ(result.warnings.size(), c.warnings);
+}
+
+// The same text in a file, between two letters so that no blank is trimmed, takes the
+// converter's way over the file's UTF-8 bytes: the same codes and warnings, at the same
+// columns.
+TEST_P(LcdConvertTable, AFileGivesWhatTheTextGives) {
+    const ConvertCase& c = GetParam();
+    const std::u32string text = U"<" + std::u32string(c.text) + U">";
+    LcdOptions options{c.rom, c.lookalikes, c.cgram};
+    options.fallbacks = c.fallbacks;
+    const LcdResult direct =
+        ConvertLcd(std::vector<Message>{Message{"m", text, SourcePlace{"f", 1, 5}, 1}}, options);
+    const MessagesFileResult file =
+        ReadMessagesFile("m = " + ToUtf8(text) + "\n", "f", InputEncoding::Utf8);
+    ASSERT_FALSE(file.error);
+    const LcdResult read = ConvertLcd(file.messages, file.screens, options);
+    EXPECT_EQ(Vector(read.Codes(0)), Vector(direct.Codes(0)));
+    ASSERT_EQ(read.warnings.size(), direct.warnings.size());
+    for (std::size_t w = 0; w < read.warnings.size(); ++w) {
+        EXPECT_EQ(DiagnosticText(read.warnings[w], "warning"),
+                  DiagnosticText(direct.warnings[w], "warning"));
+    }
 }
 
 constexpr bool kOn = true;
@@ -167,7 +191,31 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownIsAQuestionMark", RomName::A02, U"a\u4E2Db", kOn, kOn, {0x61, 0x3F, 0x62}, 1},
         ConvertCase{"LoneCombiningMark", RomName::A02, U"\u0301", kOn, kOn, {0x3F}, 1},
         ConvertCase{"ControlCharacter", RomName::A02, U"\t", kOn, kOn, {0x3F}, 1},
-        ConvertCase{"EmptyText", RomName::A00, U"", kOn, kOn, {}, 0}),
+        ConvertCase{"EmptyText", RomName::A00, U"", kOn, kOn, {}, 0},
+        // Between the characters of two bytes and the others, both ways.
+        ConvertCase{"MarkAfterTwoBytesMidText",
+                    RomName::A02,
+                    U"жже\u0308ж",
+                    kOn,
+                    kOn,
+                    {0x08, 0x08, 0xEB, 0x08},
+                    0},
+        ConvertCase{"AcuteComposesWithALetterOfTheTable",
+                    RomName::A02,
+                    U"ce\u0301e",
+                    kOn,
+                    kOn,
+                    {0x63, 0xE9, 0x65},
+                    0},
+        ConvertCase{
+            "KanaMarkAfterASCII", RomName::A00, U"ab\u3099", kOn, kOn, {0x61, 0x62, 0xDE}, 0},
+        ConvertCase{"SlowThenFast",
+                    RomName::Cyrillic,
+                    U"аб№вг°д€е",
+                    kOn,
+                    kOn,
+                    {0x61, 0xB2, 0xCC, 0xB3, 0xB4, 0x08, 0xE3, 0x09, 0x65},
+                    0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LcdCgram, SlotsFollowFirstUseAcrossMessagesAndNeverWriteZero) {

@@ -15,7 +15,7 @@ LcdResult Result(const std::vector<std::vector<std::uint8_t>>& codes) {
     LcdResult result;
     for (const auto& message : codes) {
         result.bytes.insert(result.bytes.end(), message.begin(), message.end());
-        result.ends.push_back(result.bytes.size());
+        result.ends.push_back(static_cast<std::uint32_t>(result.bytes.size()));
     }
     result.screens.push_back(ScreenPlan{{}, 0, codes.size(), {}, 0});
     return result;
