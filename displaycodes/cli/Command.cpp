@@ -203,7 +203,8 @@ ChosenWiring ChooseWiring(const WiringOptions& options) {
     return chosen;
 }
 
-MessagesInput ReadMessages(const InputOptions& options, const InputReader& readInput) {
+MessagesInput ReadMessages(const InputOptions& options, const InputReader& readInput,
+                           TextCheck check) {
     MessagesInput result;
     const bool fromFile = options.given != nullptr && options.given->count() > 0;
     if (!fromFile && options.texts.empty()) {
@@ -220,7 +221,8 @@ MessagesInput ReadMessages(const InputOptions& options, const InputReader& readI
             result.error = "cannot read '" + source + "': " + error;
             return result;
         }
-        MessagesFileResult file = ReadMessagesFile(std::move(*bytes), source, options.encoding);
+        MessagesFileResult file =
+            ReadMessagesFile(std::move(*bytes), source, options.encoding, check);
         if (file.error) {
             result.error = DiagnosticText(*file.error, "");
             return result;

@@ -120,7 +120,8 @@ struct MessagesInput {
     std::vector<Diagnostic> warnings;
     std::optional<std::string> error;
 };
-[[nodiscard]] MessagesInput ReadMessages(const InputOptions& options, const InputReader& readInput);
+[[nodiscard]] MessagesInput ReadMessages(const InputOptions& options, const InputReader& readInput,
+                                         TextCheck check = TextCheck::Now);
 
 // The error of an output file that is also a file the command reads: the messages (-i, standard
 // input too) or the `settings` file, which replacing the output would lose. Links are followed.

@@ -60,7 +60,8 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
         output.error = std::move(error);
         return output;
     }
-    MessagesInput input = ReadMessages(options.input, readInput);
+    // The converter checks the texts as it reads them: one pass over them fewer.
+    MessagesInput input = ReadMessages(options.input, readInput, TextCheck::Later);
     if (input.error) {
         output.error = std::move(input.error);
         return output;
@@ -73,15 +74,6 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     if (conversion.screenPerMessage) {
         MakeScreenPerMessage(input);
     }
-    // The screens' names too make names in a header.
-    if (form) {
-        const std::vector<OwnName> own = LcdOwnNames(options.prefix, input.screens);
-        if (auto clash = CheckHeaderNames(input.messages, options.prefix, own, header.guardStem)) {
-            output.error = std::move(clash);
-            return output;
-        }
-    }
-
     LcdOptions lcd = ToLcdOptions(conversion);
     lcd.width = options.width;
     // The messages and the result outlive the command, for the output made as it is written.
@@ -89,6 +81,18 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
         std::make_shared<std::pair<MessageList, LcdResult>>(std::move(input.messages), LcdResult{});
     LcdResult& result = shared->second;
     result = ConvertLcd(shared->first, input.screens, lcd);
+    if (result.error) {
+        output.error = DiagnosticText(*result.error, "");
+        return output;
+    }
+    // The screens' names too make names in a header.
+    if (form) {
+        const std::vector<OwnName> own = LcdOwnNames(options.prefix, input.screens);
+        if (auto clash = CheckHeaderNames(shared->first, options.prefix, own, header.guardStem)) {
+            output.error = std::move(clash);
+            return output;
+        }
+    }
     output.warnings = MergeWarnings(std::move(input.warnings), std::move(result.warnings));
     result.warnings.clear();
     if (options.format == LcdFormat::Json) {

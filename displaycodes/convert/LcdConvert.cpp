@@ -44,6 +44,15 @@ constexpr std::int16_t kSlow = -1;
 // Cyrillic, where most texts lie) take step one from a table made once per ROM.
 constexpr std::size_t kFastCodePoints = 0x800;
 using FastTable = std::array<std::int16_t, kFastCodePoints>;
+// The most characters one step of the converter looks at: a key of two code points, or a
+// letter and the mark it composes with, and the one after, which may be another mark.
+constexpr std::size_t kStepWindow = 3;
+
+// The bytes of the UTF-8 character that starts with `lead`, in a text already checked.
+[[nodiscard]] std::size_t Utf8Length(unsigned char lead) {
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
 // The most characters a look-alike stands for: the compatibility form of U+FDFA has 18.
 constexpr std::size_t kLongestForm = 18;
 
@@ -99,22 +108,15 @@ public:
     // only counts them in m_warned.
     std::size_t Convert(const Message& message, std::size_t index, CodeBytes& cells,
                         std::vector<PendingWarning>* warnings, GlyphHook* hook,
-                        std::size_t limit = kNone) {
+                        std::size_t limit = kNone, std::size_t* stepped = nullptr) {
+        if (!message.utf8.empty() && limit == kNone) {
+            ConvertUtf8(message, index, cells, warnings, hook);
+            return kNone;
+        }
         if (!message.utf8.empty()) {
-            // Most characters are in the table: straight from their bytes, up to the first
-            // that is not; the rest, if any, takes the full way, decoded.
-            std::size_t done = 0;
-            std::size_t characters = 0;
-            if (limit == kNone) {
-                done = ConvertFast(message.utf8, cells, characters);
-                if (done == message.utf8.size()) {
-                    return kNone;
-                }
-            }
             m_decoded.place = message.place;
-            m_decoded.place.column += characters;
             m_decoded.text.clear();
-            (void)DecodeUtf8(message.utf8.substr(done), m_decoded.text);
+            (void)DecodeUtf8(message.utf8, m_decoded.text);
             return Convert(m_decoded, index, cells, warnings, hook, limit);
         }
         const std::u32string_view text = message.text;
@@ -125,6 +127,10 @@ public:
         const char32_t* const data = text.data();
         const std::int16_t* const fast = m_fast.data();
         while (i < size) {
+            if (stepped != nullptr && i != 0) {
+                *stepped = i;
+                return kNone;
+            }
             if (stop != kNone) {
                 if (cells.size() > stop) {
                     return last;
@@ -178,7 +184,49 @@ public:
                 warnings->push_back(PendingWarning{index, column, Warning(place, c, fallback, "")});
             }
         }
+        if (stepped != nullptr) {
+            *stepped = i;
+        }
         return stop != kNone && cells.size() > stop ? last : kNone;
+    }
+
+    // A text of Message::utf8: the characters of the table straight from their bytes, and each
+    // other one the full way, decoded with the two after it, the most that a step looks at.
+    void ConvertUtf8(const Message& message, std::size_t index, CodeBytes& cells,
+                     std::vector<PendingWarning>* warnings, GlyphHook* hook) {
+        const std::string_view bytes = message.utf8;
+        std::size_t done = 0;
+        std::size_t characters = 0;
+        std::array<std::size_t, kStepWindow + 1> ends{};
+        while (true) {
+            std::size_t fast = 0;
+            done += ConvertFast(bytes.substr(done), cells, fast);
+            characters += fast;
+            if (done == bytes.size()) {
+                return;
+            }
+            m_decoded.text.clear();
+            std::size_t window = 0;
+            std::size_t at = done;
+            while (window < kStepWindow && at < bytes.size()) {
+                const std::size_t length = Utf8Length(static_cast<unsigned char>(bytes[at]));
+                if (DecodeUtf8(bytes.substr(at, length), m_decoded.text)) {
+                    if (window == 0) {
+                        m_invalidAt = at; // a text that the reader left unchecked
+                        return;
+                    }
+                    break; // the step before it is taken first
+                }
+                at += length;
+                ends[++window] = at - done;
+            }
+            m_decoded.place = message.place;
+            m_decoded.place.column += characters;
+            std::size_t step = 0;
+            (void)Convert(m_decoded, index, cells, warnings, hook, kNone, &step);
+            done += ends[step];
+            characters += step;
+        }
     }
 
     // Whether the UTF-8 character at `p` is a combining mark.
@@ -206,15 +254,45 @@ public:
         const std::int16_t* const fast = m_fast.data();
         const unsigned char* last = p; // where the character before started
         while (p < end) {
+            // Four characters of two bytes at once, as a Russian word has them: eight bytes of
+            // leads C0-DF and continuations in turn, decoded without waiting on each other.
+            if (end - p >= 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, p, sizeof word);
+                // ...and no C0 or C1, which would be an overlong form: bits 1-4 of each lead
+                // are not all clear.
+                const std::uint64_t leadBits =
+                    (word & 0x001E001E001E001EULL) + 0x007F007F007F007FULL;
+                if ((word & 0xC0E0C0E0C0E0C0E0ULL) == 0x80C080C080C080C0ULL &&
+                    (leadBits & 0x0080008000800080ULL) == 0x0080008000800080ULL) {
+                    const auto pair = [&](unsigned k) {
+                        return fast[((p[2 * k] & 0x1FU) << 6U) | (p[2 * k + 1] & 0x3FU)];
+                    };
+                    const std::int16_t c0 = pair(0);
+                    const std::int16_t c1 = pair(1);
+                    const std::int16_t c2 = pair(2);
+                    const std::int16_t c3 = pair(3);
+                    // Codes are 0-255 and kSlow is negative.
+                    if ((c0 | c1 | c2 | c3) >= 0) {
+                        out[0] = static_cast<std::uint8_t>(c0);
+                        out[1] = static_cast<std::uint8_t>(c1);
+                        out[2] = static_cast<std::uint8_t>(c2);
+                        out[3] = static_cast<std::uint8_t>(c3);
+                        out += 4;
+                        last = p + 6;
+                        p += 8;
+                        continue;
+                    }
+                }
+            }
             const unsigned lead = p[0];
-            // The text was read once, so a byte that starts a character is ASCII or the lead of
-            // two, three or four bytes; those of three and four take the full decoder.
-            if (lead >= 0xE0) {
+            // A lead of three or four bytes takes the full decoder, and so does anything that
+            // does not decode, which it reports. p[1] is there: a text in the file's bytes is
+            // followed by a byte of them, never a continuation, or by the string's zero.
+            if (lead >= 0xE0 || (lead >= 0x80 && (lead < 0xC2 || (p[1] & 0xC0U) != 0x80))) {
                 break;
             }
             // Without a branch between ASCII and two bytes, which alternate at every space.
-            // p[1] is there: a text in the file's bytes is followed by a byte of them or by
-            // the string's terminating zero.
             const unsigned two = lead >> 7U;
             const unsigned point = two != 0 ? ((lead & 0x1FU) << 6U) | (p[1] & 0x3FU) : lead;
             // Combining marks are not in the table.
@@ -235,6 +313,9 @@ public:
         cells.resize(start + characters);
         return static_cast<std::size_t>(p - begin);
     }
+
+    // Where a text of Message::utf8 stopped decoding, in its bytes; it is converted no further.
+    std::optional<std::size_t> m_invalidAt;
 
     // Whether a walk without warnings met a character that warns, since the last reset.
     bool m_warned = false;
@@ -410,9 +491,15 @@ public:
             }
             ConvertSpan(Span{s, screen.firstMessage, screen.messageCount}, result);
             next = screen.firstMessage + screen.messageCount;
+            if (result.error) {
+                return result;
+            }
         }
         if (next < m_messages.size()) {
             ConvertSpan(Span{kNone, next, m_messages.size() - next}, result);
+        }
+        if (result.error) {
+            return result;
         }
         ChooseSlots();
         WriteScreens(result);
@@ -430,13 +517,26 @@ private:
         m_messages.ForEach(
             span.firstMessage, span.messageCount,
             [&](const Message& message, std::size_t m) {
+                if (result.error) {
+                    return;
+                }
                 const std::size_t before = cells.size();
                 (void)m_converter.Convert(message, m, cells, nullptr, this);
+                if (const auto bad = m_converter.m_invalidAt) {
+                    // As the reader gives it: byte offsets are columns there.
+                    result.error = Diagnostic{SourcePlace{message.place.source, message.place.line,
+                                                          message.place.column + *bad},
+                                              "invalid UTF-8"};
+                    return;
+                }
                 result.ends.push_back(static_cast<std::uint32_t>(cells.size()));
                 tooLong =
                     tooLong || (m_options.width != 0 && cells.size() - before > m_options.width);
             },
             MessageList::Text::Utf8);
+        if (result.error) {
+            return;
+        }
         const bool lost = ChooseKept(span);
         if (span.screen != kNone) {
             m_keptBegin.push_back(m_kept.size());

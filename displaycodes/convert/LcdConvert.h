@@ -69,6 +69,9 @@ struct LcdResult {
     std::vector<std::uint32_t> ends;
     std::vector<ScreenPlan> screens;
     std::vector<Diagnostic> warnings;
+    // A text that does not decode, where the reader left the texts to the converter
+    // (TextCheck::Later): nothing else of the result counts.
+    std::optional<Diagnostic> error;
 
     [[nodiscard]] std::size_t MessageCount() const { return ends.size(); }
     [[nodiscard]] std::span<const std::uint8_t> Codes(std::size_t message) const {

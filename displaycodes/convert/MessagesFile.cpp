@@ -253,7 +253,35 @@ struct FileMessages {
     std::size_t count = 0;
     std::vector<Checkpoint> checkpoints;
     mutable WalkEnd lastWalk;
+    bool textsChecked = true;
 };
+
+namespace {
+
+// The first message text between `from` and `upTo` that is not UTF-8, as the reader's error.
+std::optional<Diagnostic> FirstBadText(std::string_view bytes, std::size_t from, std::size_t upTo,
+                                       std::string_view source) {
+    LineCursor cursor{bytes.substr(0, upTo), from, 0};
+    std::string_view line;
+    std::size_t lineStart = 0;
+    while (cursor.Next(line, lineStart)) {
+        if (const std::optional<MessageLine> parts = AsMessageLine(line)) {
+            if (const auto bad = CheckUtf8(parts->text)) {
+                const auto textStart = static_cast<std::size_t>(parts->text.data() - line.data());
+                return Diagnostic{
+                    SourcePlace{source, cursor.lineNumber, textStart + bad->offset + 1},
+                    InvalidText(InputEncoding::Utf8)};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool MessageList::TextsChecked() const {
+    return !m_file || m_file->textsChecked;
+}
 
 MessageList::MessageList(std::vector<Message> messages) : m_extra(std::move(messages)) {}
 
@@ -370,9 +398,10 @@ std::vector<Message> MessageList::ToVector() const {
 }
 
 MessagesFileResult ReadMessagesFile(std::string bytesIn, const std::string& sourceName,
-                                    InputEncoding encoding) {
+                                    InputEncoding encoding, TextCheck check) {
     MessagesFileResult result;
     auto file = std::make_shared<FileMessages>();
+    file->textsChecked = check == TextCheck::Now || encoding != InputEncoding::Utf8;
     file->bytes = std::move(bytesIn);
     file->source = KeepSourceName(sourceName);
     file->encoding = encoding;
@@ -398,9 +427,19 @@ MessagesFileResult ReadMessagesFile(std::string bytesIn, const std::string& sour
             break;
         }
         const std::size_t lineNumber = cursor.lineNumber;
-        auto error = [&](std::size_t column, std::string text) {
-            result.error = Diagnostic{SourcePlace{source, lineNumber, column}, std::move(text)};
+        // An error of the file's form; where the texts are left to their reader, a text before
+        // it that does not decode is the first error.
+        auto fail = [&](Diagnostic diagnostic) {
+            result.error = std::move(diagnostic);
+            if (!file->textsChecked) {
+                if (auto earlier = FirstBadText(all, file->start, lineStart, source)) {
+                    result.error = std::move(earlier);
+                }
+            }
             return result;
+        };
+        auto error = [&](std::size_t column, std::string text) {
+            return fail(Diagnostic{SourcePlace{source, lineNumber, column}, std::move(text)});
         };
         auto decodeAll = [&](std::string_view part, std::size_t offset,
                              std::u32string& out) -> std::optional<std::size_t> {
@@ -413,9 +452,12 @@ MessagesFileResult ReadMessagesFile(std::string bytesIn, const std::string& sour
             // Before the text there are only blanks, the name, '=' and blanks, all ASCII, and
             // after it blanks: byte offsets are columns there, and only the text needs decoding.
             const auto textStart = static_cast<std::size_t>(parts->text.data() - line.data());
-            if (const auto bad = encoding == InputEncoding::Utf8 ? CheckUtf8(parts->text)
-                                                                 : CheckWindows1251(parts->text)) {
-                return error(textStart + bad->offset + 1, InvalidText(encoding));
+            if (file->textsChecked) {
+                if (const auto bad = encoding == InputEncoding::Utf8
+                                         ? CheckUtf8(parts->text)
+                                         : CheckWindows1251(parts->text)) {
+                    return error(textStart + bad->offset + 1, InvalidText(encoding));
+                }
             }
             if (count % kCheckpointEvery == 0) {
                 file->checkpoints.push_back(FileMessages::Checkpoint{lineStart, lineNumber - 1});
@@ -461,11 +503,10 @@ MessagesFileResult ReadMessagesFile(std::string bytesIn, const std::string& sour
                                          : "'" + shown(screen) + "' is not a C identifier");
             }
             if (result.screens.empty() && count != 0) {
-                result.error = Diagnostic{
+                return fail(Diagnostic{
                     firstPlace, "message '" + firstName +
                                     "' comes before the first screen; a file with screens puts "
-                                    "every message under a [NAME] line"};
-                return result;
+                                    "every message under a [NAME] line"});
             }
             const SourcePlace place{source, lineNumber, column};
             const auto [it, fresh] = screenPlaces.emplace(std::string(screen), place);

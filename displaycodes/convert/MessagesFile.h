@@ -18,8 +18,13 @@ enum class InputEncoding { Utf8, Windows1251 };
 struct FileMessages;
 class MessageList;
 struct MessagesFileResult;
+// When a UTF-8 file's texts are checked: as they are read, or Later, by the first walk that
+// takes them as UTF-8 (Message::utf8), which must then stop at the first that does not decode.
+// A Later check still gives a text's error before any error of the file's form after it.
+enum class TextCheck { Now, Later };
 [[nodiscard]] MessagesFileResult ReadMessagesFile(std::string bytes, const std::string& source,
-                                                  InputEncoding encoding);
+                                                  InputEncoding encoding,
+                                                  TextCheck check = TextCheck::Now);
 [[nodiscard]] std::optional<Diagnostic> CheckNames(const MessageList& messages,
                                                    std::string_view prefix,
                                                    const std::vector<std::string>& taken);
@@ -50,13 +55,16 @@ public:
     }
 
     [[nodiscard]] Message At(std::size_t index) const;
+    // Whether every text is known to decode; else the first walk of Text::Utf8 finds out.
+    [[nodiscard]] bool TextsChecked() const;
     // About as many characters as the texts have: the bytes they were read from.
     [[nodiscard]] std::size_t TextSizeHint() const;
     [[nodiscard]] std::vector<Message> ToVector() const;
     void Append(Message message) { m_extra.push_back(std::move(message)); }
 
 private:
-    friend MessagesFileResult ReadMessagesFile(std::string, const std::string&, InputEncoding);
+    friend MessagesFileResult ReadMessagesFile(std::string, const std::string&, InputEncoding,
+                                               TextCheck);
     friend std::optional<Diagnostic> CheckNames(const MessageList&, std::string_view,
                                                 const std::vector<std::string>&);
     [[nodiscard]] std::size_t FileCount() const;
@@ -85,9 +93,8 @@ struct MessagesResult {
 // "NAME = TEXT", NAME a C identifier, TEXT everything after the first "=" trimmed of spaces
 // and tabs, or "[NAME]", which starts the screen NAME: the messages up to the next such line
 // are shown together. A file with screens has every message in one; a screen without
-// messages is a warning. `source` names the file in diagnostics.
-[[nodiscard]] MessagesFileResult ReadMessagesFile(std::string bytes, const std::string& source,
-                                                  InputEncoding encoding);
+// messages is a warning. `source` names the file in diagnostics. (ReadMessagesFile is
+// declared above.)
 // The same, with the messages as a vector.
 [[nodiscard]] MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& source,
                                                InputEncoding encoding);

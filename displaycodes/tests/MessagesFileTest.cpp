@@ -1,4 +1,5 @@
 #include "convert/MessagesFile.h"
+#include "convert/LcdConvert.h"
 #include "convert/Unicode.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,18 @@ TEST_P(MessagesFileErrors, StopAtTheFirstBadLineWithItsPlace) {
     EXPECT_EQ(DiagnosticText(*result.error, ""), std::string("f:") + c.error);
 }
 
+// Where the reader leaves the texts to the converter, the first error is still the same one.
+TEST_P(MessagesFileErrors, AreTheSameWhereTheConverterChecksTheTexts) {
+    const BadFile& c = GetParam();
+    const MessagesFileResult file = ReadMessagesFile(c.bytes, "f", c.encoding, TextCheck::Later);
+    std::optional<Diagnostic> error = file.error;
+    if (!error) {
+        error = ConvertLcd(file.messages, file.screens, LcdOptions{}).error;
+    }
+    ASSERT_TRUE(error);
+    EXPECT_EQ(DiagnosticText(*error, ""), std::string("f:") + c.error);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MessagesFileErrors,
     testing::Values(
@@ -78,6 +91,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"InvalidUtf8AtItsByte", "a = ok\nb = \xD0\x9F\xFF\n", InputEncoding::Utf8,
                 "2:7: invalid UTF-8"},
         BadFile{"CutSequenceAtEnd", "b = \xD0", InputEncoding::Utf8, "1:5: invalid UTF-8"},
+        // Bad texts after good ones, and before a bad line.
+        BadFile{"LoneContinuationMidWord", "a = привет\nb = пр\x80ивет мир\n", InputEncoding::Utf8,
+                "2:9: invalid UTF-8"},
+        BadFile{"OverlongInFourPairs", "b = абв\xC1\x81где\n", InputEncoding::Utf8,
+                "1:11: invalid UTF-8"},
+        BadFile{"LeadWithoutContinuation", "b = аб\xD0 где\n", InputEncoding::Utf8,
+                "1:9: invalid UTF-8"},
+        BadFile{"CutAfterASlowCharacter", "b = №\xE2\x84\n", InputEncoding::Utf8,
+                "1:8: invalid UTF-8"},
+        BadFile{"BadTextBeforeABadLine", "[s]\nb = ок\xFF\n[s]\n", InputEncoding::Utf8,
+                "2:9: invalid UTF-8"},
+        BadFile{"BadTextBeforeAMessageBeforeAScreen", "b = \xFF\n[s]\n", InputEncoding::Utf8,
+                "1:5: invalid UTF-8"},
         BadFile{"OverlongSlash", "b = \xC0\xAF", InputEncoding::Utf8, "1:5: invalid UTF-8"},
         BadFile{"Surrogate", "b = \xED\xA0\x80", InputEncoding::Utf8, "1:5: invalid UTF-8"},
         BadFile{"InvalidInComment", "# \x80\n", InputEncoding::Utf8, "1:3: invalid UTF-8"},
