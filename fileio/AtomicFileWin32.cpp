@@ -1,15 +1,6 @@
 #include "fileio/AtomicFile.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef _WIN32_WINNT
-#define _WIN32_WINNT 0x0601 // GetFinalPathNameByHandleW
-#endif
-#include <windows.h>
+#include "fileio/Win32Handle.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,7 +10,10 @@
 namespace displaytools {
 namespace {
 
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+using win32::Handle;
+using win32::IsDiskFile;
+using win32::kShareAll;
+using win32::WriteAll;
 
 [[nodiscard]] std::optional<std::wstring> WidePath(const std::string& path) {
     if (path.empty() || path.size() > 32767) {
@@ -45,33 +39,6 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
     return text;
 }
 
-// Closes on every way out.
-class Handle {
-public:
-    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : m_handle(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() { Reset(); }
-    [[nodiscard]] HANDLE Get() const { return m_handle; }
-    [[nodiscard]] bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
-    // Closing can report a delayed write error.
-    bool Reset(HANDLE handle = INVALID_HANDLE_VALUE) {
-        const bool closed = !Valid() || ::CloseHandle(m_handle) != 0;
-        m_handle = handle;
-        return closed;
-    }
-
-private:
-    HANDLE m_handle;
-};
-
-[[nodiscard]] bool IsDiskFile(HANDLE handle) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    return ::GetFileType(handle) == FILE_TYPE_DISK &&
-           ::GetFileInformationByHandle(handle, &info) != 0 &&
-           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 // The path of an open file with every link resolved, in the "\\?\" form the W calls take.
 [[nodiscard]] std::optional<std::wstring> FinalPathOf(HANDLE handle) {
     constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
@@ -86,18 +53,6 @@ private:
     }
     path.resize(length);
     return path;
-}
-
-[[nodiscard]] bool WriteAll(HANDLE handle, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
-        DWORD written = 0;
-        if (::WriteFile(handle, bytes.data(), chunk, &written, nullptr) == 0 || written == 0) {
-            return false;
-        }
-        bytes.remove_prefix(written);
-    }
-    return true;
 }
 
 [[nodiscard]] std::wstring FolderOf(const std::wstring& path) {

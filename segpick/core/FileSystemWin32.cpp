@@ -3,17 +3,7 @@
 #include "core/WideText.h"
 
 #include "fileio/AtomicFile.h"
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef _WIN32_WINNT
-#define _WIN32_WINNT 0x0601 // GetFinalPathNameByHandleW
-#endif
-#include <windows.h>
+#include "fileio/Win32Handle.h"
 
 #include <algorithm>
 #include <utility>
@@ -21,7 +11,10 @@
 namespace segpick {
 namespace {
 
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+using displaytools::win32::Handle;
+using displaytools::win32::IsDiskFile;
+using displaytools::win32::kShareAll;
+using displaytools::win32::WriteAll;
 
 // The buffer a read starts with, doubled while the file fills it: the usual 41 bytes take no
 // MiB of memory.
@@ -38,45 +31,6 @@ constexpr std::size_t kFirstRead = 4096;
 
 [[nodiscard]] std::string NarrowText(std::wstring_view text) {
     return ToUtf8(std::u16string(text.begin(), text.end()));
-}
-
-// Closes on every way out.
-class Handle {
-public:
-    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : m_handle(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() { Reset(); }
-    [[nodiscard]] HANDLE Get() const { return m_handle; }
-    [[nodiscard]] bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
-    // Closing can report a delayed write error.
-    bool Reset(HANDLE handle = INVALID_HANDLE_VALUE) {
-        const bool closed = !Valid() || ::CloseHandle(m_handle) != 0;
-        m_handle = handle;
-        return closed;
-    }
-
-private:
-    HANDLE m_handle;
-};
-
-[[nodiscard]] bool IsDiskFile(HANDLE handle) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    return ::GetFileType(handle) == FILE_TYPE_DISK &&
-           ::GetFileInformationByHandle(handle, &info) != 0 &&
-           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-[[nodiscard]] bool WriteAll(HANDLE handle, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
-        DWORD written = 0;
-        if (::WriteFile(handle, bytes.data(), chunk, &written, nullptr) == 0 || written == 0) {
-            return false;
-        }
-        bytes.remove_prefix(written);
-    }
-    return true;
 }
 
 [[nodiscard]] bool Seek(HANDLE handle, std::size_t offset) {
