@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,19 @@ struct WriteResult {
     [[nodiscard]] explicit operator bool() const { return error == 0; }
 };
 
+// Takes the next piece of a file's bytes; false when it can take no more (a write failed), and
+// the source then stops.
+using ByteSink = std::function<bool(std::string_view piece)>;
+
+// Hands a file's bytes, in order and in pieces of any size, to `write`, and gives true once all
+// are given. It stops and gives false as soon as `write` gives false, and may stop by itself
+// with false too. Called again, it gives the same bytes: a write may run it more than once.
+using ByteSource = std::function<bool(const ByteSink& write)>;
+
+// The error of a write whose source stopped by itself: ECANCELED on POSIX, ERROR_CANCELLED on
+// Windows.
+extern const int kSourceStopped;
+
 // Replaces the file at `path` with `bytes` so that it is never left half written: the bytes go
 // to a new file in the same folder, which takes the old one's place only once every byte is on
 // disk; then the folder is synced, so the new name lasts too.
@@ -46,6 +60,15 @@ struct WriteResult {
 // process no longer runs, as a kill -9 leaves them, are removed at the next write in the
 // folder. On any failure the earlier file is as it was.
 [[nodiscard]] WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                              std::string_view tag);
+
+// The same with the bytes from `source`, which may be far larger than memory: each piece goes
+// to the new file as it comes, small ones gathered into writes of 64 KiB. Where the unnamed
+// file cannot be named in the end, the named way runs the source again. A write that fails
+// midway (a full disk) is a failure of the step Fill with its error, and so is a source that
+// stops by itself (kSourceStopped); either way the earlier file is as it was. A character device
+// has the pieces that came before the failure.
+[[nodiscard]] WriteResult WriteFileAtomically(const std::string& path, const ByteSource& source,
                                               std::string_view tag);
 
 // Whether `first` and `second` name one regular file, links followed: the same device and inode

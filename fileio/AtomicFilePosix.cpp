@@ -1,5 +1,6 @@
 #include "fileio/AtomicFile.h"
 
+#include "fileio/GatherPieces.h"
 #include "fileio/PosixCalls.h"
 
 #include <atomic>
@@ -271,7 +272,7 @@ struct Target {
 }
 
 // A device takes the bytes as they come: no temporary file, no sync (/dev/null has none).
-[[nodiscard]] WriteResult WriteDevice(const Target& target, std::string_view bytes,
+[[nodiscard]] WriteResult WriteDevice(const Target& target, const ByteSource& source,
                                       PosixCalls& calls) {
     Descriptor device(
         calls.Open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0));
@@ -282,15 +283,21 @@ struct Target {
     if (calls.StatusOf(device.Get(), &info) != 0 || !S_ISCHR(info.st_mode)) {
         return Failure(WriteStep::Target, EINVAL, target.path, "changed while it was written");
     }
-    while (!bytes.empty()) {
-        const ssize_t written = calls.Write(device.Get(), bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
+    const auto put = [&](std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t written = calls.Write(device.Get(), bytes.data(), bytes.size());
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written <= 0) {
+                return written < 0 ? errno : EIO;
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(written));
         }
-        if (written <= 0) {
-            return Failure(WriteStep::Fill, written < 0 ? errno : EIO, target.path);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        return 0;
+    };
+    if (const int error = detail::GatherPieces(source, put, kSourceStopped)) {
+        return Failure(WriteStep::Fill, error, target.path);
     }
     if (!device.Close()) {
         return Failure(WriteStep::Fill, errno, target.path);
@@ -341,8 +348,16 @@ void SyncFolder(const std::string& folder, PosixCalls& calls) {
     }
 }
 
-[[nodiscard]] int Fill(int fd, std::string_view bytes, mode_t mode, PosixCalls& calls) {
-    if (const int error = WriteAllAt(fd, bytes, 0, calls)) {
+// Writes the source's bytes into the new file from its start and makes them last. 0, or the
+// error.
+[[nodiscard]] int Fill(int fd, const ByteSource& source, mode_t mode, PosixCalls& calls) {
+    off_t offset = 0;
+    const auto put = [&](std::string_view bytes) {
+        const int error = WriteAllAt(fd, bytes, offset, calls);
+        offset += static_cast<off_t>(bytes.size());
+        return error;
+    };
+    if (const int error = detail::GatherPieces(source, put, kSourceStopped)) {
         return error;
     }
     return calls.ChangeMode(fd, mode) == 0 && calls.Sync(fd) == 0 ? 0 : errno;
@@ -393,7 +408,8 @@ void RemoveTemporary(const std::string& temporary, TemporaryName& name, PosixCal
 
 // The write through a file that has no name until it is complete. std::nullopt where the file
 // system makes no such file or nothing here may name it: the named way is then tried.
-[[nodiscard]] std::optional<WriteResult> WriteUnnamed(const Target& target, std::string_view bytes,
+[[nodiscard]] std::optional<WriteResult> WriteUnnamed(const Target& target,
+                                                      const ByteSource& source,
                                                       std::string_view tag, PosixCalls& calls) {
     Descriptor file(
         calls.Open(FolderOrHere(target.folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
@@ -405,7 +421,7 @@ void RemoveTemporary(const std::string& temporary, TemporaryName& name, PosixCal
         }
         return Failure(WriteStep::NewFile, error, target.path);
     }
-    if (const int error = Fill(file.Get(), bytes, target.mode, calls)) {
+    if (const int error = Fill(file.Get(), source, target.mode, calls)) {
         return Failure(WriteStep::Fill, error, target.path);
     }
     if (target.kind == Kind::Missing) {
@@ -460,7 +476,7 @@ void RemoveTemporary(const std::string& temporary, TemporaryName& name, PosixCal
 #endif
 
 // The write through a file with a short name of its own from the start.
-[[nodiscard]] WriteResult WriteNamed(const Target& target, std::string_view bytes,
+[[nodiscard]] WriteResult WriteNamed(const Target& target, const ByteSource& source,
                                      std::string_view tag, PosixCalls& calls) {
     // Short, whatever the file's own name: that may already be as long as a name can be.
     std::string temporary = NamePrefix(target, tag) + "XXXXXX";
@@ -479,7 +495,7 @@ void RemoveTemporary(const std::string& temporary, TemporaryName& name, PosixCal
         return Failure(WriteStep::NewFile, error, target.path);
     }
     Descriptor file(fd);
-    error = Fill(fd, bytes, target.mode, calls);
+    error = Fill(fd, source, target.mode, calls);
     if (error == 0 && !file.Close()) {
         error = errno;
     }
@@ -491,6 +507,8 @@ void RemoveTemporary(const std::string& temporary, TemporaryName& name, PosixCal
 }
 
 } // namespace
+
+const int kSourceStopped = ECANCELED;
 
 PosixCalls& SystemCalls() {
     static PosixCalls calls;
@@ -562,26 +580,37 @@ int WriteAllAt(int fd, std::string_view bytes, off_t offset, PosixCalls& calls) 
 
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
                                 std::string_view tag) {
-    return WriteFileAtomically(path, bytes, tag, SystemCalls());
+    return WriteFileAtomically(path, detail::OnePiece(bytes), tag, SystemCalls());
+}
+
+WriteResult WriteFileAtomically(const std::string& path, const ByteSource& source,
+                                std::string_view tag) {
+    return WriteFileAtomically(path, source, tag, SystemCalls());
 }
 
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                std::string_view tag, PosixCalls& calls) {
+    return WriteFileAtomically(path, detail::OnePiece(bytes), tag, calls);
+}
+
+WriteResult WriteFileAtomically(const std::string& path, const ByteSource& source,
                                 std::string_view tag, PosixCalls& calls) {
     Target target;
     if (auto failure = ResolveTarget(path, target, calls)) {
         return std::move(*failure);
     }
     if (target.kind == Kind::Device) {
-        return WriteDevice(target, bytes, calls);
+        return WriteDevice(target, source, calls);
     }
     RemoveStaleNames(target.folder, tag);
     CatchClosingSignalsWhereDefault();
 #if defined(O_TMPFILE)
-    if (auto written = WriteUnnamed(target, bytes, tag, calls)) {
+    // Where the filled unnamed file cannot be named, the named way runs the source again.
+    if (auto written = WriteUnnamed(target, source, tag, calls)) {
         return std::move(*written);
     }
 #endif
-    return WriteNamed(target, bytes, tag, calls);
+    return WriteNamed(target, source, tag, calls);
 }
 
 bool SameFile(const std::string& first, const std::string& second) {

@@ -1,5 +1,6 @@
 #include "fileio/AtomicFile.h"
 
+#include "fileio/GatherPieces.h"
 #include "fileio/Win32Handle.h"
 
 #include <algorithm>
@@ -147,11 +148,26 @@ struct Target {
     return std::nullopt;
 }
 
-[[nodiscard]] WriteResult WriteDevice(const Target& target, std::string_view bytes) {
+// Writes the source's bytes to an open file or device: 0, or the error.
+[[nodiscard]] DWORD WriteSource(HANDLE handle, const ByteSource& source) {
+    const auto put = [handle](std::string_view bytes) -> int {
+        if (WriteAll(handle, bytes)) {
+            return 0;
+        }
+        const DWORD error = ::GetLastError();
+        return static_cast<int>(error != 0 ? error : ERROR_WRITE_FAULT);
+    };
+    return static_cast<DWORD>(detail::GatherPieces(source, put, kSourceStopped));
+}
+
+[[nodiscard]] WriteResult WriteDevice(const Target& target, const ByteSource& source) {
     Handle device(::CreateFileW(target.path.c_str(), GENERIC_WRITE, kShareAll, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!device.Valid() || !WriteAll(device.Get(), bytes)) {
+    if (!device.Valid()) {
         return Failure(WriteStep::Fill, ::GetLastError(), target.text);
+    }
+    if (const DWORD error = WriteSource(device.Get(), source)) {
+        return Failure(WriteStep::Fill, error, target.text);
     }
     return {0, WriteStep::Replace, target.text, {}};
 }
@@ -199,7 +215,7 @@ void RemoveStaleNames(const std::wstring& folder, const std::wstring& prefix) {
     return ::MoveFileExW(temporary.c_str(), target.path.c_str(), flags) != 0;
 }
 
-[[nodiscard]] WriteResult WriteThroughTemporary(const Target& target, std::string_view bytes,
+[[nodiscard]] WriteResult WriteThroughTemporary(const Target& target, const ByteSource& source,
                                                 std::string_view tag) {
     const std::wstring folder = FolderOf(target.path);
     const std::wstring prefix = L"." + *WidePath(std::string(tag)) + L"-";
@@ -219,9 +235,11 @@ void RemoveStaleNames(const std::wstring& folder, const std::wstring& prefix) {
     if (!file.Valid()) {
         return Failure(WriteStep::NewFile, ERROR_FILE_EXISTS, target.text);
     }
-    const bool filled = WriteAll(file.Get(), bytes) && ::FlushFileBuffers(file.Get()) != 0;
-    DWORD error = filled ? 0 : ::GetLastError();
-    if (!file.Reset() && filled) {
+    DWORD error = WriteSource(file.Get(), source);
+    if (error == 0 && ::FlushFileBuffers(file.Get()) == 0) {
+        error = ::GetLastError();
+    }
+    if (!file.Reset() && error == 0) {
         error = ::GetLastError();
     }
     if (error != 0) {
@@ -265,16 +283,23 @@ void RemoveStaleNames(const std::wstring& folder, const std::wstring& prefix) {
 
 } // namespace
 
+const int kSourceStopped = ERROR_CANCELLED;
+
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                std::string_view tag) {
+    return WriteFileAtomically(path, detail::OnePiece(bytes), tag);
+}
+
+WriteResult WriteFileAtomically(const std::string& path, const ByteSource& source,
                                 std::string_view tag) {
     Target target;
     if (auto failure = ResolveTarget(path, target)) {
         return std::move(*failure);
     }
     if (target.kind == Kind::Device) {
-        return WriteDevice(target, bytes);
+        return WriteDevice(target, source);
     }
-    WriteResult result = WriteThroughTemporary(target, bytes, tag);
+    WriteResult result = WriteThroughTemporary(target, source, tag);
     if (!result && target.made) {
         (void)::DeleteFileW(target.path.c_str()); // the empty file, not the link
     }
@@ -302,6 +327,8 @@ std::string SystemErrorText(int error) {
         return "No space left on device";
     case ERROR_CANT_RESOLVE_FILENAME:
         return "Too many levels of symbolic links";
+    case ERROR_CANCELLED:
+        return "Operation canceled";
     default:
         return "Windows error " + std::to_string(error);
     }

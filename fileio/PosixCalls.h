@@ -45,5 +45,7 @@ public:
 // WriteFileAtomically (AtomicFile.h) with every call of the write made through `calls`.
 [[nodiscard]] WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
                                               std::string_view tag, PosixCalls& calls);
+[[nodiscard]] WriteResult WriteFileAtomically(const std::string& path, const ByteSource& source,
+                                              std::string_view tag, PosixCalls& calls);
 
 } // namespace displaytools

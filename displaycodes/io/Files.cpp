@@ -2,19 +2,81 @@
 
 #include "fileio/AtomicFile.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace displaycodes {
+
+namespace {
+
+// How much of the old file the compare holds at a time.
+constexpr std::size_t kCompareChunk = std::size_t{64} << 10;
+
+// Whether `path` names a regular file that holds exactly the source's bytes, compared piece by
+// piece with the file read a chunk at a time. The source is stopped at the first difference,
+// or where it goes on past the file's end; a file that cannot be read to its end differs.
+[[nodiscard]] bool HoldsExactly(const std::string& path, const displaytools::ByteSource& source) {
+    RegularFileReader file(path);
+    if (!file.IsOpen()) {
+        return false;
+    }
+    const auto chunk = std::make_unique<char[]>(kCompareChunk);
+    std::string_view unread; // read from the file, not compared yet
+    bool differs = false;
+    // The next chunk into `unread`; false at the end of the file or on an error.
+    const auto readMore = [&] {
+        const std::ptrdiff_t got = file.Read(chunk.get(), kCompareChunk);
+        differs = differs || got < 0;
+        unread = std::string_view(chunk.get(), got > 0 ? static_cast<std::size_t>(got) : 0);
+        return got > 0;
+    };
+    const bool complete = source([&](std::string_view piece) {
+        while (!differs && !piece.empty()) {
+            if (unread.empty() && !readMore()) {
+                differs = true; // the source is longer
+                break;
+            }
+            const std::size_t length = std::min(piece.size(), unread.size());
+            differs = piece.substr(0, length) != unread.substr(0, length);
+            piece.remove_prefix(length);
+            unread.remove_prefix(length);
+        }
+        return !differs;
+    });
+    if (!complete || differs || !unread.empty()) {
+        return false;
+    }
+    // Equal so far: the file must end where the source did.
+    return !readMore() && !differs;
+}
+
+} // namespace
 
 WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view content,
                                 std::string& error) {
-    if (IsRegularFileOfSize(path, content.size())) {
-        std::string ignored;
-        if (const auto existing = ReadWholeFile(path, content.size() + 1, ignored);
-            existing && *existing == content) {
-            return WriteOutcome::Unchanged;
-        }
+    return WriteFileIfChanged(
+        path, [content](const displaytools::ByteSink& write) { return write(content); }, error);
+}
+
+bool WriteStandardOutput(const displaytools::ByteSource& source, std::string& error) {
+    bool failed = false;
+    const bool complete = source([&failed, &error](std::string_view piece) {
+        failed = failed || !WriteStandardOutput(piece, error);
+        return !failed;
+    });
+    if (!complete && !failed) {
+        error = displaytools::SystemErrorText(displaytools::kSourceStopped);
+    }
+    return complete && !failed;
+}
+
+WriteOutcome WriteFileIfChanged(const std::string& path, const displaytools::ByteSource& source,
+                                std::string& error) {
+    if (HoldsExactly(path, source)) {
+        return WriteOutcome::Unchanged;
     }
     const displaytools::WriteResult written =
-        displaytools::WriteFileAtomically(path, content, kTemporaryTag);
+        displaytools::WriteFileAtomically(path, source, kTemporaryTag);
     if (!written) {
         error = written.reason;
         return WriteOutcome::Failed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fileio/AtomicFile.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -35,11 +37,41 @@ enum class WriteOutcome { Written, Unchanged, Failed };
 [[nodiscard]] WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view content,
                                               std::string& error);
 
-// Whether `path` names a regular file of `size` bytes, links followed.
-[[nodiscard]] bool IsRegularFileOfSize(const std::string& path, std::size_t size);
+// The same with the content from `source`, which is never held whole: it runs once beside the
+// old file, read 64 KiB at a time, up to the first difference, and again for the write (a
+// third time where the write falls back to a named temporary file). A source that stops by
+// itself is a failure.
+[[nodiscard]] WriteOutcome WriteFileIfChanged(const std::string& path,
+                                              const displaytools::ByteSource& source,
+                                              std::string& error);
+
+// A regular file, links followed, read from its start. Nothing is open where the path names
+// anything else: a FIFO is not waited for, a device is not read.
+class RegularFileReader {
+public:
+    explicit RegularFileReader(const std::string& path);
+    RegularFileReader(const RegularFileReader&) = delete;
+    RegularFileReader& operator=(const RegularFileReader&) = delete;
+    ~RegularFileReader();
+
+    [[nodiscard]] bool IsOpen() const;
+    // Reads up to `size` bytes into `buffer`: how many, 0 at the end, -1 on an error.
+    [[nodiscard]] std::ptrdiff_t Read(char* buffer, std::size_t size);
+
+private:
+#ifdef _WIN32
+    void* m_handle = nullptr; // the HANDLE; nullptr: none
+#else
+    int m_fd = -1;
+#endif
+};
 
 // Writes all of `content` to standard output; false, with `error` saying why, when it could
 // not.
 [[nodiscard]] bool WriteStandardOutput(std::string_view content, std::string& error);
+
+// The same with the content from `source`: each piece goes out as it comes, so a reader at the
+// other end has it at once. A source that stops by itself is a failure too.
+[[nodiscard]] bool WriteStandardOutput(const displaytools::ByteSource& source, std::string& error);
 
 } // namespace displaycodes

@@ -112,10 +112,37 @@ std::optional<std::string> ReadStandardInput(std::size_t limit, std::string& err
     return ReadDescriptor(STDIN_FILENO, limit, error);
 }
 
-bool IsRegularFileOfSize(const std::string& path, std::size_t size) {
+RegularFileReader::RegularFileReader(const std::string& path) {
+    // Not blocked by a FIFO that comes at the path meanwhile: only a regular file is kept.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           static_cast<std::size_t>(info.st_size) == size;
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        m_fd = fd;
+    } else if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
+RegularFileReader::~RegularFileReader() {
+    if (IsOpen()) {
+        ::close(m_fd);
+    }
+}
+
+bool RegularFileReader::IsOpen() const {
+    return m_fd >= 0;
+}
+
+std::ptrdiff_t RegularFileReader::Read(char* buffer, std::size_t size) {
+    if (!IsOpen()) {
+        return -1;
+    }
+    for (;;) {
+        const ssize_t n = ::read(m_fd, buffer, size);
+        if (n >= 0 || errno != EINTR) {
+            return n;
+        }
+    }
 }
 
 bool WriteStandardOutput(std::string_view content, std::string& error) {

@@ -1,15 +1,19 @@
 #include "io/Files.h"
 
 #include "fileio/AtomicFile.h"
+#include "fileio/Win32Handle.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstddef>
 #include <string>
-#include <windows.h>
 
 namespace displaycodes {
 
 namespace {
+
+using displaytools::win32::IsDiskFile;
+using displaytools::win32::kShareAll;
+using displaytools::win32::WriteAll;
 
 std::wstring Wide(const std::string& text) {
     const int n =
@@ -47,18 +51,6 @@ std::optional<std::string> ReadHandle(HANDLE handle, std::size_t limit, std::str
     }
 }
 
-bool WriteAll(HANDLE handle, std::string_view content) {
-    while (!content.empty()) {
-        DWORD n = 0;
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(content.size(), 1U << 30));
-        if (!::WriteFile(handle, content.data(), chunk, &n, nullptr)) {
-            return false;
-        }
-        content.remove_prefix(n);
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit,
@@ -79,28 +71,41 @@ std::optional<std::string> ReadStandardInput(std::size_t limit, std::string& err
     return ReadHandle(::GetStdHandle(STD_INPUT_HANDLE), limit, error);
 }
 
-bool IsRegularFileOfSize(const std::string& path, std::size_t size) {
-    const HANDLE handle =
-        ::CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return false;
+RegularFileReader::RegularFileReader(const std::string& path) {
+    const HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE && IsDiskFile(handle)) {
+        m_handle = handle;
+    } else if (handle != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);
     }
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool regular = ::GetFileType(handle) == FILE_TYPE_DISK &&
-                         ::GetFileInformationByHandle(handle, &info) != 0 &&
-                         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    ::CloseHandle(handle);
-    return regular &&
-           ((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow) == size;
+}
+
+RegularFileReader::~RegularFileReader() {
+    if (IsOpen()) {
+        ::CloseHandle(m_handle);
+    }
+}
+
+bool RegularFileReader::IsOpen() const {
+    return m_handle != nullptr;
+}
+
+std::ptrdiff_t RegularFileReader::Read(char* buffer, std::size_t size) {
+    DWORD n = 0;
+    const auto want = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
+    if (!IsOpen() || ::ReadFile(m_handle, buffer, want, &n, nullptr) == 0) {
+        return -1;
+    }
+    return static_cast<std::ptrdiff_t>(n);
 }
 
 bool WriteStandardOutput(std::string_view content, std::string& error) {
     if (WriteAll(::GetStdHandle(STD_OUTPUT_HANDLE), content)) {
         return true;
     }
-    error = ErrorText(::GetLastError());
+    const DWORD code = ::GetLastError(); // none where a write took nothing
+    error = ErrorText(code != 0 ? code : ERROR_WRITE_FAULT);
     return false;
 }
 

@@ -2,17 +2,21 @@
 // and the program itself ended by a signal while it writes a large output, with unnamed
 // temporary files and where the system offers none.
 #include "cli/Program.h"
+#include "io/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -341,6 +345,103 @@ TEST_F(OutputFolder, StandardInputThatIsTheOutputIsRefused) {
     EXPECT_EQ(Slurp(errors), "displaycodes: output file '" + file.string() +
                                  "' is the input file '<stdin>'\nTry 'displaycodes --help'.\n");
     EXPECT_EQ(Slurp(file), "hello = Привет\n");
+}
+
+// Runs `body` with standard output on `fd`, then puts it back. Nothing of the test's own output
+// goes there: what was buffered is flushed first, and checks come after.
+void WithStandardOutput(int fd, const std::function<void()>& body) {
+    std::cout.flush();
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(::dup2(fd, STDOUT_FILENO), 0);
+    body();
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+}
+
+// What the pipe holds now, without waiting for more.
+std::string Available(int fd) {
+    std::string got;
+    char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
+// Each piece is out before the source makes the next, so a reader at the other end of a pipe
+// has it at once.
+TEST(StandardOutput, HasEachPieceAsItComes) {
+    int channel[2];
+    ASSERT_EQ(::pipe2(channel, O_NONBLOCK | O_CLOEXEC), 0);
+    std::vector<std::string> seen;
+    bool written = false;
+    std::string error;
+    WithStandardOutput(channel[1], [&] {
+        written = WriteStandardOutput(
+            [&](const displaytools::ByteSink& write) {
+                for (const char* piece : {"first\n", "second\n", "third\n"}) {
+                    if (!write(piece)) {
+                        return false;
+                    }
+                    seen.push_back(Available(channel[0]));
+                }
+                return true;
+            },
+            error);
+    });
+    ::close(channel[1]);
+    ::close(channel[0]);
+    EXPECT_TRUE(written) << error;
+    EXPECT_EQ(seen, (std::vector<std::string>{"first\n", "second\n", "third\n"}));
+}
+
+// A write that fails says why, and so does a source that stops by itself; the bytes given in
+// one piece fail the same way.
+TEST(StandardOutput, ThatCannotBeWrittenSaysWhy) {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    int pieces = 0;
+    std::string sourceError;
+    std::string contentError;
+    bool sourceWritten = true;
+    bool contentWritten = true;
+    WithStandardOutput(full, [&] {
+        sourceWritten = WriteStandardOutput(
+            [&](const displaytools::ByteSink& write) {
+                // Bounded, so a writer that takes every piece cannot hold the test up.
+                while (pieces < 100 && write("more\n")) {
+                    ++pieces;
+                }
+                return false;
+            },
+            sourceError);
+        contentWritten = WriteStandardOutput("all of it\n", contentError);
+    });
+    ::close(full);
+    EXPECT_FALSE(sourceWritten);
+    EXPECT_EQ(pieces, 0) << "pieces were taken after the first failed";
+    EXPECT_EQ(sourceError, "No space left on device");
+    EXPECT_FALSE(contentWritten);
+    EXPECT_EQ(contentError, "No space left on device");
+
+    int channel[2];
+    ASSERT_EQ(::pipe2(channel, O_NONBLOCK | O_CLOEXEC), 0);
+    std::string stopError;
+    bool stopWritten = true;
+    WithStandardOutput(channel[1], [&] {
+        stopWritten = WriteStandardOutput(
+            [](const displaytools::ByteSink& write) { return write("begun\n") && false; },
+            stopError);
+    });
+    ::close(channel[1]);
+    EXPECT_FALSE(stopWritten);
+    EXPECT_EQ(stopError, "Operation canceled");
+    EXPECT_EQ(Available(channel[0]), "begun\n");
+    ::close(channel[0]);
 }
 
 } // namespace

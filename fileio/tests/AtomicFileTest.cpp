@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace displaytools {
 namespace {
@@ -15,6 +18,7 @@ namespace fs = std::filesystem;
 using test::kTag;
 using test::Names;
 using test::PathText;
+using test::PieceSource;
 using test::ReadFile;
 using test::WriteFile;
 using test::WriteFolder;
@@ -82,6 +86,50 @@ TEST_F(WriteFolder, SameFileMeansOneRegularFile) {
         EXPECT_TRUE(SameFile(path, PathText(link))) << "a hard link";
     }
 }
+
+struct PiecesCase {
+    const char* name;
+    std::vector<std::size_t> sizes; // of the pieces, in turn
+};
+
+void PrintTo(const PiecesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SourcePieces : public WriteFolder, public testing::WithParamInterface<PiecesCase> {};
+
+// However the bytes are cut, the file holds them all in order, made new and then replaced, and
+// the source ran once for each.
+TEST_P(SourcePieces, GiveTheFileByteForByte) {
+    PieceSource source = PieceSource::OfSizes(GetParam().sizes);
+    const std::string whole = source.Whole();
+    for (const char* way : {"made", "replaced"}) {
+        source.runs = 0;
+        const WriteResult written = WriteFileAtomically(PathText(m_path), source.Source(), kTag);
+        EXPECT_TRUE(written) << way << ": " << written.reason;
+        EXPECT_EQ(source.runs, 1) << way;
+        EXPECT_EQ(source.refused, -1) << way;
+        const std::string got = ReadFile(m_path);
+        EXPECT_EQ(got.size(), whole.size()) << way;
+        EXPECT_TRUE(got == whole) << way << ": the bytes differ"; // not printed: they are many
+        EXPECT_EQ(Entries(), Names{"out.h"}) << way;
+    }
+}
+
+// The writer gathers small pieces into writes of 64 KiB and writes a piece of that size or
+// more as it is.
+const PiecesCase kPieces[] = {
+    {"NoPieceAtAll", {}},
+    {"OnlyEmptyPieces", {0, 0, 0}},
+    {"OneByteAtATime", std::vector<std::size_t>(70000, 1)},
+    {"LinesOfAHeader", std::vector<std::size_t>(3000, 77)},
+    {"JustUnderAndOverTheGathering", {65535, 1, 65536, 0, 65537, 3, 131072, 7, 65535, 2}},
+    {"SmallAroundLarge", {10, 200000, 10, 0, 300000, 1}},
+    {"OneLargePiece", {(std::size_t{1} << 20) + 5}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Write, SourcePieces, testing::ValuesIn(kPieces),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace displaytools

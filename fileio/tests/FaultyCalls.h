@@ -27,13 +27,17 @@ enum class Call {
 
 // From call number `stopAt` on every call fails, as if the process had been killed there:
 // nothing after it reaches the disk. A new file in the folder can be refused with an error of
-// choice, and an unnamed one (O_TMPFILE) alone. `beforeCall` runs before each call, as a signal
-// or another process could come then.
+// choice, and an unnamed one (O_TMPFILE) alone; so can the one write that fills the disk, the
+// others going on as before, and every link (LinkAt), as where nothing may name an unnamed
+// file. `beforeCall` runs before each call, as a signal or another process could come then.
 class FaultyCalls final : public PosixCalls {
 public:
     int stopAt = -1;           // the first call that fails; -1: none does
     int refuseNewFile = 0;     // errno for any file made in the folder; 0: allowed
     int refuseUnnamedFile = 0; // errno for an unnamed file only; 0: allowed
+    int failWrite = -1;        // which Write or WriteAt fails, from 0; -1: none
+    int writeError = ENOSPC;   // the error of that one
+    int refuseLink = 0;        // errno for every LinkAt; 0: allowed
     std::function<void(Call)> beforeCall;
 
     int Open(const char* path, int flags, mode_t mode) override {
@@ -55,10 +59,16 @@ public:
         return refuseNewFile != 0 ? Refuse(refuseNewFile) : PosixCalls::MakeTemporary(pattern);
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
-        return Stopped(Call::Write) ? -1 : PosixCalls::Write(fd, data, size);
+        if (Stopped(Call::Write)) {
+            return -1;
+        }
+        return WriteFails() ? Refuse(writeError) : PosixCalls::Write(fd, data, size);
     }
     ssize_t WriteAt(int fd, const void* data, std::size_t size, off_t offset) override {
-        return Stopped(Call::WriteAt) ? -1 : PosixCalls::WriteAt(fd, data, size, offset);
+        if (Stopped(Call::WriteAt)) {
+            return -1;
+        }
+        return WriteFails() ? Refuse(writeError) : PosixCalls::WriteAt(fd, data, size, offset);
     }
     int Truncate(int fd, off_t length) override {
         return Stopped(Call::Truncate) ? -1 : PosixCalls::Truncate(fd, length);
@@ -74,9 +84,15 @@ public:
         return Stopped(Call::Lock) ? -1 : PosixCalls::Lock(fd, operation);
     }
     int LinkAt(int fromFolder, const char* from, int toFolder, const char* to, int flags) override {
-        return Stopped(Call::LinkAt) ? -1
-                                     : PosixCalls::LinkAt(fromFolder, from, toFolder, to, flags);
+        if (Stopped(Call::LinkAt)) {
+            return -1;
+        }
+        return refuseLink != 0 ? Refuse(refuseLink)
+                               : PosixCalls::LinkAt(fromFolder, from, toFolder, to, flags);
     }
+
+    // How many Write and WriteAt calls there were.
+    [[nodiscard]] int Writes() const { return m_writes; }
     int Rename(const char* from, const char* to) override {
         return Stopped(Call::Rename) ? -1 : PosixCalls::Rename(from, to);
     }
@@ -99,12 +115,14 @@ private:
         }
         return false;
     }
+    [[nodiscard]] bool WriteFails() { return m_writes++ == failWrite; }
     static int Refuse(int error) {
         errno = error;
         return -1;
     }
 
     int m_made = 0;
+    int m_writes = 0;
 };
 
 } // namespace displaytools::test

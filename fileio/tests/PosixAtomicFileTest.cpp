@@ -27,6 +27,7 @@ using test::Call;
 using test::FaultyCalls;
 using test::kTag;
 using test::Names;
+using test::PieceSource;
 using test::ReadFile;
 using test::WriteFile;
 using test::WriteFolder;
@@ -247,6 +248,28 @@ TEST_F(WriteFolder, CharacterDeviceIsWrittenNotReplaced) {
     ::close(terminal);
 }
 
+// A device takes a source's pieces too, and a write it refuses, or a source that stops, fails
+// the write as it would a file's.
+TEST_F(WriteFolder, CharacterDeviceTakesPiecesAndTheirFailures) {
+    PieceSource source = PieceSource::OfSizes({3, 100000, 4});
+    EXPECT_TRUE(WriteFileAtomically("/dev/null", source.Source(), kTag));
+
+    FaultyCalls full;
+    full.failWrite = 1;
+    WriteResult written = WriteFileAtomically("/dev/null", source.Source(), kTag, full);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.step, WriteStep::Fill);
+    EXPECT_EQ(written.error, ENOSPC) << written.reason;
+    EXPECT_EQ(source.refused, 1);
+
+    source.stopAfter = 2;
+    written = WriteFileAtomically("/dev/null", source.Source(), kTag);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.step, WriteStep::Fill);
+    EXPECT_EQ(written.error, ECANCELED) << written.reason;
+    EXPECT_EQ(Describe("/dev/null"), "char 1:3");
+}
+
 TEST_F(WriteFolder, DanglingLinkGetsTheFileItNames) {
     fs::create_directory(m_folder / "sub");
     const std::pair<std::string, std::string> cases[] = {
@@ -344,7 +367,30 @@ const UnnamedCase kWriteWays[] = {
     {"NamedWhereRefusedAsInvalid", EINVAL},
 };
 
-class WriteWay : public WriteFolder, public testing::WithParamInterface<UnnamedCase> {};
+// The writer's folder with a check of a source's bytes in the file.
+class SourceFolder : public WriteFolder {
+protected:
+    // Writes the source as a new file, then over that, through calls that `setUp` prepares:
+    // each time the file holds the source's bytes, nothing else is left, and the source ran
+    // `runs` times.
+    void ExpectWrittenByteForByte(PieceSource& source,
+                                  const std::function<void(FaultyCalls&)>& setUp, int runs) {
+        const std::string whole = source.Whole();
+        for (const char* way : {"made", "replaced"}) {
+            FaultyCalls calls;
+            setUp(calls);
+            source.runs = 0;
+            const WriteResult written =
+                WriteFileAtomically(m_path.string(), source.Source(), kTag, calls);
+            EXPECT_TRUE(written) << way << ": " << written.reason;
+            EXPECT_EQ(source.runs, runs) << way;
+            EXPECT_TRUE(ReadFile(m_path) == whole) << way << ": the bytes differ";
+            EXPECT_EQ(Entries(), Names{"out.h"}) << way;
+        }
+    }
+};
+
+class WriteWay : public SourceFolder, public testing::WithParamInterface<UnnamedCase> {};
 
 // A name of 255 bytes is as long as a name may be: the temporary file cannot carry it and more.
 TEST_P(WriteWay, LongestFileNameIsWritten) {
@@ -428,8 +474,96 @@ TEST_P(WriteWay, KillAtAnyPointLeavesNothingOrTheNewFile) {
     }
 }
 
+// A source of many pieces of every size, the named ways included: made new, then replaced.
+TEST_P(WriteWay, PiecesGiveTheFileByteForByte) {
+    PieceSource source = PieceSource::OfSizes({1, 65535, 70000, 0, 3, 65536, 200000, 9});
+    ExpectWrittenByteForByte(
+        source, [](FaultyCalls& calls) { calls.refuseUnnamedFile = GetParam().refuseUnnamedFile; },
+        1);
+}
+
+// The disk fills up at the third write of five: the write fails with that error at the piece
+// that met it, writes nothing more (even for a source that goes on regardless), and leaves the
+// file as it was (or none) and no temporary.
+TEST_P(WriteWay, DiskFullMidwayKeepsTheOldFile) {
+    for (const bool existed : {true, false}) {
+        for (const bool heeds : {true, false}) {
+            RemoveAllIn(m_folder);
+            if (existed) {
+                WriteFile(m_path, "the old bytes\n");
+            }
+            const std::string when = std::string(existed ? "over a file" : "no file") +
+                                     (heeds ? "" : ", the source going on");
+            // Pieces of 100 KiB go out one write each; small ones follow.
+            PieceSource source =
+                PieceSource::OfSizes({100 << 10, 100 << 10, 100 << 10, 100 << 10, 10, 20});
+            source.heedsRefusal = heeds;
+            FaultyCalls calls;
+            calls.refuseUnnamedFile = GetParam().refuseUnnamedFile;
+            calls.failWrite = 2;
+            const WriteResult written =
+                WriteFileAtomically(m_path.string(), source.Source(), kTag, calls);
+            EXPECT_FALSE(written) << when;
+            EXPECT_EQ(written.step, WriteStep::Fill) << when;
+            EXPECT_EQ(written.error, ENOSPC) << when << ": " << written.reason;
+            EXPECT_EQ(written.reason, "No space left on device") << when;
+            EXPECT_EQ(source.refused, 2) << when << ": the writer took the piece the disk refused";
+            EXPECT_EQ(calls.Writes(), 3) << when << ": written on after the disk was full";
+            EXPECT_EQ(source.takenAfterRefusal, 0) << when << ": pieces taken after the refusal";
+            EXPECT_EQ(source.runs, 1) << when << ": a full disk is no reason to try the named way";
+            if (existed) {
+                EXPECT_EQ(ReadFile(m_path), "the old bytes\n") << when;
+                EXPECT_EQ(Entries(), Names{"out.h"}) << when << ": a temporary file was left";
+            } else {
+                EXPECT_EQ(Entries(), Names{}) << when << ": a part of the bytes was left";
+            }
+        }
+    }
+}
+
+// A source that stops by itself, before any piece, after a few or after more than one write's
+// worth, is a failed write: nothing changes.
+TEST_P(WriteWay, SourceThatStopsChangesNothing) {
+    for (const int stopAfter : {0, 2, 4}) {
+        for (const bool existed : {true, false}) {
+            RemoveAllIn(m_folder);
+            if (existed) {
+                WriteFile(m_path, "the old bytes\n");
+            }
+            PieceSource source = PieceSource::OfSizes({10, 20, 100000, 30, 40});
+            source.stopAfter = stopAfter;
+            FaultyCalls calls;
+            calls.refuseUnnamedFile = GetParam().refuseUnnamedFile;
+            const WriteResult written =
+                WriteFileAtomically(m_path.string(), source.Source(), kTag, calls);
+            const std::string when = "stopped after " + std::to_string(stopAfter) +
+                                     (existed ? ", over a file" : ", no file");
+            EXPECT_FALSE(written) << when;
+            EXPECT_EQ(written.step, WriteStep::Fill) << when;
+            EXPECT_EQ(written.error, ECANCELED) << when << ": " << written.reason;
+            if (existed) {
+                EXPECT_EQ(ReadFile(m_path), "the old bytes\n") << when;
+                EXPECT_EQ(Entries(), Names{"out.h"}) << when << ": a temporary file was left";
+            } else {
+                EXPECT_EQ(Entries(), Names{}) << when << ": a part of the bytes was left";
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Write, WriteWay, testing::ValuesIn(kWriteWays),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Where nothing may name a filled unnamed file (no /proc, and no right to link by the
+// descriptor), the named way writes the file again from a second run of the source.
+TEST_F(SourceFolder, UnnamedFileThatCannotBeNamedIsWrittenAgainByName) {
+    if (!OffersUnnamedFiles(m_folder)) {
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    }
+    PieceSource source = PieceSource::OfSizes({5, 70000, 65536, 1, 200000});
+    ExpectWrittenByteForByte(
+        source, [](FaultyCalls& calls) { calls.refuseLink = EPERM; }, 2);
+}
 
 struct SignalCase {
     const char* name;

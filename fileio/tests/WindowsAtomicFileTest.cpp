@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 using test::kTag;
 using test::Names;
 using test::PathText;
+using test::PieceSource;
 using test::ReadFile;
 using test::WriteFile;
 using test::WriteFolder;
@@ -56,6 +57,31 @@ TEST_F(WriteFolder, FileHeldWithoutSharingIsLeftAlone) {
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadFile(m_path), "old");
     EXPECT_EQ(Entries(), Names{"out.h"});
+}
+
+// A source that stops by itself, at once or after more than one write's worth, is a failed
+// write that leaves the old file, or none, and no temporary.
+TEST_F(WriteFolder, SourceThatStopsChangesNothing) {
+    for (const int stopAfter : {0, 3}) {
+        for (const bool existed : {true, false}) {
+            fs::remove(m_path);
+            if (existed) {
+                WriteFile(m_path, "old");
+            }
+            PieceSource source = PieceSource::OfSizes({10, 100000, 20, 30});
+            source.stopAfter = stopAfter;
+            const WriteResult written =
+                WriteFileAtomically(PathText(m_path), source.Source(), kTag);
+            EXPECT_FALSE(written);
+            EXPECT_EQ(written.step, WriteStep::Fill);
+            EXPECT_EQ(written.error, static_cast<int>(ERROR_CANCELLED));
+            EXPECT_EQ(written.reason, "Operation canceled");
+            EXPECT_EQ(Entries(), existed ? Names{"out.h"} : Names{});
+            if (existed) {
+                EXPECT_EQ(ReadFile(m_path), "old");
+            }
+        }
+    }
 }
 
 // A name with a process id that no process has is what a killed write left; one of this

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "fileio/AtomicFile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -37,6 +40,77 @@ inline std::string PathText(const std::filesystem::path& path) {
 }
 
 using Names = std::vector<std::string>;
+
+// Bytes of every value in an order of no period a piece size could match, so that a piece lost,
+// doubled or out of place changes the file.
+inline std::string MixedBytes(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random() & 0xFF);
+    }
+    return bytes;
+}
+
+// A source that hands over its pieces in turn, as a formatter would, and counts what it did.
+struct PieceSource {
+    std::vector<std::string> pieces;
+    int runs = 0;              // how often the writer ran it
+    int offered = 0;           // pieces handed over in the last run
+    int refused = -1;          // the first piece the writer refused in the last run; -1: none
+    int stopAfter = -1;        // stops by itself after this many pieces; -1: gives them all
+    bool heedsRefusal = true;  // false: goes on after a refusal, as a faulty source would
+    int takenAfterRefusal = 0; // pieces the writer took after it refused one
+
+    // The pieces of `sizes` cut in turn from one run of mixed bytes.
+    static PieceSource OfSizes(const std::vector<std::size_t>& sizes, unsigned seed = 1) {
+        PieceSource source;
+        std::size_t total = 0;
+        for (const std::size_t size : sizes) {
+            total += size;
+        }
+        const std::string bytes = MixedBytes(total, seed);
+        std::size_t at = 0;
+        for (const std::size_t size : sizes) {
+            source.pieces.push_back(bytes.substr(at, size));
+            at += size;
+        }
+        return source;
+    }
+
+    // All the pieces in one, as the file must hold them.
+    [[nodiscard]] std::string Whole() const {
+        std::string whole;
+        for (const std::string& piece : pieces) {
+            whole += piece;
+        }
+        return whole;
+    }
+
+    [[nodiscard]] ByteSource Source() {
+        return [this](const ByteSink& write) {
+            ++runs;
+            offered = 0;
+            refused = -1;
+            takenAfterRefusal = 0;
+            for (const std::string& piece : pieces) {
+                if (offered == stopAfter) {
+                    return false;
+                }
+                ++offered;
+                const bool taken = write(piece);
+                if (!taken && refused < 0) {
+                    refused = offered - 1;
+                    if (heedsRefusal) {
+                        return false;
+                    }
+                }
+                takenAfterRefusal += taken && refused >= 0 ? 1 : 0;
+            }
+            return refused < 0;
+        };
+    }
+};
 
 class WriteFolder : public testing::Test {
 protected:
