@@ -7,6 +7,8 @@
 #include "cli/SegmentsCommand.h"
 #include "io/Files.h"
 
+#include "fileio/AtomicFile.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -200,13 +202,22 @@ void Deliver(CommandOutput& command, const OutputOptions& output,
         }
         return;
     }
-    if (command.write) {
-        TextOut out;
-        command.write(out);
-        command.content = std::move(out.buffer);
-    }
     std::string error;
-    if (WriteFileIfChanged(output.path, command.content, error) == WriteOutcome::Failed) {
+    WriteOutcome outcome = WriteOutcome::Failed;
+    if (command.write) {
+        // Made again for each time the writer reads it: to compare, to write, to write again.
+        const displaytools::ByteSource source = [&command](const displaytools::ByteSink& sink) {
+            TextOut out;
+            out.write = &sink;
+            command.write(out);
+            out.Flush();
+            return !out.failed;
+        };
+        outcome = WriteFileIfChanged(output.path, source, error);
+    } else {
+        outcome = WriteFileIfChanged(output.path, command.content, error);
+    }
+    if (outcome == WriteOutcome::Failed) {
         result.err +=
             std::string(kProgramName) + ": cannot write '" + output.path + "': " + error + "\n";
         result.status = kExitWarnings;

@@ -243,8 +243,17 @@ void AppendHexLine(std::string& out, std::span<const std::uint8_t> codes) {
     const std::size_t start = out.size();
     out.resize(start + codes.size() * 3 + 1);
     char* line = out.data() + start;
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        std::memcpy(line + i * 3, kCells[codes[i]].data(), 4);
+    const std::uint8_t* code = codes.data();
+    const std::uint8_t* const end = code + codes.size();
+    // Four codes a turn: the loop's own work is then a quarter of what it was.
+    for (; end - code >= 4; code += 4, line += 12) {
+        std::memcpy(line, kCells[code[0]].data(), 4);
+        std::memcpy(line + 3, kCells[code[1]].data(), 4);
+        std::memcpy(line + 6, kCells[code[2]].data(), 4);
+        std::memcpy(line + 9, kCells[code[3]].data(), 4);
+    }
+    for (; code != end; ++code, line += 3) {
+        std::memcpy(line, kCells[*code].data(), 4);
     }
     out.resize(start + codes.size() * 3 - 1);
 }

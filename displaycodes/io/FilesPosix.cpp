@@ -24,11 +24,12 @@ std::string ErrorText(int error) {
 void AdviseHugePages(std::string& content) {
 #if defined(MADV_HUGEPAGE)
     constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
-    const auto begin = reinterpret_cast<std::uintptr_t>(content.data());
-    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t last = (begin + content.capacity()) & ~(kHuge - 1);
-    if (last > first) {
-        (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    // The whole huge pages inside the string's room, found by pointer arithmetic alone.
+    const auto misalignment = reinterpret_cast<std::uintptr_t>(content.data()) & (kHuge - 1);
+    const std::size_t skip = misalignment == 0 ? 0 : kHuge - misalignment;
+    if (content.capacity() > skip + kHuge) {
+        const std::size_t length = (content.capacity() - skip) & ~(kHuge - 1);
+        (void)::madvise(content.data() + skip, length, MADV_HUGEPAGE);
     }
 #else
     (void)content;
