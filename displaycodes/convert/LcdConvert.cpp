@@ -265,7 +265,7 @@ public:
                     (word & 0x001E001E001E001EULL) + 0x007F007F007F007FULL;
                 if ((word & 0xC0E0C0E0C0E0C0E0ULL) == 0x80C080C080C080C0ULL &&
                     (leadBits & 0x0080008000800080ULL) == 0x0080008000800080ULL) {
-                    const auto pair = [&](unsigned k) {
+                    const auto pair = [&](std::size_t k) {
                         return fast[((p[2 * k] & 0x1FU) << 6U) | (p[2 * k + 1] & 0x3FU)];
                     };
                     const std::int16_t c0 = pair(0);
