@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace displaycodes {
@@ -146,9 +147,12 @@ std::string ParseErrorText(const CLI::ParseError& error) {
 
 // "--prefix=" is an empty value, as GNU tools read it; CLI11 would take the next argument
 // instead, so such an argument reaches it as the option and an empty one. A flag given a
-// value ("--strict=") is an error, as getopt makes it.
-std::vector<std::string> SplitEmptyValues(std::span<const std::string> args,
-                                          std::span<CLI::App* const> commands, std::string& error) {
+// value ("--strict=") is an error, as getopt makes it. `findOption` gives a command's option
+// of a name, or null.
+std::vector<std::string>
+SplitEmptyValues(std::span<const std::string> args,
+                 const std::function<const CLI::Option*(const std::string&)>& findOption,
+                 std::string& error) {
     std::vector<std::string> split;
     split.reserve(args.size());
     for (const std::string& arg : args) {
@@ -158,12 +162,7 @@ std::vector<std::string> SplitEmptyValues(std::span<const std::string> args,
             continue;
         }
         const std::string name = arg.substr(0, equals);
-        const CLI::Option* option = nullptr;
-        for (CLI::App* command : commands) {
-            if (option == nullptr) {
-                option = command->get_option_no_throw(name);
-            }
-        }
+        const CLI::Option* option = findOption(name);
         if (option != nullptr && option->get_items_expected_max() == 0) {
             error = "option '" + name + "' doesn't allow an argument";
             return {};
@@ -224,9 +223,18 @@ void Deliver(CommandOutput& command, const OutputOptions& output,
     }
 }
 
-// The parser of every command's options. Declaring them all costs far more than a parse, so
-// each thread makes it once and starts every run from the options as declared; a process that
+// The commands, in the order the parser declares them and a run asks them.
+constexpr std::size_t kLcd = 0;
+constexpr std::size_t kSegments = 1;
+constexpr std::size_t kRom = 2;
+constexpr std::array<std::string_view, 4> kCommandNames{"lcd", "segments", "rom", "preview"};
+
+// The parser of the commands' options. Declaring options costs far more than a parse, so each
+// thread keeps its parser and starts every run from the options as declared; a process that
 // runs many command lines (the tests, the fuzzers) would spend most of its time there.
+// A command is declared once an argument names it, and a start of the program declares one:
+// CLI11 takes an argument for a command only where it is that command's name, so a parser
+// without the commands that no argument names parses like one with all four.
 struct CommandLine {
     CLI::App app;
     bool help = false;
@@ -235,7 +243,7 @@ struct CommandLine {
     SegmentsCommandOptions segments;
     RomCommandOptions rom;
     PreviewCommandOptions preview;
-    std::array<CLI::App*, 4> commands{};
+    std::array<CLI::App*, 4> commands{}; // null while undeclared
     LcdCommandOptions lcdDeclared;
     SegmentsCommandOptions segmentsDeclared;
     RomCommandOptions romDeclared;
@@ -247,28 +255,77 @@ struct CommandLine {
         app.require_subcommand(0, 1);
         app.add_flag("-h,--help", help);
         app.add_flag("--version", version);
-        commands = {AddLcdCommand(app, lcd), AddSegmentsCommand(app, segments),
-                    AddRomCommand(app, rom), AddPreviewCommand(app, preview)};
-        for (CLI::App* command : commands) {
-            command->set_help_flag();
-            command->allow_extras();
-            command->add_flag("-h,--help", help);
-            command->add_flag("--version", version);
-            // The last of a repeated option counts, as with other GNU tools.
-            for (CLI::Option* option : command->get_options()) {
-                if (option->get_name() != "TEXT") {
-                    option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-                }
-            }
-        }
-        lcdDeclared = lcd;
-        segmentsDeclared = segments;
-        romDeclared = rom;
-        previewDeclared = preview;
     }
     CommandLine(const CommandLine&) = delete;
     CommandLine& operator=(const CommandLine&) = delete;
     ~CommandLine() = default;
+
+    void Declare(std::size_t index) {
+        if (commands[index] != nullptr) {
+            return;
+        }
+        CLI::App* command = nullptr;
+        switch (index) {
+        case kLcd:
+            command = AddLcdCommand(app, lcd);
+            lcdDeclared = lcd;
+            break;
+        case kSegments:
+            command = AddSegmentsCommand(app, segments);
+            segmentsDeclared = segments;
+            break;
+        case kRom:
+            command = AddRomCommand(app, rom);
+            romDeclared = rom;
+            break;
+        default:
+            command = AddPreviewCommand(app, preview);
+            previewDeclared = preview;
+            break;
+        }
+        command->set_help_flag();
+        command->allow_extras();
+        command->add_flag("-h,--help", help);
+        command->add_flag("--version", version);
+        // The last of a repeated option counts, as with other GNU tools.
+        for (CLI::Option* option : command->get_options()) {
+            if (option->get_name() != "TEXT") {
+                option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+            }
+        }
+        commands[index] = command;
+    }
+
+    // The commands that `args` name, wherever a name stands (as a value or a TEXT too).
+    void DeclareNamed(std::span<const std::string> args) {
+        for (const std::string& arg : args) {
+            const auto* name = std::find(kCommandNames.begin(), kCommandNames.end(), arg);
+            if (name != kCommandNames.end()) {
+                Declare(static_cast<std::size_t>(name - kCommandNames.begin()));
+            }
+        }
+    }
+
+    // The option `name` of the first declared command that has it; if none has it, of the
+    // first of all four. A name is a flag in every command that has it or in none, so which
+    // command answers makes no difference.
+    const CLI::Option* FindCommandOption(const std::string& name) {
+        for (bool all = false;; all = true) {
+            for (CLI::App* command : commands) {
+                const CLI::Option* option =
+                    command != nullptr ? command->get_option_no_throw(name) : nullptr;
+                if (option != nullptr) {
+                    return option;
+                }
+            }
+            if (all) {
+                return nullptr;
+            }
+            for (std::size_t index = 0; index < commands.size(); ++index) {
+                Declare(index);
+            }
+        }
+    }
 
     // Every option as declared and none given: the parser forgets the last run's arguments
     // and the options their values.
@@ -283,9 +340,25 @@ struct CommandLine {
     }
 };
 
+// A command given in this run; undeclared ones are not.
+bool WasGiven(const CLI::App* command) {
+    return command != nullptr && command->parsed();
+}
+
 CommandLine& ThisThreadsCommandLine() {
+#ifdef _WIN32
+    // mingw-w64's GCC 12 frees a thread's thread_local storage before it runs the destructors
+    // of the objects in it, when a thread other than the first ends: a parser destroyed there
+    // would corrupt the heap. A thread's parser is left to the end of the process instead.
+    thread_local CommandLine* line = nullptr;
+    if (line == nullptr) {
+        line = new CommandLine;
+    }
+    return *line;
+#else
     thread_local CommandLine line;
     return line;
+#endif
 }
 
 } // namespace
@@ -313,9 +386,11 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
 
     // After "--" every argument is a TEXT, even one that starts with "-".
     const auto marker = std::find(args.begin(), args.end(), "--");
+    line.DeclareNamed(std::span<const std::string>(args.begin(), marker));
     std::string splitError;
-    std::vector<std::string> options =
-        SplitEmptyValues(std::span<const std::string>(args.begin(), marker), commands, splitError);
+    std::vector<std::string> options = SplitEmptyValues(
+        std::span<const std::string>(args.begin(), marker),
+        [&line](const std::string& name) { return line.FindCommandOption(name); }, splitError);
     if (!splitError.empty()) {
         return usageError(splitError);
     }
@@ -335,6 +410,9 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
     }
     // Whatever no option took: an unknown option, or an argument a command takes none of.
     for (CLI::App* command : {&app, commands[0], commands[1], commands[2], commands[3]}) {
+        if (command == nullptr) {
+            continue;
+        }
         const std::vector<std::string> extras = command->remaining();
         if (!extras.empty()) {
             const std::string& first = extras.front();
@@ -346,22 +424,22 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
 
     CommandOutput output;
     const OutputOptions* outputOptions = nullptr;
-    if (commands[0]->parsed()) {
+    if (WasGiven(commands[0])) {
         lcdOptions.input.texts.insert(lcdOptions.input.texts.end(), texts.begin(), texts.end());
         output = RunLcdCommand(lcdOptions, readInput);
         outputOptions = &lcdOptions.output;
-    } else if (commands[1]->parsed()) {
+    } else if (WasGiven(commands[1])) {
         segmentsOptions.input.texts.insert(segmentsOptions.input.texts.end(), texts.begin(),
                                            texts.end());
         output = RunSegmentsCommand(segmentsOptions, readInput);
         outputOptions = &segmentsOptions.output;
-    } else if (commands[2]->parsed()) {
+    } else if (WasGiven(commands[2])) {
         if (!texts.empty()) {
             return usageError("unexpected argument '" + texts.front() + "'");
         }
         output = RunRomCommand(romOptions);
         outputOptions = &romOptions.output;
-    } else if (commands[3]->parsed()) {
+    } else if (WasGiven(commands[3])) {
         previewOptions.input.texts.insert(previewOptions.input.texts.end(), texts.begin(),
                                           texts.end());
         output = RunPreviewCommand(previewOptions, readInput);

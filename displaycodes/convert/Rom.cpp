@@ -1,5 +1,7 @@
 #include "convert/Rom.h"
 
+#include "convert/PackedText.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -9,14 +11,53 @@ namespace {
 
 #include "convert/RomData.inc"
 
+// The tables above as the program keeps them: each cell's texts in its ROM's pool
+// (PackedText.h).
+struct PackedCell {
+    PackedText text;
+    RomStatus status{};
+    PackedText folded;
+};
+
+template <std::size_t kPoints> struct PackedRom {
+    std::array<PackedCell, 256> cells{};
+    TextPool<kPoints> pool{};
+
+    [[nodiscard]] constexpr RomCell Cell(std::size_t code) const {
+        const PackedCell& cell = cells.at(code);
+        return RomCell{pool.View(cell.text), cell.status, pool.View(cell.folded)};
+    }
+};
+
+template <const std::array<RomCell, 256>& kCells> consteval auto PackRom() {
+    constexpr std::size_t kPoints = [] {
+        std::size_t points = 0;
+        for (const RomCell& cell : kCells) {
+            points += cell.text.size() + cell.folded.size();
+        }
+        return points;
+    }();
+    PackedRom<kPoints> rom;
+    for (std::size_t code = 0; code < kCells.size(); ++code) {
+        const RomCell& cell = kCells.at(code);
+        rom.cells.at(code) =
+            PackedCell{rom.pool.Add(cell.text), cell.status, rom.pool.Add(cell.folded)};
+    }
+    return rom;
+}
+
+constexpr auto kCyrillic = PackRom<kCyrillicCells>();
+constexpr auto kA00 = PackRom<kA00Cells>();
+constexpr auto kA02 = PackRom<kA02Cells>();
+
 // Every key of one ROM, sorted for a binary search, and a direct table for the code points
 // that most texts are made of.
 class RomIndex {
 public:
-    RomIndex(std::span<const RomCell, 256> cells, bool folded) {
+    template <std::size_t kPoints> RomIndex(const PackedRom<kPoints>& rom, bool folded) {
         m_direct.fill(kNone);
-        for (std::size_t code = 0x10; code < cells.size(); ++code) {
-            const RomCell& cell = cells[code];
+        for (std::size_t code = 0x10; code < rom.cells.size(); ++code) {
+            const RomCell cell = rom.Cell(code);
             if (!IsUsable(cell)) {
                 continue;
             }
@@ -96,12 +137,37 @@ private:
     std::vector<char32_t> m_pairStarts;
 };
 
+// Each index is made on its first use: a run reads one ROM, and its folded keys only for a
+// character that the ROM lacks.
+template <const auto& kRom, bool kFolded> const RomIndex& IndexOf() {
+    static const RomIndex index(kRom, kFolded);
+    return index;
+}
+
+// The cells of a ROM as RomCells gives them, made on its first use (at run time: made as a
+// constant, it would be a table of pointers again).
+template <const auto& kRom> std::span<const RomCell, 256> CellsOf() {
+    static const std::vector<RomCell> cells = [] {
+        std::vector<RomCell> unpacked;
+        unpacked.reserve(kRom.cells.size());
+        for (std::size_t code = 0; code < kRom.cells.size(); ++code) {
+            unpacked.push_back(kRom.Cell(code));
+        }
+        return unpacked;
+    }();
+    return std::span<const RomCell, 256>(cells.data(), 256);
+}
+
 const RomIndex& IndexOf(RomName rom, bool folded) {
-    static const std::array<RomIndex, 6> indexes{
-        RomIndex(kCyrillicCells, false), RomIndex(kCyrillicCells, true), RomIndex(kA00Cells, false),
-        RomIndex(kA00Cells, true),       RomIndex(kA02Cells, false),     RomIndex(kA02Cells, true),
-    };
-    return indexes[static_cast<std::size_t>(rom) * 2 + (folded ? 1 : 0)];
+    switch (rom) {
+    case RomName::Cyrillic:
+        break;
+    case RomName::A00:
+        return folded ? IndexOf<kA00, true>() : IndexOf<kA00, false>();
+    case RomName::A02:
+        return folded ? IndexOf<kA02, true>() : IndexOf<kA02, false>();
+    }
+    return folded ? IndexOf<kCyrillic, true>() : IndexOf<kCyrillic, false>();
 }
 
 } // namespace
@@ -144,13 +210,13 @@ std::optional<RomName> ParseRomName(std::string_view text) {
 std::span<const RomCell, 256> RomCells(RomName rom) {
     switch (rom) {
     case RomName::Cyrillic:
-        return kCyrillicCells;
+        return CellsOf<kCyrillic>();
     case RomName::A00:
-        return kA00Cells;
+        return CellsOf<kA00>();
     case RomName::A02:
-        return kA02Cells;
+        return CellsOf<kA02>();
     }
-    return kCyrillicCells;
+    return CellsOf<kCyrillic>();
 }
 
 std::optional<RomMatch> MatchRom(RomName rom, std::u32string_view text, bool folded) {

@@ -1,12 +1,13 @@
 #include "convert/Unicode.h"
 
 #include "codeconv/core/LcdText.h"
+#include "convert/PackedText.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <span>
 #include <utility>
 
 namespace displaycodes {
@@ -26,10 +27,41 @@ struct Composition {
 
 #include "convert/UnicodeData.inc"
 
-std::u32string_view FindFold(std::span<const Fold> table, char32_t character) {
-    const auto it = std::lower_bound(table.begin(), table.end(), character,
-                                     [](const Fold& f, char32_t c) { return f.from < c; });
-    return it != table.end() && it->from == character ? it->to : std::u32string_view{};
+// The tables above as the program keeps them: each text in its table's pool (PackedText.h).
+struct PackedFold {
+    char32_t from;
+    PackedText to;
+};
+
+template <std::size_t kFolds, std::size_t kPoints> struct FoldTable {
+    std::array<PackedFold, kFolds> folds{};
+    TextPool<kPoints> pool{};
+};
+
+template <const auto& kTable> consteval auto PackFolds() {
+    constexpr std::size_t kPoints = [] {
+        std::size_t points = 0;
+        for (const Fold& fold : kTable) {
+            points += fold.to.size();
+        }
+        return points;
+    }();
+    FoldTable<std::size(kTable), kPoints> table;
+    for (std::size_t i = 0; i < std::size(kTable); ++i) {
+        table.folds.at(i) = PackedFold{kTable[i].from, table.pool.Add(kTable[i].to)};
+    }
+    return table;
+}
+
+constexpr auto kPackedForms = PackFolds<kCompatibilityForms>();
+constexpr auto kPackedDecompositions = PackFolds<kCompatibilityDecompositions>();
+
+template <std::size_t kFolds, std::size_t kPoints>
+std::u32string_view FindFold(const FoldTable<kFolds, kPoints>& table, char32_t character) {
+    const auto it = std::lower_bound(table.folds.begin(), table.folds.end(), character,
+                                     [](const PackedFold& f, char32_t c) { return f.from < c; });
+    return it != table.folds.end() && it->from == character ? table.pool.View(it->to)
+                                                            : std::u32string_view{};
 }
 
 } // namespace
@@ -193,11 +225,11 @@ std::string ToUtf8(std::u32string_view text) {
 }
 
 std::u32string_view CompatibilityForm(char32_t character) {
-    return FindFold(kCompatibilityForms, character);
+    return FindFold(kPackedForms, character);
 }
 
 std::u32string_view CompatibilityDecomposition(char32_t character) {
-    return FindFold(kCompatibilityDecompositions, character);
+    return FindFold(kPackedDecompositions, character);
 }
 
 std::optional<char32_t> Compose(char32_t base, char32_t mark) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace displaycodes;
@@ -22,6 +23,22 @@ namespace {
 
 ProgramResult RunArgs(std::vector<std::string> args, std::string input = "") {
     return RunProgram(args, [&input](std::string&) { return std::optional<std::string>(input); });
+}
+
+// RunProgram keeps a parser per thread and declares a command in it once an argument names
+// it; a started program runs once, on a parser that knows only the commands its arguments
+// name. This runs on such a parser, in a thread of its own.
+ProgramResult RunOnAFreshParser(std::vector<std::string> args, std::string input = "") {
+    ProgramResult result;
+    std::thread([&] { result = RunArgs(std::move(args), std::move(input)); }).join();
+    return result;
+}
+
+// The same on this thread's parser, once it has met every command, as a process that runs
+// many command lines has it.
+ProgramResult RunOnAParserOfEveryCommand(std::vector<std::string> args, std::string input = "") {
+    (void)RunArgs({"lcd", "segments", "rom", "preview"});
+    return RunArgs(std::move(args), std::move(input));
 }
 
 std::string Utf8(const fs::path& path) {
@@ -103,11 +120,14 @@ void PrintTo(const UsageCase& row, std::ostream* out) {
 class UsageErrors : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageErrors, NameTheProblemOnOneLineAndExitTwo) {
-    const ProgramResult result = RunArgs(GetParam().args, GetParam().input);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              "displaycodes: " + std::string(GetParam().line) + "\nTry 'displaycodes --help'.\n");
+    for (const ProgramResult& result :
+         {RunOnAFreshParser(GetParam().args, GetParam().input),
+          RunOnAParserOfEveryCommand(GetParam().args, GetParam().input)}) {
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "displaycodes: " + std::string(GetParam().line) +
+                                  "\nTry 'displaycodes --help'.\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,6 +199,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {"lcd", "--format=c-array", "", "x"},
                   "argument 1:1: an empty text makes no C array ('{}' is no C before C23)"},
         UsageCase{"RomTakesNoText", {"rom", "x"}, "unexpected argument 'x'"},
+        UsageCase{"RomTakesNoOtherCommand", {"rom", "lcd"}, "unexpected argument 'lcd'"},
+        UsageCase{
+            "OptionBeforeTheCommand", {"--rom", "a00", "lcd", "x"}, "unrecognized option '--rom'"},
+        // The command's own options are checked even after an argument that stops the run.
+        UsageCase{"CommandAfterAStrayArgument",
+                  {"x", "lcd", "--rom"},
+                  "option '--rom' requires an argument"},
         UsageCase{"RomTakesNoTextAfterMarker", {"rom", "--", "x"}, "unexpected argument 'x'"},
         // An empty value is a value, as GNU tools read "--opt=": never the next argument.
         UsageCase{
@@ -210,6 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"WidthNotANumber",
                   {"lcd", "--width=16x2", "x"},
                   "invalid width '16x2' (choose a number from 1 to 40)"},
+        // A flag of any command takes no value, in a command that lacks it too.
+        UsageCase{"FlagOfAnotherCommandWithValue",
+                  {"lcd", "--digits=1", "x"},
+                  "option '--digits' doesn't allow an argument"},
+        UsageCase{"HelpWithValue", {"--help="}, "option '--help' doesn't allow an argument"},
         UsageCase{"ScreenPerMessageTakesNoValue",
                   {"lcd", "--screen-per-message=yes", "x"},
                   "option '--screen-per-message' doesn't allow an argument"},
@@ -262,6 +294,27 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     const ProgramResult version = RunArgs({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("displaycodes (displaytools) ", 0), 0U);
+}
+
+// A parser that knows only the commands the arguments name parses as one that knows them all.
+TEST(Program, ParsesAlikeWhateverCommandsTheParserKnows) {
+    using Runner = ProgramResult (*)(std::vector<std::string>, std::string);
+    for (const Runner run : {&RunOnAFreshParser, &RunOnAParserOfEveryCommand}) {
+        // After the command, another command's name is a TEXT: "x", then "rom" in ASCII.
+        ProgramResult result = run({"lcd", "--format=hex", "x", "rom"}, "");
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "78\n72 6F 6D\n");
+        // 8 lights a to g; L is d, e, f; c is d, e, g; d is b, c, d, e, g (a=0 ... g=6).
+        result = run({"segments", "--format=hex", "8", "lcd"}, "");
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "7F\n38 58 5E\n");
+        // Help and version need no command.
+        EXPECT_EQ(
+            run({"--help"}, "").out.rfind("Usage: displaycodes lcd [OPTION]... [TEXT]...\n", 0),
+            0U);
+        EXPECT_EQ(run({"--version"}, "").out.rfind("displaycodes (displaytools) ", 0), 0U);
+        EXPECT_EQ(run({"rom", "--help"}, "").out.rfind("Usage: displaycodes lcd", 0), 0U);
+    }
 }
 
 TEST(Program, NamesOnlyAHeaderHoldsCanClash) {

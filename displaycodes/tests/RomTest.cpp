@@ -114,6 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"ArrowOnA00", RomName::A00, U"\u2192", false, 0x7E, 1},
         MatchCase{"FullWidthKatakanaOnlyFolded", RomName::A00, U"\u30A2", false, -1, 0},
         MatchCase{"FullWidthKatakanaFolded", RomName::A00, U"\u30A2", true, 0xB1, 1},
+        // Each ROM's folded keys are its own: "No" is the numero sign's compatibility form.
+        MatchCase{"LettersNoAreTheirOwnUnfolded", RomName::Cyrillic, U"No", false, 0x4E, 1},
+        MatchCase{"LettersNoFoldedAreTheNumeroSign", RomName::Cyrillic, U"No", true, 0xCC, 2},
+        MatchCase{"GreekMuOnlyFoldedOnA02", RomName::A02, U"\u03BC", false, -1, 0},
+        MatchCase{"GreekMuFoldedIsTheMicroSignOnA02", RomName::A02, U"\u03BC", true, 0xB5, 1},
         MatchCase{"CgramCodesNeverMatch", RomName::A02, U"", false, -1, 0},
         MatchCase{"AstralCharacter", RomName::A02, U"\U0001F514", false, 0x98, 1}),
     [](const auto& row) { return std::string(row.param.name); });
