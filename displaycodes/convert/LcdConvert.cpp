@@ -44,6 +44,9 @@ constexpr std::int16_t kSlow = -1;
 // Cyrillic, where most texts lie) take step one from a table made once per ROM.
 constexpr std::size_t kFastCodePoints = 0x800;
 using FastTable = std::array<std::int16_t, kFastCodePoints>;
+// Those looked up when the table is made, which a start of the program pays for: up to U+045F
+// (to џ); the others of two bytes are in no ROM and take the full way.
+constexpr char32_t kLookedUpCodePoints = 0x460;
 // The most characters one step of the converter looks at: a key of two code points, or a
 // letter and the mark it composes with, and the one after, which may be another mark.
 constexpr std::size_t kStepWindow = 3;
@@ -69,7 +72,7 @@ const FastTable& FastTableOf(RomName rom) {
     const auto index = static_cast<std::size_t>(rom);
     std::call_once(once[index], [rom, &table = tables[index]] {
         table.fill(kSlow);
-        for (char32_t c = 0; c < table.size(); ++c) {
+        for (char32_t c = 0; c < kLookedUpCodePoints; ++c) {
             const auto alone = DirectMatch(rom, std::u32string_view(&c, 1));
             // A combining mark may compose with the letter before: never on the fast path.
             if (alone && !StartsPairKey(rom, c) && !IsCombiningMark(c)) {
