@@ -94,8 +94,7 @@ const FastTable& FastTableOf(RomName rom) {
 class Converter {
 public:
     explicit Converter(const LcdOptions& options)
-        : m_options(options), m_fast(FastTableOf(options.rom)),
-          m_glyphFallbacks(CgramFont().size()) {}
+        : m_options(options), m_fast(FastTableOf(options.rom)), m_glyphFallbacks() {}
 
     // What Convert does with a character that takes a glyph of the font: appends its cell
     // and says what became of it. `warnings` is null on a walk that only counts them.
@@ -325,6 +324,9 @@ public:
 
     // The last resort of the character of a font glyph, looked up once a run.
     [[nodiscard]] const std::optional<Fallback>& GlyphFallback(std::size_t glyph) {
+        if (m_glyphFallbacks.empty()) {
+            m_glyphFallbacks.resize(CgramFont().size());
+        }
         GlyphFallbackCache& cache = m_glyphFallbacks[glyph];
         if (!cache.known) {
             cache.fallback = FindFallback(CgramFont()[glyph].character);
@@ -476,8 +478,7 @@ public:
     LcdConversion(const MessageList& messages, std::span<const Screen> screens,
                   const LcdOptions& options)
         : m_messages(messages), m_screens(screens), m_options(options), m_converter(options),
-          m_font(CgramFont()), m_count(m_font.size(), 0), m_seenIn(m_font.size(), kNone),
-          m_lostIn(m_font.size(), kNone) {}
+          m_font(CgramFont()) {}
 
     LcdResult Run() {
         LcdResult result;
@@ -579,6 +580,13 @@ private:
             }
             return;
         }
+        if (m_seenIn.empty()) {
+            // Made at the first glyph: most runs need none.
+            m_count.assign(m_font.size(), 0);
+            m_seenIn.assign(m_font.size(), kNone);
+            m_lostIn.assign(m_font.size(), kNone);
+            m_keptIndex.assign(m_font.size(), 0);
+        }
         if (m_seenIn[glyph] != m_spanNumber) {
             m_seenIn[glyph] = m_spanNumber;
             m_count[glyph] = 0;
@@ -664,6 +672,9 @@ private:
     // each glyph takes the lowest slot that no glyph beside it in any of its screens holds
     // yet, or, where all are held, the one held in the fewest of its screens.
     void ChooseSlots() {
+        if (m_kept.empty()) {
+            return;
+        }
         // The screens that keep each glyph, grouped by glyph.
         std::vector<std::size_t> begin(m_font.size() + 1, 0);
         for (const std::size_t glyph : m_kept) {
@@ -795,7 +806,7 @@ private:
     std::vector<std::size_t> m_ranked;
     std::vector<std::uint16_t> m_glyphs;
     std::vector<std::size_t> m_lostIn; // the span in which a glyph lost its slot
-    std::vector<std::size_t> m_keptIndex = std::vector<std::size_t>(CgramFont().size(), 0);
+    std::vector<std::size_t> m_keptIndex;
     std::vector<std::uint16_t> m_kept; // each screen's kept glyphs, in first-use order
     std::vector<std::size_t> m_keptBegin;
     std::vector<std::size_t> m_slotOf; // the slot each glyph prefers in every screen

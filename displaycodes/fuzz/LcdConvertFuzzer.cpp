@@ -107,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     endLine();
 
-    const LcdResult result = ConvertLcd(messages, screens, options);
+    const MessageList list(messages);
+    const LcdResult result = ConvertLcd(list, screens, options);
     FUZZ_CHECK(result.MessageCount() == messages.size());
     // A plan a screen, in the screens' order.
     FUZZ_CHECK(result.screens.size() == screens.size());
@@ -160,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The output says the same codes, a line each in hex (the C forms are the lcd command's
     // target's: a header takes longer to write than the conversion).
-    const std::string out = FormatLcd(result, messages, LcdFormat::Hex, HeaderInfo{});
+    const std::string out = FormatLcd(result, list, LcdFormat::Hex, HeaderInfo{});
     std::string expected;
     for (std::size_t m = 0; m < result.MessageCount(); ++m) {
         const auto codes = result.Codes(m);
