@@ -28,28 +28,6 @@ constexpr int kMaxLinkHops = 40;
 // The signals that end a program that does not catch them, and that a pending name outlives.
 constexpr int kClosingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Closes on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    [[nodiscard]] int Get() const { return m_fd; }
-    // close() can report a delayed write error too.
-    [[nodiscard]] bool Close() {
-        const int fd = std::exchange(m_fd, -1);
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
 // A temporary file's name while it exists, for the closing signals' handler: one slot each for
 // the few writes a process makes at once. A write that finds none free goes on without it.
 constexpr int kFree = 0;

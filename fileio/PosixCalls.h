@@ -7,6 +7,8 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
+#include <utility>
 
 // The system calls that a write makes on POSIX, behind one interface, so that a test can make
 // any of them fail the way a full disk, a read-only folder or a kill would.
@@ -34,6 +36,28 @@ public:
                                      int flags);                        // linkat
     [[nodiscard]] virtual int Rename(const char* from, const char* to); // rename
     [[nodiscard]] virtual int Unlink(const char* path);                 // unlink
+};
+
+// A file descriptor that closes on every way out; fileio's and segpick's POSIX files share it.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    [[nodiscard]] int Get() const { return m_fd; }
+    // close() can report a delayed write error too.
+    [[nodiscard]] bool Close() {
+        const int fd = std::exchange(m_fd, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
 };
 
 // The calls themselves.

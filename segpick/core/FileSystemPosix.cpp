@@ -22,6 +22,7 @@
 namespace segpick {
 namespace {
 
+using displaytools::Descriptor;
 using displaytools::PosixCalls;
 
 // How long a rewrite waits for another program's lock on the file before it gives the save up,
@@ -32,23 +33,6 @@ constexpr long kLockRetryNanoseconds = 20'000'000;
 // The buffer a read starts with, doubled while the file fills it: the usual 41 bytes take no
 // MiB of memory.
 constexpr std::size_t kFirstRead = 4096;
-
-// Closes on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    [[nodiscard]] int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Takes the file's lock without waiting on it: another instance rewriting the same file, or
 // any program that holds the lock, is asked again for a while, and then the save is given up.
