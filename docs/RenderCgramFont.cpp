@@ -1,5 +1,5 @@
 // Renders every glyph of displaycodes' own 5x8 font as LCD cells for the README.
-#include "convert/CgramFont.h"
+#include "lcd/CgramFont.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "convert/CHeader.h"
-#include "convert/LcdConvert.h"
-#include "convert/Message.h"
-#include "convert/MessagesFile.h"
-#include "convert/Rom.h"
-#include "convert/SegmentText.h"
 #include "io/Files.h"
+#include "lcd/LcdConvert.h"
+#include "messages/Message.h"
+#include "messages/MessagesFile.h"
+#include "output/CHeader.h"
+#include "roms/Rom.h"
+#include "segments/SegmentText.h"
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "cli/LcdCommand.h"
 
 #include "cli/Choices.h"
-#include "convert/LcdConvert.h"
-#include "convert/LcdJson.h"
-#include "convert/LcdOutput.h"
+#include "lcd/LcdConvert.h"
+#include "output/LcdJson.h"
+#include "output/LcdOutput.h"
 
 #include "codeconv/core/HexText.h"
 

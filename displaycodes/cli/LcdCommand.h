@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/Command.h"
-#include "convert/LcdOutput.h"
-#include "convert/Rom.h"
+#include "output/LcdOutput.h"
+#include "roms/Rom.h"
 
 #include <cstddef>
 #include <string>

@@ -1,10 +1,10 @@
 #include "cli/PreviewCommand.h"
 
 #include "cli/Choices.h"
-#include "convert/LcdConvert.h"
-#include "convert/Picture.h"
-#include "convert/SegmentPreview.h"
-#include "convert/SegmentText.h"
+#include "lcd/LcdConvert.h"
+#include "preview/Picture.h"
+#include "preview/SegmentPreview.h"
+#include "segments/SegmentText.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/Command.h"
-#include "convert/LcdPreview.h"
-#include "convert/PreviewStyle.h"
+#include "preview/LcdPreview.h"
+#include "preview/PreviewStyle.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 #include "cli/RomCommand.h"
 
 #include "cli/Choices.h"
-#include "convert/RomOutput.h"
+#include "output/RomOutput.h"
 
 #include <CLI/CLI.hpp>
 

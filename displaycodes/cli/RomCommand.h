@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
-#include "convert/Rom.h"
+#include "roms/Rom.h"
 
 namespace displaycodes {
 

@@ -1,7 +1,7 @@
 #include "cli/SegmentsCommand.h"
 
 #include "cli/Choices.h"
-#include "convert/SegmentText.h"
+#include "segments/SegmentText.h"
 
 #include <CLI/CLI.hpp>
 

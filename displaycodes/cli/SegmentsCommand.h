@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
-#include "convert/SegmentOutput.h"
+#include "output/SegmentOutput.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 // the options; the rest is read as UTF-8 (a byte that starts no character is the character
 // of its value), a message a line, and a line of a form feed alone starts another screen.
 #include "FuzzCheck.h"
-#include "convert/CgramFont.h"
-#include "convert/LcdConvert.h"
-#include "convert/LcdOutput.h"
-#include "convert/Lookalikes.h"
+#include "lcd/CgramFont.h"
+#include "lcd/LcdConvert.h"
+#include "lcd/Lookalikes.h"
+#include "output/LcdOutput.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -4,7 +4,7 @@
 // reader's on the same bytes.
 #include "FuzzCheck.h"
 #include "cli/LcdCommand.h"
-#include "convert/MessagesFile.h"
+#include "messages/MessagesFile.h"
 
 #include <CLI/CLI.hpp>
 

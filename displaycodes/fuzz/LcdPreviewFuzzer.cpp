@@ -4,7 +4,7 @@
 // free slot) and its eight rows, each message a length byte and its codes. The preview must
 // draw what the codes and the plans say, whatever they hold.
 #include "FuzzCheck.h"
-#include "convert/LcdPreview.h"
+#include "preview/LcdPreview.h"
 
 #include <algorithm>
 #include <cstddef>

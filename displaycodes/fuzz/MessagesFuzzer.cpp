@@ -1,8 +1,8 @@
 // The messages-file reader alone over any bytes: the first byte picks the encoding, the rest
 // is the file. What it reads has to be what it would read again from its own lines.
 #include "FuzzCheck.h"
-#include "convert/MessagesFile.h"
-#include "convert/Unicode.h"
+#include "messages/MessagesFile.h"
+#include "text/Unicode.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "convert/CHeader.h"
+#include "output/CHeader.h"
 
-#include "convert/LcdOutput.h"
-#include "convert/MessagesFile.h"
+#include "messages/MessagesFile.h"
+#include "output/LcdOutput.h"
 
 #include <gtest/gtest.h>
 

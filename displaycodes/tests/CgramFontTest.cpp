@@ -1,4 +1,4 @@
-#include "convert/CgramFont.h"
+#include "lcd/CgramFont.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "convert/Fallbacks.h"
+#include "lcd/Fallbacks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "cli/Program.h"
-#include "convert/CgramFont.h"
+#include "lcd/CgramFont.h"
 
 #include <nlohmann/json.hpp>
 

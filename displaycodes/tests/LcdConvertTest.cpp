@@ -1,8 +1,8 @@
-#include "convert/LcdConvert.h"
-#include "convert/CgramFont.h"
-#include "convert/Lookalikes.h"
-#include "convert/MessagesFile.h"
-#include "convert/Unicode.h"
+#include "lcd/LcdConvert.h"
+#include "lcd/CgramFont.h"
+#include "lcd/Lookalikes.h"
+#include "messages/MessagesFile.h"
+#include "text/Unicode.h"
 
 #include "codeconv/tests/TestTables.h"
 

@@ -1,4 +1,4 @@
-#include "convert/LcdOutput.h"
+#include "output/LcdOutput.h"
 
 #include <gtest/gtest.h>
 

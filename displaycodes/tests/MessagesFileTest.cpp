@@ -1,6 +1,6 @@
-#include "convert/MessagesFile.h"
-#include "convert/LcdConvert.h"
-#include "convert/Unicode.h"
+#include "messages/MessagesFile.h"
+#include "lcd/LcdConvert.h"
+#include "text/Unicode.h"
 
 #include <gtest/gtest.h>
 

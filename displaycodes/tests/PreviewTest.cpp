@@ -1,9 +1,9 @@
 #include "cli/Program.h"
-#include "convert/CgramFont.h"
-#include "convert/LcdConvert.h"
-#include "convert/MessagesFile.h"
-#include "convert/RomGlyphs.h"
-#include "convert/Unicode.h"
+#include "lcd/CgramFont.h"
+#include "lcd/LcdConvert.h"
+#include "messages/MessagesFile.h"
+#include "preview/CellGlyph.h"
+#include "text/Unicode.h"
 
 #include <gtest/gtest.h>
 

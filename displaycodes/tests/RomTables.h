@@ -3,7 +3,7 @@
 // The project's ROM tables read apart from the product: the TSV files as plain text, and the
 // Russian letters and their Latin twins written down from the alphabet.
 
-#include "convert/Rom.h"
+#include "roms/Rom.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "convert/Rom.h"
+#include "roms/Rom.h"
 
 #include "RomTables.h"
-#include "convert/Unicode.h"
+#include "text/Unicode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "convert/CgramFont.h"
-#include "convert/LcdConvert.h"
-#include "convert/MessagesFile.h"
+#include "lcd/CgramFont.h"
+#include "lcd/LcdConvert.h"
+#include "messages/MessagesFile.h"
 
 #include <gtest/gtest.h>
 

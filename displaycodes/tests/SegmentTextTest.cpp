@@ -1,5 +1,5 @@
-#include "convert/SegmentText.h"
-#include "convert/SegmentOutput.h"
+#include "segments/SegmentText.h"
+#include "output/SegmentOutput.h"
 
 #include <gtest/gtest.h>
 

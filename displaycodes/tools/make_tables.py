@@ -3,13 +3,13 @@
 
     displaycodes/tools/make_tables.py
 
-- convert/RomData.inc: the three character ROMs from data/roms/*.tsv, each code's text, status
+- roms/RomData.inc: the three character ROMs from data/roms/*.tsv, each code's text, status
   and compatibility form (NFKC), so a look-up needs no Unicode library at run time;
-- convert/UnicodeData.inc: the NFKC and NFKD forms and the canonical compositions that can lead
+- text/UnicodeData.inc: the NFKC and NFKD forms and the canonical compositions that can lead
   to a character some ROM or the custom font shows; nothing else is kept;
-- convert/FallbackData.inc: for the letters of the Latin, Greek and Cyrillic blocks, the same
+- lcd/FallbackData.inc: for the letters of the Latin, Greek and Cyrillic blocks, the same
   letter in the other case and the base letter without marks, the converter's last resorts;
-- convert/GlyphData.inc: the dots of every code of A00 and A02 from data/glyphs/*.tsv, which the
+- roms/GlyphData.inc: the dots of every code of A00 and A02 from data/glyphs/*.tsv, which the
   preview draws (their licence, data/glyphs/LICENSE-wokwi-elements, goes with them).
 
 Run it after changing a table; the core test checks the built-in ROMs and glyphs against the TSV
@@ -174,7 +174,7 @@ def write_glyphs():
             out.append("    {{" + ", ".join(f"0x{row:02X}" for row in rows) + f"}}}}, // 0x{code:02X}")
         out.append("}};")
         out.append("")
-    (HERE / "convert" / "GlyphData.inc").write_text("\n".join(out), encoding="utf-8")
+    (HERE / "roms" / "GlyphData.inc").write_text("\n".join(out), encoding="utf-8")
 
 
 def main():
@@ -194,7 +194,7 @@ def main():
             out.append(f"    {{{literal(text)}, RomStatus::{status}, {folded_literal}}}, // 0x{code:02X}")
         out.append("}};")
         out.append("")
-    (HERE / "convert" / "RomData.inc").write_text("\n".join(out), encoding="utf-8")
+    (HERE / "roms" / "RomData.inc").write_text("\n".join(out), encoding="utf-8")
 
     # Letters a custom glyph may exist for, besides what the ROMs show.
     reachable = set(shown)
@@ -233,7 +233,7 @@ def main():
         out.append(f"    {{0x{base:04X}, 0x{mark:04X}, 0x{composed:04X}}},")
     out.append("};")
     out.append("")
-    (HERE / "convert" / "UnicodeData.inc").write_text("\n".join(out), encoding="utf-8")
+    (HERE / "text" / "UnicodeData.inc").write_text("\n".join(out), encoding="utf-8")
 
     out = ["// Written by displaycodes/tools/make_tables.py; do not edit.",
            f"// Unicode {unicodedata.unidata_version}: letters of the Latin, Greek and Cyrillic blocks.",
@@ -245,7 +245,7 @@ def main():
             out.append(f"    {{0x{point:04X}, 0x{other:04X}}},")
         out.append("};")
         out.append("")
-    (HERE / "convert" / "FallbackData.inc").write_text("\n".join(out), encoding="utf-8")
+    (HERE / "lcd" / "FallbackData.inc").write_text("\n".join(out), encoding="utf-8")
 
 
 if __name__ == "__main__":

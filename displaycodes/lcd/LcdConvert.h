@@ -1,0 +1,102 @@
+#pragma once
+
+#include "lcd/CgramFont.h"
+#include "messages/Message.h"
+#include "messages/MessagesFile.h"
+#include "roms/Rom.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace displaycodes {
+
+struct LcdOptions {
+    RomName rom = RomName::Cyrillic;
+    bool lookalikes = true;
+    bool cgram = true;
+    bool fallbacks = true; // the other case, the letter without its marks
+    std::size_t width = 0; // a message of more cells warns; 0 checks nothing
+};
+
+// The controller has eight custom characters; a message writes slot s as 0x08 + s, the ROM's
+// mirror of 0x00-0x07, so no message holds a zero byte.
+inline constexpr std::size_t kCgramSlots = 8;
+inline constexpr std::uint8_t kCgramMirror = 0x08;
+inline constexpr std::uint8_t kUnknownCode = 0x3F; // "?"
+
+struct CustomCharacter {
+    char32_t character;
+    GlyphRows rows;
+};
+
+// One screen's custom characters: cgram[s] is slot s, up to the last slot the screen uses; a
+// slot it leaves free (character 0) holds no dots. A glyph that several screens keep has the
+// same slot in each wherever their other glyphs allow, so that firmware which rewrites only
+// the slots that differ between two screens rewrites few.
+struct ScreenPlan {
+    std::string name;
+    std::size_t firstMessage = 0;
+    std::size_t messageCount = 0;
+    std::vector<CustomCharacter> cgram;
+    std::uint8_t slotMask = 0; // bit s set where the screen's codes use slot s
+};
+
+// An allocator that leaves new elements as they are: the converter writes every code it makes
+// room for, and zeroing the room first would cost a pass over all of it.
+template <typename T> struct UninitializedAllocator : std::allocator<T> {
+    UninitializedAllocator() = default;
+    template <typename U>
+    explicit UninitializedAllocator(const UninitializedAllocator<U>& /*other*/) noexcept {}
+    template <typename U> struct rebind { using other = UninitializedAllocator<U>; };
+    template <typename U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    template <typename U, typename... Args> void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+using CodeBytes = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
+
+struct LcdResult {
+    // The codes of all messages one after another, and where each message's codes end.
+    CodeBytes bytes;
+    // 32 bits hold any count: the input limit of 256 MiB makes at most 6 codes a byte.
+    std::vector<std::uint32_t> ends;
+    std::vector<ScreenPlan> screens;
+    std::vector<Diagnostic> warnings;
+    // A text that does not decode, where the reader left the texts to the converter
+    // (TextCheck::Later): nothing else of the result counts.
+    std::optional<Diagnostic> error;
+
+    [[nodiscard]] std::size_t MessageCount() const { return ends.size(); }
+    [[nodiscard]] std::span<const std::uint8_t> Codes(std::size_t message) const {
+        const std::size_t begin = message == 0 ? 0 : ends[message - 1];
+        return std::span<const std::uint8_t>(bytes).subspan(begin, ends[message] - begin);
+    }
+};
+
+// Converts all messages for one display: each character is the ROM's own code, else a
+// look-alike that the ROM shows, else a custom character, else (with a warning) its other
+// case or its letter without marks where the ROM shows that, else "?" and a warning.
+// Each screen has up to 8 custom characters of its own; where it needs more, the characters
+// without such a last resort keep slots first, then the most used, then the first used. The
+// screens are contiguous runs of the messages in order; none at all is one screen of all.
+// A message of more than options.width cells warns (CheckMessageWidth).
+[[nodiscard]] LcdResult ConvertLcd(const MessageList& messages, std::span<const Screen> screens,
+                                   const LcdOptions& options);
+
+[[nodiscard]] LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options);
+
+// A warning where a message of `cells` codes does not fit a line of `width` cells, placed at
+// the character that gives cell width + 1 (converted again with `options` to find it):
+// "message 'title' is 17 characters; the line holds 16". nullopt where it fits.
+[[nodiscard]] std::optional<Diagnostic> CheckMessageWidth(const Message& message, std::size_t cells,
+                                                          std::size_t width,
+                                                          const LcdOptions& options);
+
+} // namespace displaycodes

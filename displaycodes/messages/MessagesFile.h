@@ -1,0 +1,114 @@
+#pragma once
+
+#include "messages/Message.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace displaycodes {
+
+enum class InputEncoding { Utf8, Windows1251 };
+
+struct FileMessages;
+class MessageList;
+struct MessagesFileResult;
+// When a UTF-8 file's texts are checked: as they are read, or Later, by the first walk that
+// takes them as UTF-8 (Message::utf8), which must then stop at the first that does not decode.
+// A Later check still gives a text's error before any error of the file's form after it.
+enum class TextCheck { Now, Later };
+[[nodiscard]] MessagesFileResult ReadMessagesFile(std::string bytes, const std::string& source,
+                                                  InputEncoding encoding,
+                                                  TextCheck check = TextCheck::Now);
+[[nodiscard]] std::optional<Diagnostic> CheckNames(const MessageList& messages,
+                                                   std::string_view prefix,
+                                                   const std::vector<std::string>& taken);
+
+// The messages of a run. Those of a file are kept as the file's own bytes and decoded again
+// each time they are walked, one at a time into one Message, so that a file of many short
+// messages costs little more than its size; the TEXT arguments, and messages made in memory,
+// are kept as they are, after the file's.
+class MessageList {
+public:
+    MessageList() = default;
+    // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): a vector is a list
+    MessageList(std::vector<Message> messages);
+
+    [[nodiscard]] std::size_t size() const { return FileCount() + m_extra.size(); }
+    [[nodiscard]] bool empty() const { return size() == 0; }
+
+    // What a walk gives of each text: decoded, as its UTF-8 bytes where it has them (Message::
+    // utf8; else decoded), or nothing.
+    enum class Text { Decoded, Utf8, None };
+    // Calls `visit` with messages first .. first + count - 1 in order, and each one's index. The
+    // Message is valid during the call only.
+    using Visitor = std::function<void(const Message&, std::size_t)>;
+    void ForEach(std::size_t first, std::size_t count, const Visitor& visit,
+                 Text text = Text::Decoded) const;
+    void ForEach(const Visitor& visit, Text text = Text::Decoded) const {
+        ForEach(0, size(), visit, text);
+    }
+
+    [[nodiscard]] Message At(std::size_t index) const;
+    // Whether every text is known to decode; else the first walk of Text::Utf8 finds out.
+    [[nodiscard]] bool TextsChecked() const;
+    // About as many characters as the texts have: the bytes they were read from.
+    [[nodiscard]] std::size_t TextSizeHint() const;
+    [[nodiscard]] std::vector<Message> ToVector() const;
+    void Append(Message message) { m_extra.push_back(std::move(message)); }
+
+private:
+    friend MessagesFileResult ReadMessagesFile(std::string, const std::string&, InputEncoding,
+                                               TextCheck);
+    friend std::optional<Diagnostic> CheckNames(const MessageList&, std::string_view,
+                                                const std::vector<std::string>&);
+    [[nodiscard]] std::size_t FileCount() const;
+
+    std::shared_ptr<const FileMessages> m_file;
+    std::vector<Message> m_extra;
+};
+
+// A messages file read as a MessageList, or the first error that stops reading it.
+struct MessagesFileResult {
+    MessageList messages;
+    std::vector<Screen> screens; // the file's screens in order; one unnamed where it has none
+    std::vector<Diagnostic> warnings;
+    std::optional<Diagnostic> error;
+};
+
+// Messages, or the first error that stops reading them.
+struct MessagesResult {
+    std::vector<Message> messages;
+    std::vector<Screen> screens; // the file's screens in order; one unnamed where it has none
+    std::vector<Diagnostic> warnings;
+    std::optional<Diagnostic> error;
+};
+
+// A messages file: each line that is not blank and does not start with "#" is
+// "NAME = TEXT", NAME a C identifier, TEXT everything after the first "=" trimmed of spaces
+// and tabs, or "[NAME]", which starts the screen NAME: the messages up to the next such line
+// are shown together. A file with screens has every message in one; a screen without
+// messages is a warning. `source` names the file in diagnostics. (ReadMessagesFile is
+// declared above.)
+// The same, with the messages as a vector.
+[[nodiscard]] MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& source,
+                                               InputEncoding encoding);
+
+// The TEXT argument numbered `number` (from 1): the message "message<number>".
+[[nodiscard]] MessagesResult ArgumentMessage(std::string_view bytes, std::size_t number,
+                                             InputEncoding encoding);
+
+[[nodiscard]] bool IsCIdentifier(std::string_view text);
+
+// An error where two messages share a name, or where a name with its prefix is no name a C
+// or C++ compiler takes (a keyword, or one the header itself uses).
+[[nodiscard]] std::optional<Diagnostic> CheckNames(const MessageList& messages,
+                                                   std::string_view prefix,
+                                                   const std::vector<std::string>& taken);
+
+} // namespace displaycodes

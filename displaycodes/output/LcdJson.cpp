@@ -1,0 +1,153 @@
+#include "output/LcdJson.h"
+
+#include "text/Unicode.h"
+
+#include <nlohmann/json.hpp>
+
+namespace displaycodes {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+[[nodiscard]] Json Codes(std::span<const std::uint8_t> codes) {
+    Json list = Json::array();
+    for (const std::uint8_t code : codes) {
+        list.push_back(code);
+    }
+    return list;
+}
+
+// A file's line, or null for a TEXT argument, which has none.
+[[nodiscard]] Json Line(const SourcePlace& place) {
+    return place.line == 0 ? Json(nullptr) : Json(place.line);
+}
+
+[[nodiscard]] Json CustomCharacterJson(const CustomCharacter& glyph, std::size_t slot) {
+    Json rows = Json::array();
+    for (const std::uint8_t row : glyph.rows) {
+        rows.push_back(row);
+    }
+    return Json{{"slot", slot},
+                {"code", kCgramMirror + slot},
+                {"character", CodePointName(glyph.character)},
+                {"text", ToUtf8(std::u32string_view(&glyph.character, 1))},
+                {"rows", std::move(rows)}};
+}
+
+[[nodiscard]] Json WarningJson(const Diagnostic& warning) {
+    Json written = nullptr;
+    if (!warning.writtenCodes.empty()) {
+        written =
+            Json{{"text", ToUtf8(warning.writtenText)}, {"codes", Codes(warning.writtenCodes)}};
+    }
+    return Json{
+        {"kind", DiagnosticKindText(warning.kind)},
+        {"source", warning.place.source},
+        {"line", Line(warning.place)},
+        {"column", warning.place.column},
+        {"text", warning.text},
+        {"character", warning.character ? Json(CodePointName(*warning.character)) : Json(nullptr)},
+        {"characterText", warning.character
+                              ? Json(ToUtf8(std::u32string_view(&*warning.character, 1)))
+                              : Json(nullptr)},
+        {"written", std::move(written)}};
+}
+
+} // namespace
+
+namespace {
+
+// `value` as dump(2) writes it `depth` levels in: its lines after the first indented so.
+void AppendJson(std::string& out, const Json& value, std::size_t depth) {
+    // File names are bytes, which need not be UTF-8: such a byte is written as U+FFFD.
+    const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
+    const std::string indent(depth * 2, ' ');
+    for (const char c : text) {
+        out += c;
+        if (c == '\n') {
+            out += indent;
+        }
+    }
+}
+
+// "key": and the value, as a member of an object `depth` levels in.
+void AppendMember(std::string& out, std::string_view key, const Json& value, std::size_t depth,
+                  bool last) {
+    out += std::string(depth * 2, ' ');
+    AppendJson(out, Json(key), depth);
+    out += ": ";
+    AppendJson(out, value, depth);
+    out += last ? "\n" : ",\n";
+}
+
+} // namespace
+
+// The document is written as nlohmann's dump(2) writes it whole, but a message at a time, so
+// that it never stands in memory: each message is one small document of its own.
+void WriteLcdJson(const LcdResult& result, const MessageList& messages,
+                  std::span<const Diagnostic> warnings, const LcdJsonInfo& info, TextOut& out) {
+    const LcdOptions& options = info.options;
+    std::string& text = out.buffer;
+    text += "{\n";
+    AppendMember(text, "rom", Json(RomNameText(options.rom)), 1, false);
+    AppendMember(text, "options",
+                 Json{{"lookalikes", options.lookalikes},
+                      {"cgram", options.cgram},
+                      {"fallbacks", options.fallbacks},
+                      {"width", options.width == 0 ? Json(nullptr) : Json(options.width)},
+                      {"screenPerMessage", info.screenPerMessage}},
+                 1, false);
+    text += result.screens.empty() ? "  \"screens\": []" : "  \"screens\": [\n";
+    for (std::size_t s = 0; s < result.screens.size(); ++s) {
+        const ScreenPlan& plan = result.screens[s];
+        Json cgram = Json::array();
+        for (std::size_t slot = 0; slot < plan.cgram.size(); ++slot) {
+            if (((plan.slotMask >> slot) & 1U) != 0) {
+                cgram.push_back(CustomCharacterJson(plan.cgram[slot], slot));
+            }
+        }
+        text += "    {\n";
+        AppendMember(text, "name", Json(plan.name), 3, false);
+        AppendMember(text, "slotMask", Json(plan.slotMask), 3, false);
+        AppendMember(text, "customCharacters", cgram, 3, false);
+        text += plan.messageCount == 0 ? "      \"messages\": []" : "      \"messages\": [\n";
+        messages.ForEach(plan.firstMessage, plan.messageCount,
+                         [&](const Message& message, std::size_t m) {
+                             text += "        ";
+                             AppendJson(text,
+                                        Json{{"name", message.name},
+                                             {"text", ToUtf8(message.text)},
+                                             {"codes", Codes(result.Codes(m))},
+                                             {"source", message.place.source},
+                                             {"line", Line(message.place)},
+                                             {"column", message.place.column}},
+                                        4);
+                             text += m + 1 == plan.firstMessage + plan.messageCount ? "\n" : ",\n";
+                             out.Spill();
+                         });
+        text += plan.messageCount == 0 ? "\n    }" : "      ]\n    }";
+        text += s + 1 == result.screens.size() ? "\n  ],\n" : ",\n";
+    }
+    if (result.screens.empty()) {
+        text += ",\n";
+    }
+    text += warnings.empty() ? "  \"warnings\": []" : "  \"warnings\": [\n";
+    for (std::size_t w = 0; w < warnings.size(); ++w) {
+        text += "    ";
+        AppendJson(text, WarningJson(warnings[w]), 2);
+        text += w + 1 == warnings.size() ? "\n  ]" : ",\n";
+        out.Spill();
+    }
+    text += "\n}\n";
+}
+
+std::string FormatLcdJson(const LcdResult& result, std::span<const Message> messages,
+                          std::span<const Diagnostic> warnings, const LcdJsonInfo& info) {
+    TextOut out;
+    WriteLcdJson(result, MessageList(std::vector<Message>(messages.begin(), messages.end())),
+                 warnings, info, out);
+    return std::move(out.buffer);
+}
+
+} // namespace displaycodes

@@ -1,0 +1,39 @@
+#include "roms/RomGlyphs.h"
+
+namespace displaycodes {
+
+namespace {
+
+#include "roms/GlyphData.inc"
+
+// The span of codes where the Cyrillic ROM's source says it draws as A00 does.
+constexpr std::uint8_t kFirstSharedCode = 0x20;
+constexpr std::uint8_t kLastSharedCode = 0x7D;
+
+} // namespace
+
+std::span<const GlyphRows> BuiltInGlyphs(RomName rom) {
+    switch (rom) {
+    case RomName::A00:
+        return kA00Glyphs;
+    case RomName::A02:
+        return kA02Glyphs;
+    case RomName::Cyrillic:
+        break;
+    }
+    return {};
+}
+
+std::optional<GlyphRows> RomDots(RomName rom, std::uint8_t code) {
+    if (rom != RomName::Cyrillic) {
+        return BuiltInGlyphs(rom)[code];
+    }
+    const RomCell& cell = RomCells(RomName::Cyrillic)[code];
+    if (IsUsable(cell) && code >= kFirstSharedCode && code <= kLastSharedCode &&
+        cell.text == RomCells(RomName::A00)[code].text) {
+        return kA00Glyphs[code];
+    }
+    return std::nullopt;
+}
+
+} // namespace displaycodes
