@@ -29,6 +29,15 @@ if grep -nE '^\s*#\s*include\s*"core/' $(printf '%s\n' "${sources[@]}" | grep '^
     exit 1
 fi
 
+# displaycodes and the file writer keep their functions short enough to read at once: a longer
+# one is split into named steps. Tests and fuzz targets are left out.
+mapfile -t product < <(printf '%s\n' "${sources[@]}" | grep -E '^(displaycodes|fileio)/' |
+                           grep -vE '/(tests|fuzz)/')
+if ! python3 "$root/scripts/function-length.py" --limit 60 "${product[@]}"; then
+    echo "lint: a function above is longer than 60 lines; split it into named steps" >&2
+    exit 1
+fi
+
 # Every translation unit, each through the build that compiles it: the default build, then
 # the fuzz targets (clang) and the Windows-only sources (mingw-w64) through theirs.
 units_of() { # compile_commands.json -> the tracked .cpp files it compiles
