@@ -37,24 +37,22 @@ void AddInputOptions(CLI::App& command, InputOptions& input, OutputOptions& outp
                       ->type_name("FILE")
                       ->check(NotEmpty("input file name"));
     command.add_option("--input-encoding", input.encoding)
-        ->transform(Choices<InputEncoding>("input encoding",
-                                           {{"utf-8", InputEncoding::Utf8},
-                                            {"UTF-8", InputEncoding::Utf8},
-                                            {"windows-1251", InputEncoding::Windows1251},
-                                            {"cp1251", InputEncoding::Windows1251}},
-                                           " (choose utf-8 or windows-1251)"));
+        ->transform(Choices<InputEncoding>("input encoding", kEncodingChoices));
     command.add_flag("--strict", output.strict);
     command.add_option("TEXT", input.texts);
 }
 
-CLI::Option* AddRomOption(CLI::App& command, RomName& rom) {
-    std::vector<std::pair<std::string, RomName>> names;
-    names.reserve(kRomNames.size());
-    for (const RomName name : kRomNames) {
-        names.emplace_back(RomNameText(name), name);
+std::vector<Choice<RomName>> RomChoices() {
+    std::vector<Choice<RomName>> choices;
+    choices.reserve(kRoms.size());
+    for (const RomInfo& info : kRoms) {
+        choices.push_back({info.name, info.rom, info.about});
     }
-    return command.add_option("--rom", rom)
-        ->transform(Choices<RomName>("ROM", std::move(names), " (choose cyrillic, a00 or a02)"));
+    return choices;
+}
+
+CLI::Option* AddRomOption(CLI::App& command, RomName& rom) {
+    return command.add_option("--rom", rom)->transform(Choices<RomName>("ROM", RomChoices()));
 }
 
 void AddPrefixOption(CLI::App& command, std::string& prefix) {
@@ -203,48 +201,50 @@ ChosenWiring ChooseWiring(const WiringOptions& options) {
     return chosen;
 }
 
-MessagesInput ReadMessages(const InputOptions& options, const InputReader& readInput,
-                           TextCheck check) {
-    MessagesInput result;
-    const bool fromFile = options.given != nullptr && options.given->count() > 0;
-    if (!fromFile && options.texts.empty()) {
-        result.error = "nothing to convert: give a TEXT or -i FILE";
-        return result;
+namespace {
+
+// The -i file's messages, screens and warnings into `result`; false with its error.
+bool ReadInputFile(const InputOptions& options, const InputReader& readInput, TextCheck check,
+                   MessagesInput& result) {
+    std::string error;
+    const bool standardInput = options.path == "-";
+    const std::string source = standardInput ? "<stdin>" : options.path;
+    std::optional<std::string> bytes =
+        standardInput ? readInput(error) : ReadWholeFile(options.path, kInputLimit, error);
+    if (!bytes) {
+        result.error = "cannot read '" + source + "': " + error;
+        return false;
     }
-    if (fromFile) {
-        std::string error;
-        const bool standardInput = options.path == "-";
-        const std::string source = standardInput ? "<stdin>" : options.path;
-        std::optional<std::string> bytes =
-            standardInput ? readInput(error) : ReadWholeFile(options.path, kInputLimit, error);
-        if (!bytes) {
-            result.error = "cannot read '" + source + "': " + error;
-            return result;
-        }
-        MessagesFileResult file =
-            ReadMessagesFile(std::move(*bytes), source, options.encoding, check);
-        if (file.error) {
-            result.error = DiagnosticText(*file.error, "");
-            return result;
-        }
-        result.messages = std::move(file.messages);
-        result.screens = std::move(file.screens);
-        result.warnings = std::move(file.warnings);
+    MessagesFileResult file = ReadMessagesFile(std::move(*bytes), source, options.encoding, check);
+    if (file.error) {
+        result.error = DiagnosticText(*file.error, "");
+        return false;
     }
-    // Arguments come in the system's own encoding, which is UTF-8 here and converted from
-    // UTF-16 on Windows: --input-encoding is the files'.
-    const std::size_t fileMessages = result.messages.size();
+    result.messages = std::move(file.messages);
+    result.screens = std::move(file.screens);
+    result.warnings = std::move(file.warnings);
+    return true;
+}
+
+// Each TEXT argument a message after the file's; false with the first one's error.
+// Arguments come in the system's own encoding, which is UTF-8 here and converted from UTF-16
+// on Windows: --input-encoding is the files'.
+bool AppendArguments(const InputOptions& options, MessagesInput& result) {
     for (std::size_t i = 0; i < options.texts.size(); ++i) {
         MessagesResult argument = ArgumentMessage(options.texts[i], i + 1, InputEncoding::Utf8);
         if (argument.error) {
             result.error = DiagnosticText(*argument.error, "");
-            return result;
+            return false;
         }
         result.messages.Append(std::move(argument.messages.front()));
     }
-    // TEXT arguments join the one screen of a file without screens (or make it, without a
-    // file); after a file with screens they are the screen "arguments" of their own, so that
-    // they change no plan of the file's screens.
+    return true;
+}
+
+// TEXT arguments join the one screen of a file without screens (or make it, without a file);
+// after a file with screens they are the screen "arguments" of their own, so that they change
+// no plan of the file's screens; a file's screen of that name is an error.
+void PlaceArguments(const InputOptions& options, std::size_t fileMessages, MessagesInput& result) {
     if (result.screens.empty()) {
         result.screens.push_back(Screen{{}, SourcePlace{}, 0, 0});
     } else if (!result.screens.back().name.empty() && !options.texts.empty()) {
@@ -255,7 +255,7 @@ MessagesInput ReadMessages(const InputOptions& options, const InputReader& readI
                                                  "' is the TEXT arguments' own; give the "
                                                  "file's screen another name"},
                     "");
-                return result;
+                return;
             }
         }
         result.screens.push_back(Screen{std::string(kArgumentsScreen),
@@ -263,6 +263,25 @@ MessagesInput ReadMessages(const InputOptions& options, const InputReader& readI
     }
     result.screens.back().messageCount =
         result.messages.size() - result.screens.back().firstMessage;
+}
+
+} // namespace
+
+MessagesInput ReadMessages(const InputOptions& options, const InputReader& readInput,
+                           TextCheck check) {
+    MessagesInput result;
+    const bool fromFile = options.given != nullptr && options.given->count() > 0;
+    if (!fromFile && options.texts.empty()) {
+        result.error = "nothing to convert: give a TEXT or -i FILE";
+        return result;
+    }
+    if (fromFile && !ReadInputFile(options, readInput, check, result)) {
+        return result;
+    }
+    const std::size_t fileMessages = result.messages.size();
+    if (AppendArguments(options, result)) {
+        PlaceArguments(options, fileMessages, result);
+    }
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ChoiceList.h"
 #include "io/Files.h"
 #include "lcd/LcdConvert.h"
 #include "messages/Message.h"
@@ -51,6 +52,16 @@ struct CommandOutput {
     // The whole output as one text, made by `write` where that is set.
     [[nodiscard]] std::string Text() const;
 };
+
+// The names --input-encoding takes, the default first.
+inline constexpr Choice<InputEncoding> kEncodingChoices[] = {
+    {"utf-8", InputEncoding::Utf8},
+    {"UTF-8", InputEncoding::Utf8},
+    {"windows-1251", InputEncoding::Windows1251},
+    {"cp1251", InputEncoding::Windows1251},
+};
+// The names --rom takes (kRoms), the default first.
+[[nodiscard]] std::vector<Choice<RomName>> RomChoices();
 
 // -o, on every command.
 void AddOutputOptions(CLI::App& command, OutputOptions& options);

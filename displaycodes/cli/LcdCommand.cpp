@@ -1,6 +1,7 @@
 #include "cli/LcdCommand.h"
 
 #include "cli/Choices.h"
+#include "cli/Commands.h"
 #include "lcd/LcdConvert.h"
 #include "output/LcdJson.h"
 #include "output/LcdOutput.h"
@@ -16,25 +17,15 @@
 
 namespace displaycodes {
 
-CLI::App* AddLcdCommand(CLI::App& app, LcdCommandOptions& options) {
-    CLI::App* command = app.add_subcommand("lcd");
-    AddInputOptions(*command, options.input, options.output);
-    AddOutputOptions(*command, options.output);
-    command->add_option("--format", options.format)
-        ->transform(Choices<LcdFormat>("format",
-                                       {{"c-string", LcdFormat::CString},
-                                        {"c-array", LcdFormat::CArray},
-                                        {"hex", LcdFormat::Hex},
-                                        {"header", LcdFormat::Header},
-                                        {"extern-header", LcdFormat::ExternHeader},
-                                        {"source", LcdFormat::Source},
-                                        {"json", LcdFormat::Json}},
-                                       " for lcd (choose c-string, c-array, hex, header, "
-                                       "extern-header, source or json)"));
-    AddPrefixOption(*command, options.prefix);
-    AddHeaderOption(*command, options.include);
-    AddConversionOptions(*command, options.conversion);
-    command->add_option("--width", options.width)
+void DeclareLcdCommand(CLI::App& command, LcdCommandOptions& options) {
+    AddInputOptions(command, options.input, options.output);
+    AddOutputOptions(command, options.output);
+    command.add_option("--format", options.format)
+        ->transform(Choices<LcdFormat>("format", kLcdFormatChoices, kLcdName));
+    AddPrefixOption(command, options.prefix);
+    AddHeaderOption(command, options.include);
+    AddConversionOptions(command, options.conversion);
+    command.add_option("--width", options.width)
         ->check(CLI::Validator(
             [](const std::string& value) -> std::string {
                 const bool digits = !value.empty() && value.size() <= 2 &&
@@ -46,7 +37,6 @@ CLI::App* AddLcdCommand(CLI::App& app, LcdCommandOptions& options) {
                        std::to_string(kMaxWidth) + ")";
             },
             ""));
-    return command;
 }
 
 CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader& readInput) {
@@ -128,7 +118,7 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     if (!options.prefix.empty()) {
         shown.push_back("--prefix=" + options.prefix);
     }
-    header.command = CommandLineText("lcd", shown);
+    header.command = CommandLineText(kLcdName, shown);
     output.write = [shared, format = options.format, header](TextOut& out) {
         WriteLcd(shared->second, shared->first, format, header, out);
     };

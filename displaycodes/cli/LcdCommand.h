@@ -12,6 +12,17 @@ namespace displaycodes {
 // The longest line of a character LCD controller, in cells.
 inline constexpr std::size_t kMaxWidth = 40;
 
+// The names --format takes, the default first.
+inline constexpr Choice<LcdFormat> kLcdFormatChoices[] = {
+    {"c-string", LcdFormat::CString},
+    {"c-array", LcdFormat::CArray},
+    {"hex", LcdFormat::Hex},
+    {"header", LcdFormat::Header},
+    {"extern-header", LcdFormat::ExternHeader},
+    {"source", LcdFormat::Source},
+    {"json", LcdFormat::Json},
+};
+
 struct LcdCommandOptions {
     InputOptions input;
     OutputOptions output;
@@ -22,8 +33,8 @@ struct LcdCommandOptions {
     std::size_t width = 0; // --width=N, 1-40; 0 where not given
 };
 
-// `displaycodes lcd`: declares its options on `app`, which fill `options` as it parses.
-CLI::App* AddLcdCommand(CLI::App& app, LcdCommandOptions& options);
+// `displaycodes lcd`: declares its options on `command`, which fill `options` as it parses.
+void DeclareLcdCommand(CLI::App& command, LcdCommandOptions& options);
 [[nodiscard]] CommandOutput RunLcdCommand(const LcdCommandOptions& options,
                                           const InputReader& readInput);
 

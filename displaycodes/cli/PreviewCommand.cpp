@@ -1,6 +1,7 @@
 #include "cli/PreviewCommand.h"
 
 #include "cli/Choices.h"
+#include "cli/Commands.h"
 #include "lcd/LcdConvert.h"
 #include "preview/Picture.h"
 #include "preview/SegmentPreview.h"
@@ -9,7 +10,10 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace displaycodes {
 
@@ -111,46 +115,44 @@ void PreviewDigits(const PreviewCommandOptions& options, const MessagesInput& in
 
 } // namespace
 
-CLI::App* AddPreviewCommand(CLI::App& app, PreviewCommandOptions& options) {
-    CLI::App* command = app.add_subcommand("preview");
-    AddInputOptions(*command, options.input, options.output);
-    AddOutputOptions(*command, options.output);
+std::vector<Choice<std::size_t>> SizeChoices() {
+    static const std::array<std::string, kDisplaySizes.size()> names = [] {
+        std::array<std::string, kDisplaySizes.size()> texts;
+        for (std::size_t i = 0; i < kDisplaySizes.size(); ++i) {
+            texts[i] = DisplaySizeText(kDisplaySizes[i]);
+        }
+        return texts;
+    }();
+    std::vector<Choice<std::size_t>> choices;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        choices.push_back({names[i], i});
+    }
+    return choices;
+}
+
+void DeclarePreviewCommand(CLI::App& command, PreviewCommandOptions& options) {
+    AddInputOptions(command, options.input, options.output);
+    AddOutputOptions(command, options.output);
     options.formatGiven =
-        command->add_option("--format", options.format)
-            ->transform(Choices<PreviewFormat>("format",
-                                               {{"text", PreviewFormat::Text},
-                                                {"svg", PreviewFormat::Svg},
-                                                {"png", PreviewFormat::Png}},
-                                               " for preview (choose text, svg or png)"));
-    command->add_option("--colors", options.style.colors)
-        ->transform(Choices<PreviewColors>(
-            "colors", {{"green", PreviewColors::Green}, {"blue", PreviewColors::Blue}},
-            " (choose green or blue)"));
+        command.add_option("--format", options.format)
+            ->transform(Choices<PreviewFormat>("format", kPreviewFormatChoices, kPreviewName));
+    command.add_option("--colors", options.style.colors)
+        ->transform(Choices<PreviewColors>("colors", kColorChoices));
 
     // The LCD's options, which digits take none of.
-    std::vector<CLI::Option*> lcdOnly = AddConversionOptions(*command, options.conversion);
-    std::vector<std::pair<std::string, std::size_t>> sizes;
-    for (std::size_t i = 0; i < kDisplaySizes.size(); ++i) {
-        sizes.emplace_back(DisplaySizeText(kDisplaySizes[i]), i);
-    }
-    lcdOnly.push_back(command->add_option("--size", options.size)
-                          ->transform(Choices<std::size_t>(
-                              "size", std::move(sizes),
-                              " (choose 8x1, 8x2, 16x1, 16x2, 16x4, 20x2, 20x4, 24x2, 40x2 "
-                              "or 40x4)")));
-    lcdOnly.push_back(command->add_option("--dots", options.style.dots)
-                          ->transform(Choices<DotShape>(
-                              "dots", {{"square", DotShape::Square}, {"round", DotShape::Round}},
-                              " (choose square or round)")));
+    std::vector<CLI::Option*> lcdOnly = AddConversionOptions(command, options.conversion);
+    lcdOnly.push_back(command.add_option("--size", options.size)
+                          ->transform(Choices<std::size_t>("size", SizeChoices())));
+    lcdOnly.push_back(command.add_option("--dots", options.style.dots)
+                          ->transform(Choices<DotShape>("dots", kDotChoices)));
 
-    CLI::Option* segments = command->add_flag("--segments", options.segments);
+    CLI::Option* segments = command.add_flag("--segments", options.segments);
     for (CLI::Option* option : lcdOnly) {
         segments->excludes(option);
     }
-    for (CLI::Option* option : AddWiringOptions(*command, options.wiring)) {
+    for (CLI::Option* option : AddWiringOptions(command, options.wiring)) {
         option->needs(segments);
     }
-    return command;
 }
 
 CommandOutput RunPreviewCommand(const PreviewCommandOptions& options,

@@ -10,6 +10,23 @@ namespace displaycodes {
 
 enum class PreviewFormat { Text, Svg, Png };
 
+// The names --format, --colors and --dots take, each default first, and --size's, in the
+// order of kDisplaySizes (the default kDefaultDisplaySize).
+inline constexpr Choice<PreviewFormat> kPreviewFormatChoices[] = {
+    {"text", PreviewFormat::Text},
+    {"svg", PreviewFormat::Svg},
+    {"png", PreviewFormat::Png},
+};
+inline constexpr Choice<PreviewColors> kColorChoices[] = {
+    {"green", PreviewColors::Green, "dark dots on yellow-green"},
+    {"blue", PreviewColors::Blue, "white dots on blue"},
+};
+inline constexpr Choice<DotShape> kDotChoices[] = {
+    {"square", DotShape::Square},
+    {"round", DotShape::Round},
+};
+[[nodiscard]] std::vector<Choice<std::size_t>> SizeChoices();
+
 struct PreviewCommandOptions {
     InputOptions input;
     OutputOptions output;
@@ -24,7 +41,7 @@ struct PreviewCommandOptions {
 
 // `displaycodes preview`: draws the screens that lcd's codes show, dot for dot, or with
 // --segments the digits that segments' bytes light.
-CLI::App* AddPreviewCommand(CLI::App& app, PreviewCommandOptions& options);
+void DeclarePreviewCommand(CLI::App& command, PreviewCommandOptions& options);
 [[nodiscard]] CommandOutput RunPreviewCommand(const PreviewCommandOptions& options,
                                               const InputReader& readInput);
 

@@ -1,21 +1,18 @@
 #include "cli/RomCommand.h"
 
 #include "cli/Choices.h"
+#include "cli/Commands.h"
 #include "output/RomOutput.h"
 
 #include <CLI/CLI.hpp>
 
 namespace displaycodes {
 
-CLI::App* AddRomCommand(CLI::App& app, RomCommandOptions& options) {
-    CLI::App* command = app.add_subcommand("rom");
-    AddRomOption(*command, options.rom);
-    command->add_option("--format", options.format)
-        ->transform(Choices<RomFormat>(
-            "format", {{"table", RomFormat::Table}, {"c-array", RomFormat::CArray}},
-            " for rom (choose table or c-array)"));
-    AddOutputOptions(*command, options.output);
-    return command;
+void DeclareRomCommand(CLI::App& command, RomCommandOptions& options) {
+    AddRomOption(command, options.rom);
+    command.add_option("--format", options.format)
+        ->transform(Choices<RomFormat>("format", kRomFormatChoices, kRomName));
+    AddOutputOptions(command, options.output);
 }
 
 CommandOutput RunRomCommand(const RomCommandOptions& options) {
@@ -27,7 +24,7 @@ CommandOutput RunRomCommand(const RomCommandOptions& options) {
     HeaderInfo header;
     header.guardStem = OutputGuardStem(options.output, "", "ROM_TEST_SCREEN_H");
     header.command = CommandLineText(
-        "rom", {"--rom=" + std::string(RomNameText(options.rom)), "--format=c-array"});
+        kRomName, {"--rom=" + std::string(RomNameText(options.rom)), "--format=c-array"});
     output.content = RomTestScreen(options.rom, header);
     return output;
 }

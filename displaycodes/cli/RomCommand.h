@@ -7,6 +7,12 @@ namespace displaycodes {
 
 enum class RomFormat { Table, CArray };
 
+// The names --format takes, the default first.
+inline constexpr Choice<RomFormat> kRomFormatChoices[] = {
+    {"table", RomFormat::Table},
+    {"c-array", RomFormat::CArray},
+};
+
 struct RomCommandOptions {
     OutputOptions output;
     RomName rom = RomName::Cyrillic;
@@ -14,7 +20,7 @@ struct RomCommandOptions {
 };
 
 // `displaycodes rom`: a ROM's table, or a test screen that tells ROMs apart.
-CLI::App* AddRomCommand(CLI::App& app, RomCommandOptions& options);
+void DeclareRomCommand(CLI::App& command, RomCommandOptions& options);
 [[nodiscard]] CommandOutput RunRomCommand(const RomCommandOptions& options);
 
 } // namespace displaycodes

@@ -1,6 +1,7 @@
 #include "cli/SegmentsCommand.h"
 
 #include "cli/Choices.h"
+#include "cli/Commands.h"
 #include "segments/SegmentText.h"
 
 #include <CLI/CLI.hpp>
@@ -36,24 +37,15 @@ std::vector<std::string> ShownOptions(const SegmentsCommandOptions& options) {
 
 } // namespace
 
-CLI::App* AddSegmentsCommand(CLI::App& app, SegmentsCommandOptions& options) {
-    CLI::App* command = app.add_subcommand("segments");
-    AddInputOptions(*command, options.input, options.output);
-    AddOutputOptions(*command, options.output);
-    command->add_option("--format", options.format)
-        ->transform(Choices<SegmentFormat>("format",
-                                           {{"c-array", SegmentFormat::CArray},
-                                            {"hex", SegmentFormat::Hex},
-                                            {"header", SegmentFormat::Header},
-                                            {"extern-header", SegmentFormat::ExternHeader},
-                                            {"source", SegmentFormat::Source}},
-                                           " for segments (choose c-array, hex, header, "
-                                           "extern-header or source)"));
-    AddPrefixOption(*command, options.prefix);
-    AddHeaderOption(*command, options.include);
-    AddWiringOptions(*command, options.wiring);
-    command->add_flag("--digits", options.digits);
-    return command;
+void DeclareSegmentsCommand(CLI::App& command, SegmentsCommandOptions& options) {
+    AddInputOptions(command, options.input, options.output);
+    AddOutputOptions(command, options.output);
+    command.add_option("--format", options.format)
+        ->transform(Choices<SegmentFormat>("format", kSegmentFormatChoices, kSegmentsName));
+    AddPrefixOption(command, options.prefix);
+    AddHeaderOption(command, options.include);
+    AddWiringOptions(command, options.wiring);
+    command.add_flag("--digits", options.digits);
 }
 
 CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
@@ -123,7 +115,7 @@ CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
     }
     output.warnings.insert(output.warnings.end(), result.warnings.begin(), result.warnings.end());
 
-    header.command = CommandLineText("segments", ShownOptions(options));
+    header.command = CommandLineText(kSegmentsName, ShownOptions(options));
     output.content = FormatSegments(result, messages, options.format, header, chosen.wiring);
     return output;
 }

@@ -7,6 +7,13 @@
 
 namespace displaycodes {
 
+// The names --format takes, the default first.
+inline constexpr Choice<SegmentFormat> kSegmentFormatChoices[] = {
+    {"c-array", SegmentFormat::CArray}, {"hex", SegmentFormat::Hex},
+    {"header", SegmentFormat::Header},  {"extern-header", SegmentFormat::ExternHeader},
+    {"source", SegmentFormat::Source},
+};
+
 struct SegmentsCommandOptions {
     InputOptions input;
     OutputOptions output;
@@ -17,8 +24,8 @@ struct SegmentsCommandOptions {
     bool digits = false;
 };
 
-// `displaycodes segments`: declares its options on `app`, which fill `options` as it parses.
-CLI::App* AddSegmentsCommand(CLI::App& app, SegmentsCommandOptions& options);
+// `displaycodes segments`: declares its options on `command`, which fill `options` as it parses.
+void DeclareSegmentsCommand(CLI::App& command, SegmentsCommandOptions& options);
 [[nodiscard]] CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
                                                const InputReader& readInput);
 

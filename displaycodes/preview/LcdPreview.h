@@ -23,7 +23,17 @@ struct DisplaySize {
 };
 inline constexpr std::array<DisplaySize, 10> kDisplaySizes{
     {{8, 1}, {8, 2}, {16, 1}, {16, 2}, {16, 4}, {20, 2}, {20, 4}, {24, 2}, {40, 2}, {40, 4}}};
-inline constexpr std::size_t kDefaultDisplaySize = 3; // 16x2
+inline constexpr DisplaySize kDefaultDisplay{16, 2};
+// Where kDefaultDisplay stands in kDisplaySizes.
+inline constexpr std::size_t kDefaultDisplaySize = [] {
+    std::size_t i = 0;
+    while (i < kDisplaySizes.size() && (kDisplaySizes[i].columns != kDefaultDisplay.columns ||
+                                        kDisplaySizes[i].rows != kDefaultDisplay.rows)) {
+        ++i;
+    }
+    return i;
+}();
+static_assert(kDefaultDisplaySize < kDisplaySizes.size(), "the default is one of the sizes");
 
 // "16x2".
 [[nodiscard]] std::string DisplaySizeText(DisplaySize size);

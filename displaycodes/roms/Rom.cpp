@@ -173,15 +173,12 @@ const RomIndex& IndexOf(RomName rom, bool folded) {
 } // namespace
 
 std::string_view RomNameText(RomName rom) {
-    switch (rom) {
-    case RomName::Cyrillic:
-        return "cyrillic";
-    case RomName::A00:
-        return "a00";
-    case RomName::A02:
-        return "a02";
+    for (const RomInfo& info : kRoms) {
+        if (info.rom == rom) {
+            return info.name;
+        }
     }
-    return "cyrillic";
+    return kRoms.front().name;
 }
 
 std::string_view RomStatusText(RomStatus status) {
@@ -196,15 +193,6 @@ std::string_view RomStatusText(RomStatus status) {
         return "doubtful";
     }
     return "doubtful";
-}
-
-std::optional<RomName> ParseRomName(std::string_view text) {
-    for (const RomName rom : kRomNames) {
-        if (RomNameText(rom) == text) {
-            return rom;
-        }
-    }
-    return std::nullopt;
 }
 
 std::span<const RomCell, 256> RomCells(RomName rom) {

@@ -10,11 +10,29 @@
 namespace displaycodes {
 
 enum class RomName : std::uint8_t { Cyrillic, A00, A02 };
-inline constexpr std::array<RomName, 3> kRomNames{RomName::Cyrillic, RomName::A00, RomName::A02};
 
-// "cyrillic", "a00", "a02": the names the command line takes.
+// Every ROM the program knows, the default first: the name the command line takes and what
+// the help says of it. The option's choices, its help and the headers' comments read it.
+struct RomInfo {
+    RomName rom;
+    std::string_view name;
+    std::string_view about; // the help's word for it, or empty
+};
+inline constexpr std::array<RomInfo, 3> kRoms{{
+    {RomName::Cyrillic, "cyrillic", ""},
+    {RomName::A00, "a00", "Japanese"},
+    {RomName::A02, "a02", "European"},
+}};
+inline constexpr std::array<RomName, kRoms.size()> kRomNames = [] {
+    std::array<RomName, kRoms.size()> names{};
+    for (std::size_t i = 0; i < kRoms.size(); ++i) {
+        names[i] = kRoms[i].rom;
+    }
+    return names;
+}();
+
+// "cyrillic", "a00", "a02": the name the command line takes.
 [[nodiscard]] std::string_view RomNameText(RomName rom);
-[[nodiscard]] std::optional<RomName> ParseRomName(std::string_view text);
 
 // How sure the sources are of what a code shows. Only settled and reading codes are ever
 // written for a character: a doubtful one counts as absent.

@@ -123,11 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"AstralCharacter", RomName::A02, U"\U0001F514", false, 0x98, 1}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(RomNames, RoundTripAndRejectOthers) {
-    for (const RomName rom : kRomNames) {
-        EXPECT_EQ(ParseRomName(RomNameText(rom)), rom);
-    }
-    EXPECT_FALSE(ParseRomName("A00"));
-    EXPECT_FALSE(ParseRomName(""));
-    EXPECT_FALSE(ParseRomName("cyrillic "));
+TEST(RomNames, AreTheNamesTheCommandLineTakes) {
+    EXPECT_EQ(RomNameText(RomName::Cyrillic), "cyrillic");
+    EXPECT_EQ(RomNameText(RomName::A00), "a00");
+    EXPECT_EQ(RomNameText(RomName::A02), "a02");
+    EXPECT_EQ(kRoms.front().rom, RomName::Cyrillic); // the default
 }
