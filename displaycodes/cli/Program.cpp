@@ -42,9 +42,11 @@ std::string ParseErrorText(const CLI::ParseError& error) {
     }
     // "--wiring excludes --settings"
     if (dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr) {
-        const std::size_t word = text.find(" excludes ");
+        constexpr std::string_view kExcludes = " excludes ";
+        const std::size_t word = text.find(kExcludes);
         if (word != std::string::npos) {
-            return text.substr(0, word) + " and " + text.substr(word + 10) + " exclude each other";
+            return text.substr(0, word) + " and " + text.substr(word + kExcludes.size()) +
+                   " exclude each other";
         }
     }
     if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {

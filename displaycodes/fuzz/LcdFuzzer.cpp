@@ -3,6 +3,7 @@
 // rest is the file read from standard input (-i -). Its result has to agree with the
 // reader's on the same bytes.
 #include "FuzzCheck.h"
+#include "cli/Commands.h"
 #include "cli/LcdCommand.h"
 #include "messages/MessagesFile.h"
 
@@ -24,7 +25,7 @@ const LcdCommandOptions& StandardInputOptions() {
     static CLI::App app;
     static LcdCommandOptions options;
     static const bool parsed = [] {
-        AddLcdCommand(app, options);
+        DeclareLcdCommand(*app.add_subcommand(std::string(kLcdName)), options);
         app.parse(std::vector<std::string>{"-", "-i", "lcd"}); // CLI11 takes them reversed
         return true;
     }();
