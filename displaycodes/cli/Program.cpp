@@ -21,11 +21,14 @@ namespace displaycodes {
 
 namespace {
 
-constexpr std::string_view kVersionText =
-    "displaycodes (displaytools) " DISPLAYCODES_VERSION "\n"
-    "Copyright (C) 2026 Display tools developers. All rights reserved.\n"
-    "The dots of ROMs A00 and A02 that preview draws: Copyright (c) 2020 Uri Shaked,\n"
-    "under the MIT licence.\n";
+std::string VersionText() {
+    return "displaycodes (displaytools) " DISPLAYCODES_VERSION "\n"
+           "Copyright (C) 2026 Display tools developers. All rights reserved.\n"
+           "The dots of ROMs A00 and A02 that " +
+           std::string(kPreviewName) +
+           " draws: Copyright (c) 2020 Uri Shaked,\n"
+           "under the MIT licence.\n";
+}
 
 std::string ParseErrorText(const CLI::ParseError& error) {
     std::string text = error.what();
@@ -352,7 +355,7 @@ ProgramResult RunProgram(std::span<const std::string> args, const InputReader& r
         return UsageError(std::move(result), *error);
     }
     if (line.help || line.version) {
-        result.out = line.help ? HelpText() : std::string(kVersionText);
+        result.out = line.help ? HelpText() : VersionText();
         return result;
     }
     DeclaredCommand* command = line.Given();
