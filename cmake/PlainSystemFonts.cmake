@@ -97,6 +97,7 @@ function(dt_fails_with_fonts test name dir)
         set(tag ${CMAKE_MATCH_2})
         string(MAKE_C_IDENTIFIER "${tag}" id)
         add_test(NAME ${test}_on_${name}_${id} COMMAND ${test} ${row})
+        dt_label_tests(window ${test}_on_${name}_${id})
         # QtTest names the failed row on a line of its own; the exit status then says nothing
         # more, and a crash prints no such line.
         set_tests_properties(${test}_on_${name}_${id} PROPERTIES

@@ -26,12 +26,65 @@ if(DT_BUILD_FUZZERS)
     target_compile_options(dt_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
-# Adds a QtTest window test that runs without a display.
+# Every test that ctest runs has two labels: its program's, that of the top folder that declares
+# it (codeconv, segpick, displaycodes, fileio, desktop; project for the checks of the whole build
+# in the top CMakeLists.txt), and its kind's:
+#   unit      GoogleTest tests of the Qt-free code
+#   window    QtTest tests of a window or a desktop helper, offscreen
+#   soak      long seeded streams of random actions on a window
+#   process   built programs run as child processes by a QtTest
+#   script    a built program, a shell or CMake script or a validator run by ctest itself
+#   firmware  displaycodes' output built by the firmware compilers
+#   fuzz      bounded runs of the libFuzzer targets
+# `ctest --preset default -L window` runs one kind, `-L displaycodes` one program; the test
+# test_labels fails on a test that lacks either or has another.
+set(DT_TEST_PROGRAMS codeconv segpick displaycodes fileio desktop project)
+set(DT_TEST_KINDS unit window soak process script firmware fuzz)
+
+# <out>: the program label of the tests that the current folder declares.
+function(dt_test_program out)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX MATCH "^[^/]+" program "${folder}")
+    if(program STREQUAL "")
+        set(program project)
+    endif()
+    if(NOT program IN_LIST DT_TEST_PROGRAMS)
+        message(FATAL_ERROR "${folder}: its tests have no program label (DT_TEST_PROGRAMS)")
+    endif()
+    set(${out} ${program} PARENT_SCOPE)
+endfunction()
+
+# Labels the tests <test>... of the current folder with its program and <kind>.
+function(dt_label_tests kind)
+    if(NOT kind IN_LIST DT_TEST_KINDS)
+        message(FATAL_ERROR "'${kind}' is no kind of test (DT_TEST_KINDS)")
+    endif()
+    dt_test_program(program)
+    set_tests_properties(${ARGN} PROPERTIES LABELS "${program};${kind}")
+endfunction()
+
+# The GoogleTest tests of <target>, each a test of its own, labelled unit.
+function(dt_discover_unit_tests target)
+    # Under Wine on a busy machine, listing the tests takes longer than the default 5 s. The
+    # discovery hands the properties on as a list, which would split a list of labels, so the
+    # program's label is the folder's, which ctest gives each test of the folder.
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+    dt_test_program(program)
+    set_property(DIRECTORY PROPERTY LABELS ${program})
+endfunction()
+
+# Adds a QtTest test that runs without a display, labelled window or the KIND given.
+#   dt_add_qt_test(<name> [KIND <kind>] <source>...)
 function(dt_add_qt_test name)
-    add_executable(${name} ${ARGN})
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "KIND" "")
+    if(NOT arg_KIND)
+        set(arg_KIND window)
+    endif()
+    add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE Qt6::Test)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96")
+    dt_label_tests(${arg_KIND} ${name})
 endfunction()
 
 # Adds a libFuzzer target and a bounded run of it as a test. Seeds live in seeds/<name>/ beside
@@ -50,6 +103,7 @@ function(dt_add_fuzzer name source)
     add_test(NAME ${name}
              COMMAND ${name} -runs=${DT_FUZZ_RUNS} -max_len=4096 -print_final_stats=1
                      -artifact_prefix=${findings}/${name}- ${corpus} ${seeds})
+    dt_label_tests(fuzz ${name})
 endfunction()
 
 # Installs a program with its desktop entry, AppStream metainfo and hicolor icons, and checks
@@ -87,6 +141,7 @@ function(dt_install_program target id)
         add_test(NAME ${id}.desktop.validate COMMAND ${DESKTOP_FILE_VALIDATE} ${desktop})
         add_test(NAME ${id}.metainfo.validate
                  COMMAND ${APPSTREAMCLI} validate --no-net --pedantic ${metainfo})
+        dt_label_tests(script ${id}.desktop.validate ${id}.metainfo.validate)
     endif()
 endfunction()
 

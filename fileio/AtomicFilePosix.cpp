@@ -384,6 +384,32 @@ void RemoveTemporary(const std::string& temporary, TemporaryName& name, PosixCal
     return calls.LinkAt(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
 }
 
+// Gives the complete unnamed file a short name of its own beside the target, held in `name`
+// while it lasts: `temporary`, or "" where nothing here may name it. The name exists only
+// between the link and the rename; a kill -9 there leaves it to the next write's clean-up.
+[[nodiscard]] std::string NameUnnamed(int fd, const Target& target, std::string_view tag,
+                                      TemporaryName& name, PosixCalls& calls) {
+    static unsigned s_count = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temporary = NamePrefix(target, tag) + std::to_string(++s_count);
+        int error = 0;
+        {
+            const ClosingSignalsHeld held;
+            error = LinkUnnamed(fd, temporary, calls);
+            if (error == 0) {
+                name.Named(temporary);
+            }
+        }
+        if (error == 0) {
+            return temporary;
+        }
+        if (error != EEXIST) {
+            break;
+        }
+    }
+    return {};
+}
+
 // The write through a file that has no name until it is complete. std::nullopt where the file
 // system makes no such file or nothing here may name it: the named way is then tried.
 [[nodiscard]] std::optional<WriteResult> WriteUnnamed(const Target& target,
@@ -419,30 +445,10 @@ void RemoveTemporary(const std::string& temporary, TemporaryName& name, PosixCal
         }
         // Made by someone else meanwhile: replaced like any file.
     }
-    // A name of its own only between the link and the rename; a kill -9 there leaves it to the
-    // next write's clean-up.
-    static unsigned s_count = 0;
     TemporaryName name;
-    std::string temporary;
-    for (int attempt = 0;; ++attempt) {
-        if (attempt == 100) {
-            return std::nullopt;
-        }
-        temporary = NamePrefix(target, tag) + std::to_string(++s_count);
-        int error = 0;
-        {
-            const ClosingSignalsHeld held;
-            error = LinkUnnamed(file.Get(), temporary, calls);
-            if (error == 0) {
-                name.Named(temporary);
-            }
-        }
-        if (error == 0) {
-            break;
-        }
-        if (error != EEXIST) {
-            return std::nullopt;
-        }
+    const std::string temporary = NameUnnamed(file.Get(), target, tag, name, calls);
+    if (temporary.empty()) {
+        return std::nullopt;
     }
     if (!file.Close()) {
         const int error = errno;

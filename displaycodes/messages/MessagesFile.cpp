@@ -397,145 +397,165 @@ std::vector<Message> MessageList::ToVector() const {
     return messages;
 }
 
-MessagesFileResult ReadMessagesFile(std::string bytesIn, const std::string& sourceName,
-                                    InputEncoding encoding, TextCheck check) {
-    MessagesFileResult result;
-    auto file = std::make_shared<FileMessages>();
-    file->textsChecked = check == TextCheck::Now || encoding != InputEncoding::Utf8;
-    file->bytes = std::move(bytesIn);
-    file->source = KeepSourceName(sourceName);
-    file->encoding = encoding;
-    const std::string_view source = file->source;
-    const std::string_view all = file->bytes;
-    if (encoding == InputEncoding::Utf8 && all.substr(0, kBom.size()) == kBom) {
-        file->start = kBom.size();
+namespace {
+
+// One reading of a messages file: each line's form is checked once, the screens gathered, and
+// where every kCheckpointEvery-th message's line starts kept in the file's checkpoints.
+class FileReader {
+public:
+    FileReader(FileMessages& file, MessagesFileResult& result)
+        : m_file(file), m_result(result), m_cursor{file.bytes, file.start, 0} {}
+
+    // Reads every line; false at the first error, which the result then holds. A message line,
+    // by far the most, takes only the steps in the loop.
+    [[nodiscard]] bool ReadLines() {
+        while (m_cursor.Next(m_line, m_lineStart)) {
+            const std::optional<MessageLine> parts = AsMessageLine(m_line);
+            if (!parts) {
+                if (!ReadOtherLine()) {
+                    return false;
+                }
+                continue;
+            }
+            if (m_file.textsChecked && !CheckText(parts->text)) {
+                return false;
+            }
+            if (m_count % kCheckpointEvery == 0) {
+                m_file.checkpoints.push_back(
+                    FileMessages::Checkpoint{m_lineStart, m_cursor.lineNumber - 1});
+            }
+            if (m_count == 0) {
+                m_firstName = std::string(parts->name);
+                m_firstPlace =
+                    SourcePlace{m_file.source, m_cursor.lineNumber,
+                                static_cast<std::size_t>(parts->name.data() - m_line.data()) + 1};
+            }
+            ++m_count;
+        }
+        return true;
     }
-    LineCursor cursor{all, file->start, 0};
-    // Each line's bytes must decode, the name's as well as the text's, and the first bad byte
-    // of a line is its error, whatever else is wrong with it.
-    std::u32string scratch;
-    // Where each screen was declared, for a second one of the same name.
-    std::unordered_map<std::string, SourcePlace> screenPlaces;
-    // The first message, for the error of one before the first screen.
-    std::string firstName;
-    SourcePlace firstPlace;
-    std::size_t count = 0;
-    std::string_view line;
-    std::size_t lineStart = 0;
-    while (true) {
-        if (!cursor.Next(line, lineStart)) {
-            break;
+
+    [[nodiscard]] std::size_t Count() const { return m_count; }
+
+private:
+    // Before a message's text there are only blanks, the name, '=' and blanks, all ASCII, and
+    // after it blanks: byte offsets are columns there, and only the text needs checking.
+    [[nodiscard]] bool CheckText(std::string_view text) {
+        if (const auto bad =
+                m_file.encoding == InputEncoding::Utf8 ? CheckUtf8(text) : CheckWindows1251(text)) {
+            const auto textStart = static_cast<std::size_t>(text.data() - m_line.data());
+            return Error(textStart + bad->offset + 1, InvalidText(m_file.encoding));
         }
-        const std::size_t lineNumber = cursor.lineNumber;
-        // An error of the file's form; where the texts are left to their reader, a text before
-        // it that does not decode is the first error.
-        auto fail = [&](Diagnostic diagnostic) {
-            result.error = std::move(diagnostic);
-            if (!file->textsChecked) {
-                if (auto earlier = FirstBadText(all, file->start, lineStart, source)) {
-                    result.error = std::move(earlier);
-                }
-            }
-            return result;
-        };
-        auto error = [&](std::size_t column, std::string text) {
-            return fail(Diagnostic{SourcePlace{source, lineNumber, column}, std::move(text)});
-        };
-        auto decodeAll = [&](std::string_view part, std::size_t offset,
-                             std::u32string& out) -> std::optional<std::size_t> {
-            if (const auto bad = Decode(part, encoding, out)) {
-                return offset + bad->offset + 1;
-            }
-            return std::nullopt;
-        };
-        if (const std::optional<MessageLine> parts = AsMessageLine(line)) {
-            // Before the text there are only blanks, the name, '=' and blanks, all ASCII, and
-            // after it blanks: byte offsets are columns there, and only the text needs decoding.
-            const auto textStart = static_cast<std::size_t>(parts->text.data() - line.data());
-            if (file->textsChecked) {
-                if (const auto bad = encoding == InputEncoding::Utf8
-                                         ? CheckUtf8(parts->text)
-                                         : CheckWindows1251(parts->text)) {
-                    return error(textStart + bad->offset + 1, InvalidText(encoding));
-                }
-            }
-            if (count % kCheckpointEvery == 0) {
-                file->checkpoints.push_back(FileMessages::Checkpoint{lineStart, lineNumber - 1});
-            }
-            if (count == 0) {
-                firstName = std::string(parts->name);
-                firstPlace =
-                    SourcePlace{source, lineNumber,
-                                static_cast<std::size_t>(parts->name.data() - line.data()) + 1};
-            }
-            ++count;
-            continue;
-        }
-        // A part of the line that is no identifier, as UTF-8 whatever the file's encoding, from
-        // the decoded line: blanks before it are ASCII, a character each.
-        auto shown = [&](std::string_view part) {
-            const auto from = static_cast<std::size_t>(part.data() - line.data());
-            return ShownText(
-                std::u32string_view(scratch).substr(from, CountCharacters(part, encoding)));
-        };
-        const std::string_view trimmed = Trim(line);
-        scratch.clear();
-        if (const auto bad = decodeAll(line, 0, scratch)) {
-            return error(*bad, InvalidText(encoding));
+        return true;
+    }
+
+    // Any other line must decode, the name's bytes as well as the text's, and the first bad
+    // byte of a line is its error, whatever else is wrong with it. Then it is blank, a comment
+    // or a screen's, or an error.
+    [[nodiscard]] bool ReadOtherLine() {
+        const std::string_view trimmed = Trim(m_line);
+        m_scratch.clear();
+        if (const auto bad = Decode(m_line, m_file.encoding, m_scratch)) {
+            return Error(bad->offset + 1, InvalidText(m_file.encoding));
         }
         if (trimmed.empty() || trimmed.front() == '#') {
-            continue;
+            return true;
         }
-        const auto indent = static_cast<std::size_t>(trimmed.data() - line.data());
+        const auto indent = static_cast<std::size_t>(trimmed.data() - m_line.data());
         if (trimmed.front() == '[') {
-            if (trimmed.size() < 2 || trimmed.back() != ']') {
-                return error(indent + CountCharacters(trimmed, encoding) + 1,
-                             "expected ']' to end the screen name");
-            }
-            const std::string_view screen = Trim(trimmed.substr(1, trimmed.size() - 2));
-            // Before the name there are only blanks and '[': ASCII.
-            const std::size_t column =
-                screen.empty() ? indent + 2
-                               : static_cast<std::size_t>(screen.data() - line.data()) + 1;
-            if (!IsCIdentifier(screen)) {
-                return error(column, screen.empty()
-                                         ? "expected a screen name between '[' and ']'"
-                                         : "'" + shown(screen) + "' is not a C identifier");
-            }
-            if (result.screens.empty() && count != 0) {
-                return fail(Diagnostic{
-                    firstPlace, "message '" + firstName +
-                                    "' comes before the first screen; a file with screens puts "
-                                    "every message under a [NAME] line"});
-            }
-            const SourcePlace place{source, lineNumber, column};
-            const auto [it, fresh] = screenPlaces.emplace(std::string(screen), place);
-            if (!fresh) {
-                return error(column, "screen '" + std::string(screen) +
-                                         "' is defined twice (first at " + PlaceText(it->second) +
-                                         ")");
-            }
-            if (!result.screens.empty()) {
-                Screen& last = result.screens.back();
-                last.messageCount = count - last.firstMessage;
-            }
-            result.screens.push_back(Screen{std::string(screen), place, count, 0});
-            continue;
+            return ReadScreen(trimmed, indent);
         }
-        const std::size_t equals = line.find('=');
+        const std::size_t equals = m_line.find('=');
         if (equals == std::string_view::npos) {
-            return error(indent + 1, "expected NAME = TEXT");
+            return Error(indent + 1, "expected NAME = TEXT");
         }
-        const std::string_view name = Trim(line.substr(0, equals));
-        return error(indent + 1, name.empty() ? "expected a name before '='"
-                                              : "'" + shown(name) + "' is not a C identifier");
+        const std::string_view name = Trim(m_line.substr(0, equals));
+        return Error(indent + 1, name.empty() ? "expected a name before '='"
+                                              : "'" + Shown(name) + "' is not a C identifier");
     }
-    file->count = count;
-    file->checkpoints.shrink_to_fit();
-    result.messages.m_file = std::move(file);
+
+    // A "[NAME]" line, `indent` blanks in: it ends the screen before it and starts its own.
+    [[nodiscard]] bool ReadScreen(std::string_view trimmed, std::size_t indent) {
+        if (trimmed.size() < 2 || trimmed.back() != ']') {
+            return Error(indent + CountCharacters(trimmed, m_file.encoding) + 1,
+                         "expected ']' to end the screen name");
+        }
+        const std::string_view screen = Trim(trimmed.substr(1, trimmed.size() - 2));
+        // Before the name there are only blanks and '[': ASCII.
+        const std::size_t column =
+            screen.empty() ? indent + 2
+                           : static_cast<std::size_t>(screen.data() - m_line.data()) + 1;
+        if (!IsCIdentifier(screen)) {
+            return Error(column, screen.empty() ? "expected a screen name between '[' and ']'"
+                                                : "'" + Shown(screen) + "' is not a C identifier");
+        }
+        if (m_result.screens.empty() && m_count != 0) {
+            return Fail(
+                Diagnostic{m_firstPlace, "message '" + m_firstName +
+                                             "' comes before the first screen; a file with screens "
+                                             "puts every message under a [NAME] line"});
+        }
+        const SourcePlace place{m_file.source, m_cursor.lineNumber, column};
+        const auto [it, fresh] = m_screenPlaces.emplace(std::string(screen), place);
+        if (!fresh) {
+            return Error(column, "screen '" + std::string(screen) +
+                                     "' is defined twice (first at " + PlaceText(it->second) + ")");
+        }
+        if (!m_result.screens.empty()) {
+            Screen& last = m_result.screens.back();
+            last.messageCount = m_count - last.firstMessage;
+        }
+        m_result.screens.push_back(Screen{std::string(screen), place, m_count, 0});
+        return true;
+    }
+
+    // An error of the file's form; where the texts are left to their reader, a text before it
+    // that does not decode is the first error.
+    [[nodiscard]] bool Fail(Diagnostic diagnostic) {
+        m_result.error = std::move(diagnostic);
+        if (!m_file.textsChecked) {
+            if (auto earlier =
+                    FirstBadText(m_file.bytes, m_file.start, m_lineStart, m_file.source)) {
+                m_result.error = std::move(earlier);
+            }
+        }
+        return false;
+    }
+
+    [[nodiscard]] bool Error(std::size_t column, std::string text) {
+        return Fail(
+            Diagnostic{SourcePlace{m_file.source, m_cursor.lineNumber, column}, std::move(text)});
+    }
+
+    // A part of the line that is no identifier, as UTF-8 whatever the file's encoding, from the
+    // decoded line: blanks before it are ASCII, a character each.
+    [[nodiscard]] std::string Shown(std::string_view part) const {
+        const auto from = static_cast<std::size_t>(part.data() - m_line.data());
+        return ShownText(
+            std::u32string_view(m_scratch).substr(from, CountCharacters(part, m_file.encoding)));
+    }
+
+    FileMessages& m_file;
+    MessagesFileResult& m_result;
+    LineCursor m_cursor;
+    std::string_view m_line;
+    std::size_t m_lineStart = 0;
+    std::size_t m_count = 0;
+    // The line decoded, for the names in its errors.
+    std::u32string m_scratch;
+    // Where each screen was declared, for a second one of the same name.
+    std::unordered_map<std::string, SourcePlace> m_screenPlaces;
+    // The first message, for the error of one before the first screen.
+    std::string m_firstName;
+    SourcePlace m_firstPlace;
+};
+
+// The last screen's share of the `count` messages and a warning for each screen without any;
+// a file that declares none has one unnamed screen of them all.
+void EndScreens(MessagesFileResult& result, std::string_view source, std::size_t count) {
     if (result.screens.empty()) {
         result.screens.push_back(Screen{{}, SourcePlace{source, 0, 1}, 0, count});
-        return result;
+        return;
     }
     Screen& last = result.screens.back();
     last.messageCount = count - last.firstMessage;
@@ -546,6 +566,31 @@ MessagesFileResult ReadMessagesFile(std::string bytesIn, const std::string& sour
             result.warnings.push_back(std::move(warning));
         }
     }
+}
+
+} // namespace
+
+MessagesFileResult ReadMessagesFile(std::string bytesIn, const std::string& sourceName,
+                                    InputEncoding encoding, TextCheck check) {
+    MessagesFileResult result;
+    auto file = std::make_shared<FileMessages>();
+    file->textsChecked = check == TextCheck::Now || encoding != InputEncoding::Utf8;
+    file->bytes = std::move(bytesIn);
+    file->source = KeepSourceName(sourceName);
+    file->encoding = encoding;
+    if (encoding == InputEncoding::Utf8 &&
+        std::string_view(file->bytes).substr(0, kBom.size()) == kBom) {
+        file->start = kBom.size();
+    }
+    FileReader reader(*file, result);
+    if (!reader.ReadLines()) {
+        return result;
+    }
+    file->count = reader.Count();
+    file->checkpoints.shrink_to_fit();
+    const std::string_view source = file->source;
+    result.messages.m_file = std::move(file);
+    EndScreens(result, source, reader.Count());
     return result;
 }
 

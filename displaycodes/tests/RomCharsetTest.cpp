@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace displaycodes;
@@ -115,6 +117,112 @@ INSTANTIATE_TEST_SUITE_P(
                     Codes({{0x20, 0x7A}}),
                     {{0x5C, U'¢'}}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Every settled code of the Cyrillic ROM that shows no letter, written down from the project's
+// checked tables (each fact from two sources or more): two of them swapped in the TSV, and the
+// built-in table made from it, fail here.
+namespace {
+
+constexpr std::pair<std::uint8_t, std::u32string_view> kCyrillicSettledSymbols[] = {
+    {0x20, U" "},
+    {0x21, U"!"},
+    {0x22, U"\""},
+    {0x23, U"#"},
+    {0x24, U"$"},
+    {0x25, U"%"},
+    {0x26, U"&"},
+    {0x27, U"'"},
+    {0x28, U"("},
+    {0x29, U")"},
+    {0x2A, U"*"},
+    {0x2B, U"+"},
+    {0x2C, U","},
+    {0x2D, U"-"},
+    {0x2E, U"."},
+    {0x2F, U"/"},
+    {0x30, U"0"},
+    {0x31, U"1"},
+    {0x32, U"2"},
+    {0x33, U"3"},
+    {0x34, U"4"},
+    {0x35, U"5"},
+    {0x36, U"6"},
+    {0x37, U"7"},
+    {0x38, U"8"},
+    {0x39, U"9"},
+    {0x3A, U":"},
+    {0x3B, U";"},
+    {0x3C, U"<"},
+    {0x3D, U"="},
+    {0x3E, U">"},
+    {0x3F, U"?"},
+    {0x40, U"@"},
+    {0x5B, U"["},
+    // 0x5C is disputed.
+    {0x5D, U"]"},
+    {0x5E, U"^"},
+    {0x5F, U"_"},
+    {0x60, U"`"},
+    // "10", "12" and "15" as raised numbers, where ASCII has { | }; ↲ where it has ~.
+    {0x7B, U"\u00B9\u2070"},
+    {0x7C, U"\u00B9\u00B2"},
+    {0x7D, U"\u00B9\u2075"},
+    {0x7E, U"\u21B2"},
+    {0xC8, U"«"},
+    {0xC9, U"»"},
+    {0xCA, U"\u201E"}, // „ low double quote
+    {0xCB, U"\u201D"}, // ” high double quote
+    {0xCC, U"№"},
+    {0xCD, U"¿"},
+    // 0xCE ƒ is a reading of its shape.
+    {0xCF, U"£"},
+    {0xD1, U"|"}, // a short bar low in the cell
+    {0xD9, U"↑"},
+    {0xDA, U"↓"},
+    {0xDF, U"\u00B7"}, // · middle dot
+    {0xE9, U"~"},      // raised
+    {0xF0, U"¼"},
+    {0xF1, U"⅓"},
+    {0xF2, U"½"},
+    {0xF3, U"¾"},
+    {0xFD, U"§"},
+    {0xFE, U"¶"},
+    {0xFF, U"█"},
+};
+
+bool IsLetter(const std::u32string& text) {
+    if (text.size() != 1) {
+        return false;
+    }
+    const char32_t c = text[0];
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || IsRussianLetter(c);
+}
+
+} // namespace
+
+TEST(CyrillicRom, SettledSymbolsAreWhereTheCheckedTablesPutThem) {
+    const auto cells = RomCells(RomName::Cyrillic);
+    std::set<std::uint8_t> listed;
+    for (const auto& [code, text] : kCyrillicSettledSymbols) {
+        EXPECT_TRUE(listed.insert(code).second) << CodeText(code) << " listed twice";
+        EXPECT_EQ(RomStatusText(cells[code].status), "settled") << CodeText(code);
+    }
+    for (const RomTexts& source : BothSources(RomName::Cyrillic)) {
+        SCOPED_TRACE(source.source);
+        for (const auto& [code, text] : kCyrillicSettledSymbols) {
+            EXPECT_EQ(PointsText(source.texts[code]), PointsText(text)) << CodeText(code);
+        }
+    }
+    // Settled codes left out of the list show a letter, or nothing (the custom characters).
+    for (std::size_t code = 0; code < cells.size(); ++code) {
+        const std::u32string text(cells[code].text);
+        if (cells[code].status == RomStatus::Settled &&
+            listed.count(static_cast<std::uint8_t>(code)) == 0) {
+            EXPECT_TRUE(text.empty() || IsLetter(text))
+                << CodeText(code) << " shows " << PointsText(text) << ", which is not listed";
+        }
+    }
+}
 
 // The Russian letters of the Cyrillic ROM are the converter's own table: each letter's code
 // from codeconv shows that letter (or its Latin twin), and no other code shows one.

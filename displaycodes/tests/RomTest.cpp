@@ -47,7 +47,18 @@ std::string PointNames(std::u32string_view text) {
 
 } // namespace
 
-class BuiltInRom : public testing::TestWithParam<std::pair<RomName, const char*>> {};
+// A ROM and the project's table of it. Printed by its ROM's name, so that the test list names
+// the row and not where its file name happens to lie in memory.
+struct BuiltInRomCase {
+    RomName rom;
+    const char* file;
+};
+
+void PrintTo(const BuiltInRomCase& row, std::ostream* out) {
+    *out << RomNameText(row.rom);
+}
+
+class BuiltInRom : public testing::TestWithParam<BuiltInRomCase> {};
 
 TEST_P(BuiltInRom, IsTheProjectsTableCodeForCode) {
     const auto [rom, file] = GetParam();
@@ -66,10 +77,10 @@ TEST_P(BuiltInRom, IsTheProjectsTableCodeForCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, BuiltInRom,
-                         testing::Values(std::pair{RomName::Cyrillic, "hd44780_cyrillic.tsv"},
-                                         std::pair{RomName::A00, "hd44780_a00.tsv"},
-                                         std::pair{RomName::A02, "hd44780_a02.tsv"}),
-                         [](const auto& row) { return std::string(RomNameText(row.param.first)); });
+                         testing::Values(BuiltInRomCase{RomName::Cyrillic, "hd44780_cyrillic.tsv"},
+                                         BuiltInRomCase{RomName::A00, "hd44780_a00.tsv"},
+                                         BuiltInRomCase{RomName::A02, "hd44780_a02.tsv"}),
+                         [](const auto& row) { return std::string(RomNameText(row.param.rom)); });
 
 struct MatchCase {
     const char* name;
