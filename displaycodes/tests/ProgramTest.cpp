@@ -440,7 +440,16 @@ TEST(Program, RomTableListsEveryCodeWithItsStatus) {
 // code that shows it (the same, or a twin of it: A00 has two of ∞), and no character as a
 // doubtful code that names it, with look-alikes and custom characters or without, but for
 // the one look-alike that takes a disputed code for its own character.
-class RomStatusColumn : public testing::TestWithParam<std::pair<const char*, bool>> {};
+struct RomStatusCase {
+    const char* rom;
+    bool fallbacks;
+};
+
+void PrintTo(const RomStatusCase& row, std::ostream* out) {
+    *out << row.rom << (row.fallbacks ? " with fallbacks" : " alone");
+}
+
+class RomStatusColumn : public testing::TestWithParam<RomStatusCase> {};
 
 TEST_P(RomStatusColumn, SaysWhichCodesLcdWrites) {
     const auto [rom, fallbacks] = GetParam();
@@ -491,12 +500,13 @@ TEST_P(RomStatusColumn, SaysWhichCodesLcdWrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roms, RomStatusColumn,
-                         testing::Values(std::pair{"cyrillic", false}, std::pair{"cyrillic", true},
-                                         std::pair{"a00", false}, std::pair{"a00", true},
-                                         std::pair{"a02", false}, std::pair{"a02", true}),
+                         testing::Values(RomStatusCase{"cyrillic", false},
+                                         RomStatusCase{"cyrillic", true},
+                                         RomStatusCase{"a00", false}, RomStatusCase{"a00", true},
+                                         RomStatusCase{"a02", false}, RomStatusCase{"a02", true}),
                          [](const auto& row) {
-                             return std::string(row.param.first) +
-                                    (row.param.second ? "WithFallbacks" : "RomOnly");
+                             return std::string(row.param.rom) +
+                                    (row.param.fallbacks ? "WithFallbacks" : "RomOnly");
                          });
 
 TEST(Program, RomTestScreenIsAWholeHeader) {
