@@ -3,9 +3,8 @@
 #include "cli/Choices.h"
 #include "cli/Program.h"
 
+#include "codes/SettingsFile.h"
 #include "fileio/AtomicFile.h"
-#include "segpick/core/FileSystem.h"
-#include "segpick/core/SettingsFile.h"
 
 #include <CLI/CLI.hpp>
 
@@ -167,12 +166,12 @@ ChosenWiring ChooseWiring(const WiringOptions& options) {
     if (!options.settings.empty()) {
         // The file's first MiB, as segpick reads it; no FIFO is waited for.
         const std::optional<std::string> bytes =
-            ReadFileStart(options.settings, segpick::kSettingsDataLimit);
+            ReadFileStart(options.settings, displaytools::kSettingsDataLimit);
         if (!bytes) {
             chosen.error = "cannot read settings file '" + options.settings + "'";
             return chosen;
         }
-        chosen.wiring = WiringFromSettings(segpick::ParseSettings(*bytes));
+        chosen.wiring = WiringFromSettings(displaytools::ParseSettings(*bytes));
         chosen.fromSettings = true;
         if (std::all_of(chosen.wiring.masks.begin(), chosen.wiring.masks.end(),
                         [](std::uint8_t mask) { return mask == 0; })) {
