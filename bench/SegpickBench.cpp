@@ -1,19 +1,19 @@
 #include "BenchApp.h"
 
 #include "Unit1.h"
+#include "codes/SettingsFile.h"
 #include "segpick/core/FileSystem.h"
-#include "segpick/core/SettingsFile.h"
 
 #include <QTemporaryDir>
 
 namespace {
 
-const segpick::Settings kSettings{segpick::kInitialMasks, true};
+const displaytools::Settings kSettings{segpick::kInitialMasks, true};
 
 void BM_SettingsParse(benchmark::State& state) {
-    const std::string text = segpick::FormatSettings(kSettings);
+    const std::string text = displaytools::FormatSettings(kSettings);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(segpick::ParseSettings(text));
+        benchmark::DoNotOptimize(displaytools::ParseSettings(text));
     }
 }
 BENCHMARK(BM_SettingsParse);

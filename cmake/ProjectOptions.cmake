@@ -1,6 +1,6 @@
 # Warnings and sanitizer flags shared by every target of the project, and the repository's
-# root on the include path, so that one program's header is named with its program:
-# "codeconv/core/HexText.h".
+# root on the include path, so that a header of another folder is named with its folder:
+# "codes/HexText.h".
 add_library(dt_options INTERFACE)
 target_include_directories(dt_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")

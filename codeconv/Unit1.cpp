@@ -1,5 +1,8 @@
 #include "Unit1.h"
 
+#include "codes/DigitGlyphs.h"
+#include "codes/HexText.h"
+#include "codes/PortBits.h"
 #include "desktop/Menus.h"
 #include "desktop/ScreenPlacement.h"
 
@@ -8,7 +11,6 @@
 #include "controls/PictureAccessibility.h"
 #include "controls/RadioGroup.h"
 #include "controls/RichEdit.h"
-#include "core/HexText.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -49,7 +51,7 @@ constexpr BoxPlace kBoxPlaces[8] = {
 
 // The usual letter of the segment of each flag, as Label1 shows them over the boxes.
 QString SegmentName(int flag) {
-    const int letter = LetterOfFlag(flag);
+    const int letter = displaytools::LetterOfFlag(flag);
     return letter == 7 ? QStringLiteral("Точка")
                        : QStringLiteral("Сегмент %1").arg(QChar(u'a' + letter));
 }
@@ -253,7 +255,7 @@ void TForm1::CreateSegmentPage() {
 void TForm1::CreatePortBoxes() {
     for (int i = 0; i < 8; ++i) {
         const BoxPlace& place = kBoxPlaces[i];
-        ComboBox[i] = MakeComboBox(kPortItems, LetterOfFlag(i), TabSheet1);
+        ComboBox[i] = MakeComboBox(kPortItems, displaytools::LetterOfFlag(i), TabSheet1);
         Add(ComboBox[i], QStringLiteral("ComboBox%1").arg(i + 1));
         ComboBox[i]->setGeometry(place.left, 40, place.width, 21);
         ComboBox[i]->setToolTip(QStringLiteral("Номер порта"));
@@ -354,7 +356,7 @@ void TForm1::SetAccessibleNames() {
 void TForm1::SetPictureRegions() {
     Image1->setAccessibleRegions([this] {
         QList<AccessibleRegion> regions;
-        for (int flag : kLetterFlags) { // a to g, then the dot
+        for (int flag : displaytools::kLetterFlags) { // a to g, then the dot
             const SegmentRect& r = SegmentRects()[static_cast<std::size_t>(flag)];
             regions.append({SegmentName(flag),
                             QRect(QPoint(r.x1, r.y1), QPoint(r.x2 - 1, r.y2 - 1)), true,
@@ -368,7 +370,8 @@ void TForm1::SetPictureRegions() {
             const int left = kCellWidth * (index % kPickerColumns) + 1;
             const int top = kCellHeight * (index / kPickerColumns) + 1;
             const Byte code = ExtraSymbolCode(static_cast<Byte>(index));
-            AccessibleRegion region{QStringLiteral("Символ 0x") + ToQString(HexDigits(code)),
+            AccessibleRegion region{QStringLiteral("Символ 0x") +
+                                        ToQString(displaytools::HexDigits(code)),
                                     QRect(left, top, kCellWidth - 1, kCellHeight - 1)};
             region.description =
                 QString::fromStdString(ExtraSymbolDescription(static_cast<Byte>(index)));
@@ -434,21 +437,23 @@ BoxSelection TForm1::SelectedBits() const {
 }
 
 void TForm1::RefreshSegmentPage() {
-    FormPortBits(SegmentLit, SelectedBits(), PortBits);
-    PortValue = PortByte(PortBits);
+    displaytools::FormPortBits(SegmentLit, SelectedBits(), PortBits);
+    PortValue = displaytools::PortByte(PortBits);
 
     switch (RadioGroup1->itemIndex()) {
     case 0:
         RewriteText(LabeledEdit1, ToQString(BinaryText(PortValue)));
-        RewriteText(LabeledEdit2, ToQString(BinaryText(AnodeByte(PortValue))));
+        RewriteText(LabeledEdit2, ToQString(BinaryText(displaytools::AnodeByte(PortValue))));
         break;
     case 1:
         SetTextIfDifferent(LabeledEdit1, ToQString(DecimalText(PortValue)));
-        SetTextIfDifferent(LabeledEdit2, ToQString(DecimalText(AnodeByte(PortValue))));
+        SetTextIfDifferent(LabeledEdit2,
+                           ToQString(DecimalText(displaytools::AnodeByte(PortValue))));
         break;
     case 2:
-        SetTextIfDifferent(LabeledEdit1, ToQString(HexText(PortValue)));
-        SetTextIfDifferent(LabeledEdit2, ToQString(HexText(AnodeByte(PortValue))));
+        SetTextIfDifferent(LabeledEdit1, ToQString(displaytools::HexText(PortValue)));
+        SetTextIfDifferent(LabeledEdit2,
+                           ToQString(displaytools::HexText(displaytools::AnodeByte(PortValue))));
         break;
     default:
         break;
@@ -506,7 +511,7 @@ void TForm1::Image2Click(QPoint position) {
     }
     PickedCode = ExtraSymbolCode(PickedCode);
     DrawPickFrame();
-    Edit1->setText(QStringLiteral(" 0x") + ToQString(HexDigits(PickedCode)));
+    Edit1->setText(QStringLiteral(" 0x") + ToQString(displaytools::HexDigits(PickedCode)));
     m_symbolPicked = true;
 }
 
@@ -581,7 +586,7 @@ void TForm1::CreateImage1Menu() {
     Image1Menu->setObjectName(QStringLiteral("Image1Menu"));
     QMenu* glyphs = Image1Menu->addMenu(QStringLiteral("Показать символ"));
     glyphs->setObjectName(QStringLiteral("GlyphMenu"));
-    for (std::size_t glyph = 0; glyph < kGlyphCount; ++glyph) {
+    for (std::size_t glyph = 0; glyph < displaytools::kGlyphCount; ++glyph) {
         connect(AddMenuItem(glyphs, kGlyphNames[static_cast<qsizetype>(glyph)],
                             QStringLiteral("ShowGlyph%1").arg(glyph)),
                 &QAction::triggered, this, [this, glyph] { ShowGlyph(glyph); });
@@ -606,7 +611,7 @@ void TForm1::ShowEditMenu(QWidget* edit, QMenu* menu, QPoint position) {
 }
 
 void TForm1::ShowGlyph(std::size_t glyph) {
-    const SegmentFlags flags = GlyphFlags(glyph);
+    const SegmentFlags flags = displaytools::GlyphFlags(glyph);
     // Repaint as clicks on the segments that change would; the dot keeps its state.
     for (int flag : kSegmentOrder) {
         const auto i = static_cast<std::size_t>(flag);
@@ -620,16 +625,18 @@ void TForm1::ShowGlyph(std::size_t glyph) {
 void TForm1::CopyDigitTable(bool anode) {
     const BoxSelection selection = SelectedBits();
     CopyText(
-        ToQString(CArrayText(anode ? AnodeDigitTable(selection) : CathodeDigitTable(selection))));
+        ToQString(displaytools::CArrayText(anode ? displaytools::AnodeDigitTable(selection)
+                                                 : displaytools::CathodeDigitTable(selection))));
 }
 
 void TForm1::CopyLcdCodes(bool asArray) {
     const std::span<const Byte> codes(LcdCodes.data(), m_listedCodes);
-    CopyText(ToQString(asArray ? CArrayText(codes) : CStringText(codes)));
+    CopyText(
+        ToQString(asArray ? displaytools::CArrayText(codes) : displaytools::CStringText(codes)));
 }
 
 void TForm1::CopyPickedCode() {
-    CopyText(ToQString(HexText(PickedCode)));
+    CopyText(ToQString(displaytools::HexText(PickedCode)));
 }
 
 } // namespace codeconv

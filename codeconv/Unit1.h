@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/DigitTable.h"
 #include "core/ExtraSymbols.h"
 #include "core/LcdText.h"
 #include "core/SevenSegment.h"

@@ -17,21 +17,22 @@ fi
 echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
 
-# Includes name their program: another program's header as "codeconv/core/HexText.h", never
-# by a climb out of the folder, and displaycodes, which has no core/ of its own, never as
-# "core/..." (that would quietly reach another program's header of the same name).
+# Includes name their folder: a shared header as "codes/HexText.h", never by a climb out of the
+# folder, and displaycodes, which has no core/ of its own, never as "core/..." (that would
+# quietly reach a window's header of the same name). displaycodes includes no window's header
+# at all: what it shares with them is in codes/.
 if grep -nE '^\s*#\s*include\s*"[^"]*\.\./' "${sources[@]}"; then
-    echo "lint: an include above climbs with ../; name the program instead" >&2
+    echo "lint: an include above climbs with ../; name the folder instead" >&2
     exit 1
 fi
-if grep -nE '^\s*#\s*include\s*"core/' $(printf '%s\n' "${sources[@]}" | grep '^displaycodes/'); then
-    echo "lint: displaycodes names other programs' headers with their program (codeconv/core/...)" >&2
+if grep -nE '^\s*#\s*include\s*"(core|codeconv|segpick)/' $(printf '%s\n' "${sources[@]}" | grep '^displaycodes/'); then
+    echo "lint: displaycodes includes no window's header; what it shares with them is in codes/" >&2
     exit 1
 fi
 
-# displaycodes and the file writer keep their functions short enough to read at once: a longer
-# one is split into named steps. Tests and fuzz targets are left out.
-mapfile -t product < <(printf '%s\n' "${sources[@]}" | grep -E '^(displaycodes|fileio)/' |
+# displaycodes, the file writer and the shared codes keep their functions short enough to read
+# at once: a longer one is split into named steps. Tests and fuzz targets are left out.
+mapfile -t product < <(printf '%s\n' "${sources[@]}" | grep -E '^(codes|displaycodes|fileio)/' |
                            grep -vE '/(tests|fuzz)/')
 if ! python3 "$root/scripts/function-length.py" --limit 60 "${product[@]}"; then
     echo "lint: a function above is longer than 60 lines; split it into named steps" >&2

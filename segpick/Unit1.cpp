@@ -1,5 +1,8 @@
 #include "Unit1.h"
 
+#include "codes/DigitGlyphs.h"
+#include "codes/HexText.h"
+#include "codes/SegmentMasks.h"
 #include "desktop/Menus.h"
 #include "desktop/ScreenPlacement.h"
 
@@ -7,10 +10,8 @@
 #include "RadioTabStop.h"
 #include "controls/PictureBox.h"
 #include "controls/SegmentShape.h"
-#include "core/DigitTable.h"
 #include "core/FileSystem.h"
 #include "core/ProgramFile.h"
-#include "core/SettingsFile.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -197,7 +198,7 @@ void TForm1::CreateLabel1Menu() {
     Label1Menu->addSeparator();
     QMenu* digits = Label1Menu->addMenu(QStringLiteral("Show digit"));
     digits->setObjectName(QStringLiteral("DigitMenu"));
-    for (std::size_t glyph = 0; glyph < kGlyphCount; ++glyph) {
+    for (std::size_t glyph = 0; glyph < displaytools::kGlyphCount; ++glyph) {
         connect(AddMenuItem(digits, kGlyphNames[static_cast<qsizetype>(glyph)],
                             QStringLiteral("ShowDigit%1").arg(glyph)),
                 &QAction::triggered, this, [this, glyph] { ShowDigit(glyph); });
@@ -209,19 +210,21 @@ void TForm1::CreateLabel1Menu() {
 }
 
 void TForm1::CopyHexadecimal() {
-    CopyText(QString::fromStdString(HexText(ShownCode(SegmentCode, CheckBox9->isChecked()))));
+    CopyText(QString::fromStdString(
+        displaytools::HexText(displaytools::ShownCode(SegmentCode, CheckBox9->isChecked()))));
 }
 
 void TForm1::CopyDecimal() {
-    CopyText(QString::number(ShownCode(SegmentCode, CheckBox9->isChecked())));
+    CopyText(QString::number(displaytools::ShownCode(SegmentCode, CheckBox9->isChecked())));
 }
 
 void TForm1::CopyDigitTable() {
-    CopyText(QString::fromStdString(CArrayText(DigitTable(SegmentMask, CheckBox9->isChecked()))));
+    CopyText(QString::fromStdString(displaytools::CArrayText(
+        displaytools::MaskDigitTable(SegmentMask, CheckBox9->isChecked()))));
 }
 
 void TForm1::ShowDigit(std::size_t glyph) {
-    SegmentCode = GlyphCode(SegmentMask, glyph);
+    SegmentCode = displaytools::GlyphCode(SegmentMask, glyph);
     ShowCode();
 }
 

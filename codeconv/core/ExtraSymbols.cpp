@@ -1,6 +1,6 @@
 #include "core/ExtraSymbols.h"
 
-#include "core/HexText.h"
+#include "codes/HexText.h"
 
 #include <string_view>
 
@@ -126,7 +126,7 @@ std::string ExtraSymbolDescription(Byte index) {
         if (words.code != code) {
             continue;
         }
-        std::string text = HexText(code);
+        std::string text = displaytools::HexText(code);
         for (std::string_view part : {words.character, words.name}) {
             if (!part.empty()) {
                 text += ' ';

@@ -37,23 +37,6 @@ int HitSegment(int x, int y) {
     return -1;
 }
 
-void FormPortBits(const SegmentFlags& lit, const BoxSelection& selection, PortBitArray& portBits) {
-    for (std::size_t i = 0; i < lit.size(); ++i) {
-        const int bit = selection[i];
-        if (bit >= 0 && bit <= 7) {
-            portBits[static_cast<std::size_t>(bit)] = lit[i];
-        }
-    }
-}
-
-Byte PortByte(const PortBitArray& portBits) {
-    unsigned value = 0;
-    for (std::size_t k = 0; k < portBits.size(); ++k) {
-        value += static_cast<unsigned>(portBits[k] & 1U) << k;
-    }
-    return static_cast<Byte>(value);
-}
-
 std::string BinaryText(Byte value) {
     std::string text;
     for (unsigned k = 8; k-- > 0;) {

@@ -2,11 +2,15 @@
 #include "FuzzCheck.h"
 #include "core/LcdText.h"
 
+#include "codes/Windows1251.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 using namespace codeconv;
+using displaytools::ToLcdCode;
+using displaytools::ToWindows1251;
 
 namespace {
 

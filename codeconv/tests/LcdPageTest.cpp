@@ -1,6 +1,8 @@
 #include "FormFixture.h"
 #include "TestTables.h"
 
+#include "codes/Windows1251.h"
+
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
@@ -169,11 +171,11 @@ void LcdPageTest::encodingAgreesWithQt() {
         // U+0098 is a control code that Qt round-trips through the unassigned byte 0x98; the
         // core treats it as having no Windows-1251 form, like every other unassigned one.
         const Byte expected = mapped ? static_cast<Byte>(bytes[0]) : Byte('?');
-        if (ToWindows1251(u) != expected) {
+        if (displaytools::ToWindows1251(u) != expected) {
             QFAIL(qPrintable(QStringLiteral("U+%1: Qt %2, core %3")
                                  .arg(uint(u), 4, 16, QLatin1Char('0'))
                                  .arg(expected, 2, 16)
-                                 .arg(ToWindows1251(u), 2, 16)));
+                                 .arg(displaytools::ToWindows1251(u), 2, 16)));
         }
         if (mapped) {
             reached[expected] = true;

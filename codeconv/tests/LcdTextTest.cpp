@@ -1,61 +1,23 @@
 #include "core/LcdText.h"
-#include "TestTables.h"
+
+#include "codes/HexText.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
 
 using namespace codeconv;
 
 namespace {
-
-// The Russian letters (Windows-1251) and their character-generator codes.
-const std::map<int, int> kRussian = [] {
-    std::map<int, int> letters;
-    for (const rules::LetterCode& letter : rules::kRussianLetters) {
-        letters[letter.cp1251] = letter.lcd;
-    }
-    return letters;
-}();
 
 std::u32string U32(const char32_t* s) {
     return s;
 }
 
 } // namespace
-
-TEST(ToLcdCode, AllBytes) {
-    ASSERT_EQ(kRussian.size(), 66U);
-    for (int in = 0; in < 256; ++in) {
-        const auto it = kRussian.find(in);
-        const int expected = it != kRussian.end() ? it->second : in;
-        EXPECT_EQ(ToLcdCode(static_cast<Byte>(in)), expected) << std::hex << "input 0x" << in;
-    }
-}
-
-TEST(ToLcdCode, LooksUpOnceEvenWhereAnOutputIsAnotherInput) {
-    // П -> 0xA8 (the input code of Ё), и -> 0xB8 (ё), Д -> 0xE0 (а), ч -> 0xC0 (А).
-    EXPECT_EQ(ToLcdCode(0xCF), 0xA8);
-    EXPECT_EQ(ToLcdCode(0xE8), 0xB8);
-    EXPECT_EQ(ToLcdCode(0xC4), 0xE0);
-    EXPECT_EQ(ToLcdCode(0xE4), 0xE3);
-    EXPECT_EQ(ToLcdCode(0xF7), 0xC0);
-}
-
-TEST(ToWindows1251, LettersSignsAndUnmappable) {
-    struct Case {
-        char32_t in;
-        int out;
-    };
-    const Case cases[] = {
-        {U'A', 0x41}, {U'\0', 0x00}, {U'\x7F', 0x7F}, {U'А', 0xC0},          {U'я', 0xFF},
-        {U'Ё', 0xA8}, {U'ё', 0xB8},  {U'№', 0xB9},    {U'€', 0x88},          {U'ў', 0xA2},
-        {U'µ', 0xB5}, {U'ß', 0x3F},  {U'中', 0x3F},   {U'\U0001F600', 0x3F}, {U'\x98', 0x3F},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ToWindows1251(c.in), c.out) << "U+" << std::hex << static_cast<unsigned>(c.in);
-    }
-}
 
 TEST(LineLengthForIndex, FixedByIndexOtherIndexesKeepTheValue) {
     const int expected[] = {8, 12, 16, 20, 24, 40};
@@ -97,3 +59,61 @@ TEST(LcdMemoText, CodesOnlyTheFirstFortyCharacters) {
     EXPECT_EQ(codes[39], 0xB1);
     EXPECT_EQ(codes[38], 'x');
 }
+
+namespace {
+
+std::vector<Byte> CodesOf(std::u32string_view text) {
+    LcdCodeArray codes{};
+    (void)LcdMemoText(text, codes);
+    return {codes.begin(), codes.begin() + static_cast<long>(std::min(text.size(), kMaxLcdChars))};
+}
+
+struct CTextCase {
+    const char* name;
+    std::u32string text;
+    std::string cString;
+    std::string cArray;
+};
+
+void PrintTo(const CTextCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CTextTest : public testing::TestWithParam<CTextCase> {};
+
+} // namespace
+
+TEST_P(CTextTest, WritesTheCodesAsCSource) {
+    const CTextCase& c = GetParam();
+    const std::vector<Byte> codes = CodesOf(c.text);
+    EXPECT_EQ(displaytools::CStringText(codes), c.cString);
+    EXPECT_EQ(displaytools::CArrayText(codes), c.cArray);
+}
+
+namespace {
+
+std::string Repeated(const std::string& piece, int times, const std::string& separator = {}) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += (i == 0 ? std::string() : separator) + piece;
+    }
+    return text;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CTextTest,
+    testing::Values(
+        CTextCase{"Empty", U"", "\"\"", "{}"},
+        CTextCase{"OneCharacter", U"Ж", "\"\\xA3\"", "{0xA3}"},
+        CTextCase{"Russian", U"Привет", "\"\\xA8\\x70\\xB8\\xB3\\x65\\xBF\"",
+                  "{0xA8, 0x70, 0xB8, 0xB3, 0x65, 0xBF}"},
+        // A question mark and a character the code page lacks are both 0x3F, escaped so
+        // that no "??" can start a trigraph.
+        CTextCase{"CodedAsQuestionMark", U"?€?", "\"\\x3F\\x88\\x3F\"", "{0x3F, 0x88, 0x3F}"},
+        CTextCase{"Unmappable", U"a\U0001F600", "\"\\x61\\x3F\"", "{0x61, 0x3F}"},
+        // Forty characters fill a line; the rest are never coded.
+        CTextCase{"FortyOfFortyOne", std::u32string(41, U'ё'), "\"" + Repeated("\\xB5", 40) + "\"",
+                  "{" + Repeated("0xB5", 40, ", ") + "}"}),
+    [](const testing::TestParamInfo<CTextCase>& row) { return std::string(row.param.name); });

@@ -3,8 +3,8 @@
 #include "cli/Choices.h"
 #include "cli/Program.h"
 
+#include "codes/SettingsFile.h"
 #include "fileio/AtomicFile.h"
-#include "segpick/core/FileSystem.h"
 
 #include <CLI/CLI.hpp>
 
@@ -162,13 +162,14 @@ std::vector<CLI::Option*> AddWiringOptions(CLI::App& command, WiringOptions& opt
 ChosenWiring ChooseWiring(const WiringOptions& options) {
     ChosenWiring chosen;
     if (!options.settings.empty()) {
-        const std::optional<segpick::Settings> settings =
-            segpick::LoadSettingsFile(options.settings);
-        if (!settings) {
+        // The file's first MiB, as segpick reads it; no FIFO is waited for.
+        const std::optional<std::string> bytes =
+            ReadFileStart(options.settings, displaytools::kSettingsDataLimit);
+        if (!bytes) {
             chosen.error = "cannot read settings file '" + options.settings + "'";
             return chosen;
         }
-        chosen.wiring = WiringFromSettings(*settings);
+        chosen.wiring = WiringFromSettings(displaytools::ParseSettings(*bytes));
         chosen.fromSettings = true;
         if (std::all_of(chosen.wiring.masks.begin(), chosen.wiring.masks.end(),
                         [](std::uint8_t mask) { return mask == 0; })) {

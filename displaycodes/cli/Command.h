@@ -7,7 +7,7 @@
 #include "messages/MessagesFile.h"
 #include "output/CHeader.h"
 #include "roms/Rom.h"
-#include "segments/SegmentText.h"
+#include "segments/Wiring.h"
 
 #include <functional>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "output/LcdJson.h"
 #include "output/LcdOutput.h"
 
-#include "codeconv/core/HexText.h"
+#include "codes/HexText.h"
 
 #include <CLI/CLI.hpp>
 
@@ -129,7 +129,7 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     if (slots != 0 && !form) {
         output.notes.push_back(
             "codes 0x08-0x" +
-            codeconv::HexDigits(static_cast<std::uint8_t>(kCgramMirror + slots - 1)) +
+            displaytools::HexDigits(static_cast<std::uint8_t>(kCgramMirror + slots - 1)) +
             " are custom characters; --format=header gives their dots");
     }
     return output;

@@ -12,6 +12,9 @@ namespace {
 // How much of the old file the compare holds at a time.
 constexpr std::size_t kCompareChunk = std::size_t{64} << 10;
 
+// The buffer ReadFileStart starts with.
+constexpr std::size_t kFirstRead = 4096;
+
 // Whether `path` names a regular file that holds exactly the source's bytes, compared piece by
 // piece with the file read a chunk at a time. The source is stopped at the first difference,
 // or where it goes on past the file's end; a file that cannot be read to its end differs.
@@ -51,6 +54,28 @@ constexpr std::size_t kCompareChunk = std::size_t{64} << 10;
 }
 
 } // namespace
+
+std::optional<std::string> ReadFileStart(const std::string& path, std::size_t limit) {
+    RegularFileReader file(path);
+    if (!file.IsOpen()) {
+        return std::nullopt;
+    }
+    // Doubled while the file fills it, so a file of a few bytes takes no buffer of the limit.
+    std::string bytes(std::min(limit, kFirstRead), '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        if (got == bytes.size()) {
+            bytes.resize(std::min(limit, 2 * bytes.size()));
+        }
+        const std::ptrdiff_t count = file.Read(bytes.data() + got, bytes.size() - got);
+        if (count <= 0) {
+            break; // a read error ends the data like the end of the file
+        }
+        got += static_cast<std::size_t>(count);
+    }
+    bytes.resize(got);
+    return bytes;
+}
 
 WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view content,
                                 std::string& error) {

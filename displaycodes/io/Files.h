@@ -66,6 +66,12 @@ private:
 #endif
 };
 
+// Up to `limit` bytes from the start of the regular file at `path`, read with a
+// RegularFileReader; the rest is left unread, and a read error ends the data like the file's
+// end. std::nullopt where there is no regular file to read: nothing at the path, a folder, a
+// FIFO, a device.
+[[nodiscard]] std::optional<std::string> ReadFileStart(const std::string& path, std::size_t limit);
+
 // Writes all of `content` to standard output; false, with `error` saying why, when it could
 // not.
 [[nodiscard]] bool WriteStandardOutput(std::string_view content, std::string& error);

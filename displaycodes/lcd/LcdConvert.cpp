@@ -1,10 +1,11 @@
 #include "lcd/LcdConvert.h"
 
-#include "codeconv/core/HexText.h"
-#include "codeconv/core/LcdText.h"
 #include "lcd/Fallbacks.h"
 #include "lcd/Lookalikes.h"
 #include "text/Unicode.h"
+
+#include "codes/HexText.h"
+#include "codes/Windows1251.h"
 
 #include <algorithm>
 #include <array>
@@ -61,7 +62,7 @@ constexpr std::size_t kLongestForm = 18;
 
 [[nodiscard]] std::optional<RomMatch> DirectMatch(RomName rom, std::u32string_view text) {
     if (rom == RomName::Cyrillic && IsRussianLetter(text[0])) {
-        return RomMatch{codeconv::ToLcdCode(codeconv::ToWindows1251(text[0])), 1};
+        return RomMatch{displaytools::ToLcdCode(displaytools::ToWindows1251(text[0])), 1};
     }
     return MatchRom(rom, text, false);
 }
@@ -86,7 +87,7 @@ const FastTable& FastTableOf(RomName rom) {
 [[nodiscard]] std::string CodesText(std::span<const std::uint8_t> codes) {
     std::string text;
     for (const std::uint8_t code : codes) {
-        text += (text.empty() ? "0x" : " 0x") + codeconv::HexDigits(code);
+        text += (text.empty() ? "0x" : " 0x") + displaytools::HexDigits(code);
     }
     return text;
 }

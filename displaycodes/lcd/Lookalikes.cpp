@@ -1,6 +1,6 @@
 #include "lcd/Lookalikes.h"
 
-#include "codeconv/core/LcdText.h"
+#include "codes/Windows1251.h"
 
 #include <algorithm>
 #include <array>
@@ -22,7 +22,7 @@ struct LatinTwins {
     LatinTwins() {
         std::size_t n = 0;
         auto consider = [&](char32_t letter) {
-            const codeconv::Byte code = codeconv::ToLcdCode(codeconv::ToWindows1251(letter));
+            const std::uint8_t code = displaytools::ToLcdCode(displaytools::ToWindows1251(letter));
             if (code < 0x80 && n < letters.size()) {
                 letters[n] = letter;
                 latin[n] = code;

@@ -2,7 +2,7 @@
 
 #include "messages/MessagesFile.h"
 
-#include "codeconv/core/HexText.h"
+#include "codes/HexText.h"
 
 #include <algorithm>
 #include <array>
@@ -110,7 +110,7 @@ std::string GuardOfHash(std::string_view stem, std::uint32_t hash) {
         guard += '_';
     }
     for (unsigned shift = 32; shift > 0; shift -= 8) {
-        guard += codeconv::HexDigits(static_cast<std::uint8_t>(hash >> (shift - 8)));
+        guard += displaytools::HexDigits(static_cast<std::uint8_t>(hash >> (shift - 8)));
     }
     return guard;
 }

@@ -1,8 +1,8 @@
 #include "output/LcdOutput.h"
 
-#include "codeconv/core/DigitTable.h"
-#include "codeconv/core/HexText.h"
 #include "text/Unicode.h"
+
+#include "codes/HexText.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +17,7 @@ constexpr std::string_view kBlankRows = "{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x
 
 std::string SlotName(std::size_t slot) {
     return "slot " + std::to_string(slot) + ", code 0x" +
-           codeconv::HexDigits(static_cast<std::uint8_t>(kCgramMirror + slot));
+           displaytools::HexDigits(static_cast<std::uint8_t>(kCgramMirror + slot));
 }
 
 void AppendRows(std::string& out, const CustomCharacter& glyph, std::size_t slot) {
@@ -32,7 +32,7 @@ void AppendRows(std::string& out, const CustomCharacter& glyph, std::size_t slot
     }
     out += "     */\n    {";
     for (std::size_t r = 0; r < glyph.rows.size(); ++r) {
-        out += (r == 0 ? "0x" : ", 0x") + codeconv::HexDigits(glyph.rows[r]);
+        out += (r == 0 ? "0x" : ", 0x") + displaytools::HexDigits(glyph.rows[r]);
     }
     out += "},\n";
 }
@@ -89,8 +89,8 @@ void AppendScreenCgram(std::string& out, const ScreenPlan& plan, CForm form,
            base + "_cgram_slots is set where it uses slot s. */\n";
     if (form != CForm::Source) {
         out += "#define " + base + "_CGRAM_COUNT " + std::to_string(kCgramSlots) + "\n";
-        out +=
-            "enum { " + base + "_cgram_slots = 0x" + codeconv::HexDigits(plan.slotMask) + " };\n";
+        out += "enum { " + base + "_cgram_slots = 0x" + displaytools::HexDigits(plan.slotMask) +
+               " };\n";
     }
     std::string rows = "{\n";
     for (std::size_t slot = 0; slot < kCgramSlots; ++slot) {
@@ -156,7 +156,7 @@ void WriteCText(const LcdResult& result, const MessageList& messages, CForm form
                                                form == CForm::Header
                                                    ? "[]"
                                                    : "[" + std::to_string(codes.size() + 1) + "]",
-                                               codeconv::CStringText(codes));
+                                               displaytools::CStringText(codes));
                                  to.Spill();
                              });
         }
@@ -293,10 +293,10 @@ void WriteLcd(const LcdResult& result, const MessageList& messages, LcdFormat fo
         const std::span<const std::uint8_t> codes = result.Codes(m);
         switch (format) {
         case LcdFormat::CString:
-            text += codeconv::CStringText(codes);
+            text += displaytools::CStringText(codes);
             break;
         case LcdFormat::CArray:
-            text += codeconv::CArrayText(codes);
+            text += displaytools::CArrayText(codes);
             break;
         case LcdFormat::Hex:
             AppendHexLine(text, codes);

@@ -4,7 +4,7 @@
 #include "output/LcdOutput.h"
 #include "text/Unicode.h"
 
-#include "codeconv/core/HexText.h"
+#include "codes/HexText.h"
 
 #include <cstdint>
 
@@ -21,7 +21,7 @@ std::string RomTable(RomName rom) {
     const auto cells = RomCells(rom);
     for (std::size_t code = 0; code < cells.size(); ++code) {
         const RomCell& cell = cells[code];
-        out += codeconv::HexText(static_cast<std::uint8_t>(code));
+        out += displaytools::HexText(static_cast<std::uint8_t>(code));
         out += '\t';
         const bool blank = code < 0x10 || cell.status == RomStatus::Blank;
         if (!blank) {
@@ -59,7 +59,7 @@ std::string RomTestScreen(RomName rom, const HeaderInfo& info) {
         }
         rows += " */\n   ";
         for (std::size_t code = row; code < row + 0x10; ++code) {
-            rows += " " + codeconv::HexText(static_cast<std::uint8_t>(code)) + ",";
+            rows += " " + displaytools::HexText(static_cast<std::uint8_t>(code)) + ",";
         }
         rows += '\n';
     }

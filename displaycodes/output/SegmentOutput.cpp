@@ -2,7 +2,7 @@
 
 #include "output/LcdOutput.h"
 
-#include "codeconv/core/DigitTable.h"
+#include "codes/HexText.h"
 
 namespace displaycodes {
 
@@ -48,11 +48,11 @@ std::string FormatSegments(const SegmentResult& result, std::span<const Message>
             body +=
                 TableText(*form, "uint8_t", header.prefix + messages[m].name,
                           *form == CForm::Header ? "[]" : "[" + std::to_string(bytes.size()) + "]",
-                          codeconv::CArrayText(bytes));
+                          displaytools::CArrayText(bytes));
         } else if (format == SegmentFormat::Hex) {
             body += HexLine(bytes) + "\n";
         } else {
-            body += codeconv::CArrayText(bytes) + "\n";
+            body += displaytools::CArrayText(bytes) + "\n";
         }
     }
     if (!form) {

@@ -1,101 +1,16 @@
 #pragma once
 
-#include "codeconv/core/SevenSegment.h"
 #include "messages/Message.h"
-#include "segpick/core/SettingsFile.h"
+#include "segments/SegmentGlyphs.h"
+#include "segments/Wiring.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace displaycodes {
-
-// Segments a, b, c, d, e, f, g, dp by index 0..7; a lit-segment byte has segment i on bit i.
-inline constexpr std::size_t kSegmentCount = 8;
-inline constexpr std::array<std::string_view, kSegmentCount> kSegmentNames{"a", "b", "c", "d",
-                                                                           "e", "f", "g", "dp"};
-inline constexpr std::uint8_t kDotSegment = 1U << 7;
-
-// The port bits each segment drives. A mask may hold several bits, and two segments may share
-// one; a segment with mask 0 is not connected.
-struct SegmentWiring {
-    std::array<std::uint8_t, kSegmentCount> masks{};
-    bool anode = false;
-
-    friend bool operator==(const SegmentWiring&, const SegmentWiring&) = default;
-};
-
-// a on bit 0 up to dp on bit 7, common cathode.
-inline constexpr SegmentWiring kDefaultWiring{{1, 2, 4, 8, 16, 32, 64, 128}, false};
-
-// A parsed value, or the one-line reason there is none.
-template <typename T> struct Parsed {
-    std::optional<T> value;
-    std::string error;
-};
-
-// "a=3,b=0,c=6,d=5,e=4,f=2,g=1,dp=7": each named segment on one port bit, the others not
-// connected; always common cathode.
-[[nodiscard]] Parsed<SegmentWiring> ParseWiring(std::string_view text);
-
-// segpick's masks A..G are a..g, H is the dot; its "Invert" is a common anode.
-[[nodiscard]] SegmentWiring WiringFromSettings(const segpick::Settings& settings);
-
-// True when no segment drives more than one bit, which the converter's boxes require.
-[[nodiscard]] bool HasOneBitPerSegment(const SegmentWiring& wiring);
-
-// The converter's port-bit boxes for the wiring (-1 where a segment is not connected);
-// std::nullopt when a segment drives several bits.
-[[nodiscard]] std::optional<codeconv::BoxSelection> ToBoxSelection(const SegmentWiring& wiring);
-
-// The digits 0..F as a C initializer "{0x3F, 0x06, ...}". A settings wiring gives what segpick
-// shows for it; any other gives what the converter shows for the same boxes, so a bit shared
-// by two segments follows the segment with the higher flag. A wiring the boxes cannot hold is
-// formed as segpick forms it.
-[[nodiscard]] std::string DigitsLine(const SegmentWiring& wiring, bool fromSettings);
-
-// Segments a..g (bits 0..6) of a printable ASCII character 0x20..0x7E; 0 for any other.
-[[nodiscard]] std::uint8_t AsciiGlyph(char32_t character);
-
-// A character without a glyph, shown as a blank position.
-struct BlankCharacter {
-    std::size_t index; // code point index in the text
-    char32_t character;
-
-    friend bool operator==(const BlankCharacter&, const BlankCharacter&) = default;
-};
-
-struct TextPositions {
-    std::vector<std::uint8_t> lit; // lit segments of each position, dp on bit 7
-    std::vector<BlankCharacter> blanks;
-};
-
-// One position per character. A '.' lights the dot of the position before it; when there is
-// none, or its dot is already lit, the '.' takes a position of its own with only the dot.
-[[nodiscard]] TextPositions SplitPositions(std::u32string_view text);
-
-// The OR of the masks of the lit segments, complemented for a common anode.
-[[nodiscard]] std::uint8_t PortByte(std::uint8_t lit, const SegmentWiring& wiring);
-[[nodiscard]] std::vector<std::uint8_t> PortBytes(std::span<const std::uint8_t> lit,
-                                                  const SegmentWiring& wiring);
-
-// The order positions are sent in: sent[i] = position[order[i]].
-using PositionOrder = std::vector<std::size_t>;
-
-// "2,1,0,5,4,3": distinct numbers separated by commas.
-[[nodiscard]] Parsed<PositionOrder> ParsePositions(std::string_view text);
-
-// Empty when the order names each of the text's positions once; otherwise why not.
-[[nodiscard]] std::string CheckPositions(const PositionOrder& order, std::size_t positionCount);
-
-// The bytes in sending order; the order must have passed CheckPositions for bytes.size().
-[[nodiscard]] std::vector<std::uint8_t> InSendingOrder(std::span<const std::uint8_t> bytes,
-                                                       const PositionOrder& order);
 
 // The port bytes of messages, one after another, and where each message's bytes end.
 struct SegmentResult {

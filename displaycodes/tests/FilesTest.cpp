@@ -1,5 +1,6 @@
 // -o with a source of pieces: the compare with the old file before the write, and what is
-// written where the bytes differ. std::filesystem only, so it builds and runs on every system.
+// written where the bytes differ; and a file's start read up to a limit, as --settings reads
+// it. std::filesystem only, so it builds and runs on every system.
 #include "io/Files.h"
 
 #include "fileio/tests/WriteFolder.h"
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -142,6 +144,59 @@ TEST_F(WriteFolder, SourceThatStopsIsAFailureThatChangesNothing) {
         EXPECT_EQ(Entries(), Names{"out.h"}) << stop.what;
     }
 }
+
+// What lies at the path: nothing, a folder, or a file of the row's size.
+enum class Lying { Nothing, Folder, File };
+
+struct StartCase {
+    const char* name;
+    Lying lying;
+    std::size_t fileSize;
+    std::size_t limit;
+    std::optional<std::size_t> read; // how many of the file's first bytes come back; none: no file
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FileStart : public WriteFolder, public testing::WithParamInterface<StartCase> {};
+
+// Up to the limit from the start of a regular file, the rest left unread; no regular file, no
+// bytes at all.
+TEST_P(FileStart, IsReadUpToTheLimit) {
+    const StartCase& c = GetParam();
+    const std::string bytes = MixedBytes(c.fileSize, 5);
+    if (c.lying == Lying::File) {
+        WriteFile(m_path, bytes);
+    } else if (c.lying == Lying::Folder) {
+        fs::create_directory(m_path);
+    }
+    const std::optional<std::string> read = ReadFileStart(PathText(m_path), c.limit);
+    ASSERT_EQ(read.has_value(), c.read.has_value());
+    if (read) {
+        EXPECT_EQ(read->size(), *c.read);
+        EXPECT_TRUE(*read == bytes.substr(0, *c.read)) << "the bytes differ";
+    }
+}
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+const StartCase kStarts[] = {
+    {"SmallFileWhole", Lying::File, 41, kMiB, 41},
+    {"EmptyFile", Lying::File, 0, kMiB, 0},
+    // The buffer starts at 4 KiB and doubles: past its first size, and past several doublings.
+    {"PastTheFirstBuffer", Lying::File, 4097, kMiB, 4097},
+    {"ExactlyTheLimit", Lying::File, kMiB, kMiB, kMiB},
+    {"CutAtTheLimit", Lying::File, kMiB + 1, kMiB, kMiB},
+    {"CutAtALimitOfNoBufferSize", Lying::File, 10000, 5000, 5000},
+    {"LimitZero", Lying::File, 100, 0, 0},
+    {"NoFile", Lying::Nothing, 0, kMiB, std::nullopt},
+    {"Folder", Lying::Folder, 0, kMiB, std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Input, FileStart, testing::ValuesIn(kStarts),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace displaycodes

@@ -4,7 +4,7 @@
 #include "messages/MessagesFile.h"
 #include "text/Unicode.h"
 
-#include "codeconv/tests/TestTables.h"
+#include "codes/tests/TestTables.h"
 
 #include <gtest/gtest.h>
 

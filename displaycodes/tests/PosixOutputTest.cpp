@@ -1,6 +1,7 @@
 // -o where only POSIX calls can set the scene: links, devices, standard input that is a file,
 // and the program itself ended by a signal while it writes a large output, with unnamed
-// temporary files and where the system offers none.
+// temporary files and where the system offers none; and a --settings file that is a FIFO or a
+// device.
 #include "cli/Program.h"
 #include "io/Files.h"
 
@@ -23,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -345,6 +347,37 @@ TEST_F(OutputFolder, StandardInputThatIsTheOutputIsRefused) {
     EXPECT_EQ(Slurp(errors), "displaycodes: output file '" + file.string() +
                                  "' is the input file '<stdin>'\nTry 'displaycodes --help'.\n");
     EXPECT_EQ(Slurp(file), "hello = Привет\n");
+}
+
+// A settings file that is no regular file is refused at once: a FIFO is not waited for, a
+// device is not read.
+TEST_F(OutputFolder, SettingsThatAreNoRegularFileAreRefused) {
+    const fs::path fifo = m_folder / "segpick.sav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path errors = m_folder / "errors";
+    for (const fs::path& settings : {fifo, fs::path("/dev/zero")}) {
+        const pid_t pid = StartProgram({"segments", "--settings", settings.string(), "8"},
+                                       "/dev/null", errors, false);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        pid_t ended = 0;
+        // Five seconds at most: a run that waits for a writer is stopped.
+        for (int waited = 0; waited < 500 && (ended = ::waitpid(pid, &status, WNOHANG)) == 0;
+             ++waited) {
+            const timespec pause{0, 10'000'000};
+            ::nanosleep(&pause, nullptr);
+        }
+        if (ended == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ADD_FAILURE() << settings << " held the program up";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2)
+            << settings << ": status " << status;
+        EXPECT_EQ(Slurp(errors), "displaycodes: cannot read settings file '" + settings.string() +
+                                     "'\nTry 'displaycodes --help'.\n");
+    }
 }
 
 // Runs `body` with standard output on `fd`, then puts it back. Nothing of the test's own output

@@ -784,6 +784,59 @@ TEST_F(ProgramFiles, SegmentsTakeTheWiringAndPolarityOfASettingsFile) {
     EXPECT_EQ(result.status, 2);
 }
 
+// A settings file is read as segpick reads it: a regular file's first MiB, whatever follows
+// unread; nothing at the path or a folder is no settings file.
+enum class SettingsAt { Nothing, Folder, File };
+
+struct SettingsReadCase {
+    const char* name;
+    SettingsAt at;
+    std::size_t flagAt; // the file: segpick's start masks, then its flag line's "T" at this byte
+    const char* out;    // "8" as hex; nullptr: the usage error
+};
+
+void PrintTo(const SettingsReadCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SettingsRead : public ProgramFiles, public testing::WithParamInterface<SettingsReadCase> {};
+
+TEST_P(SettingsRead, TakesTheFirstMebibyteOfARegularFile) {
+    const SettingsReadCase& row = GetParam();
+    const fs::path settings = m_folder / "segpick.sav";
+    if (row.at == SettingsAt::Folder) {
+        fs::create_directory(settings);
+    } else if (row.at == SettingsAt::File) {
+        // Spaces pad the masks' line up to its CR LF right before the flag.
+        const std::string masks = "  16  64   1   8   2  32 128   4";
+        Put(settings, masks + std::string(row.flagAt - masks.size() - 2, ' ') + "\r\nTRUE\r\n");
+    }
+    const ProgramResult result =
+        RunArgs({"segments", "--settings", Utf8(settings), "--format=hex", "8"});
+    if (row.out == nullptr) {
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "displaycodes: cannot read settings file '" + Utf8(settings) +
+                                  "'\nTry 'displaycodes --help'.\n");
+    } else {
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, row.out);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+
+// "8" lights a to g: with the masks' bits 0xFB, complemented where the flag says "TRUE".
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsRead,
+    testing::Values(SettingsReadCase{"FlagOnTheLastByteRead", SettingsAt::File, kMebibyte - 1,
+                                     "04\n"},
+                    SettingsReadCase{"FlagJustBeyond", SettingsAt::File, kMebibyte, "FB\n"},
+                    SettingsReadCase{"Nothing", SettingsAt::Nothing, 0, nullptr},
+                    SettingsReadCase{"Folder", SettingsAt::Folder, 0, nullptr}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // ---- segments: what a firmware gets for a text --------------------------------------------
 
 namespace {

@@ -1,7 +1,7 @@
 #include "RomTables.h"
 #include "SystemCharset.h"
 
-#include "codeconv/core/LcdText.h"
+#include "codes/Windows1251.h"
 
 #include <gtest/gtest.h>
 
@@ -225,13 +225,14 @@ TEST(CyrillicRom, SettledSymbolsAreWhereTheCheckedTablesPutThem) {
 }
 
 // The Russian letters of the Cyrillic ROM are the converter's own table: each letter's code
-// from codeconv shows that letter (or its Latin twin), and no other code shows one.
+// from the table codeconv shows (codes/Windows1251.h) shows that letter (or its Latin twin),
+// and no other code shows one.
 TEST(CyrillicRom, RussianLettersAreTheConvertersTable) {
     for (const RomTexts& source : BothSources(RomName::Cyrillic)) {
         SCOPED_TRACE(source.source);
         std::map<std::uint8_t, char32_t> letterAt;
         for (const RussianLetter& letter : RussianLetters()) {
-            const std::uint8_t code = codeconv::ToLcdCode(letter.cp1251);
+            const std::uint8_t code = displaytools::ToLcdCode(letter.cp1251);
             const char32_t twin = LatinTwin(letter.letter);
             // Below 0x80 the ROM is ASCII: there a letter can only be a Latin one's twin.
             EXPECT_EQ(code < 0x80, twin != 0) << PointsText(std::u32string(1, letter.letter));

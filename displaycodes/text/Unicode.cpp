@@ -1,7 +1,8 @@
 #include "text/Unicode.h"
 
-#include "codeconv/core/LcdText.h"
 #include "text/PackedText.h"
+
+#include "codes/Windows1251.h"
 
 #include <algorithm>
 #include <array>
@@ -188,7 +189,7 @@ std::optional<DecodeError> CheckUtf8(std::string_view bytes) {
 
 std::optional<DecodeError> DecodeWindows1251(std::string_view bytes, std::u32string& out) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char32_t point = codeconv::FromWindows1251(static_cast<codeconv::Byte>(bytes[i]));
+        const char32_t point = displaytools::FromWindows1251(static_cast<std::uint8_t>(bytes[i]));
         if (point == 0 && bytes[i] != '\0') {
             return DecodeError{i};
         }

@@ -8,11 +8,11 @@ std::optional<Settings> LoadSettingsFile(const std::string& path) {
     if (path.empty()) {
         return std::nullopt;
     }
-    const auto bytes = ReadRegularFile(path, kSettingsDataLimit);
+    const auto bytes = ReadRegularFile(path, displaytools::kSettingsDataLimit);
     if (!bytes) {
         return std::nullopt;
     }
-    return ParseSettings(*bytes);
+    return displaytools::ParseSettings(*bytes);
 }
 
 bool SaveSettingsFile(const SettingsLocation& location, const Settings& settings) {
@@ -20,7 +20,7 @@ bool SaveSettingsFile(const SettingsLocation& location, const Settings& settings
         (location.makeFolder && !MakeFoldersFor(location.path))) {
         return false;
     }
-    return ReplaceOrRewriteInPlace(location.path, FormatSettings(settings));
+    return ReplaceOrRewriteInPlace(location.path, displaytools::FormatSettings(settings));
 }
 
 } // namespace segpick

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/SettingsFile.h"
 #include "core/SettingsLocation.h"
+
+#include "codes/SettingsFile.h"
 
 #include <cstddef>
 #include <optional>
@@ -12,12 +13,11 @@
 // Win32). Paths are the file system's own bytes on POSIX and UTF-8 on Windows.
 namespace segpick {
 
-// A file's first MiB is all of its data: the real file is 41 bytes, and a huge one must not
-// hold up the start.
-inline constexpr std::size_t kSettingsDataLimit = 1 << 20;
+// The settings file's text is shared with displaycodes (codes/SettingsFile.h).
+using displaytools::Settings;
 
-// The settings in the file at `path`: its first kSettingsDataLimit bytes, parsed. std::nullopt
-// when there is no path or ReadRegularFile finds no file to read there.
+// The settings in the file at `path`: its first displaytools::kSettingsDataLimit bytes, parsed.
+// std::nullopt when there is no path or ReadRegularFile finds no file to read there.
 [[nodiscard]] std::optional<Settings> LoadSettingsFile(const std::string& path);
 
 // The settings' text written to the location's file with ReplaceOrRewriteInPlace, after making

@@ -1,18 +1,12 @@
 #include "core/SegmentCode.h"
 
-#include <cstdio>
+#include "codes/HexText.h"
 
 namespace segpick {
 
-std::string HexText(std::uint8_t code) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", code);
-    return text;
-}
-
 std::string CodeLabelText(std::uint8_t code, bool invert) {
-    const std::uint8_t shown = ShownCode(code, invert);
-    return std::to_string(shown) + ". ,   " + HexText(shown);
+    const std::uint8_t shown = displaytools::ShownCode(code, invert);
+    return std::to_string(shown) + ". ,   " + displaytools::HexText(shown);
 }
 
 int BitOfMask(std::uint8_t mask) {

@@ -1,24 +1,20 @@
 #pragma once
 
+#include "codes/SegmentMasks.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace segpick {
 
-inline constexpr std::size_t kSegmentCount = 8;
-using Masks = std::array<std::uint8_t, kSegmentCount>;
+// The masks of segments A..H are the picker's wiring, which its settings file keeps and
+// displaycodes reads (codes/SegmentMasks.h).
+using displaytools::kSegmentCount;
+using displaytools::Masks;
 
 // Masks of segments A..H until the user or the settings file says otherwise.
 inline constexpr Masks kInitialMasks{16, 64, 1, 8, 2, 32, 128, 4};
-
-// The value the display shows for a code: its complement when "Invert" is checked.
-[[nodiscard]] constexpr std::uint8_t ShownCode(std::uint8_t code, bool invert) {
-    return invert ? static_cast<std::uint8_t>(~code) : code;
-}
-
-// "0x7B": the prefix and two upper-case hexadecimal digits.
-[[nodiscard]] std::string HexText(std::uint8_t code);
 
 // Text of the code label: the shown value in decimal, the separator, then in hexadecimal.
 [[nodiscard]] std::string CodeLabelText(std::uint8_t code, bool invert);

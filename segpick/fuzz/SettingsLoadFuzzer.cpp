@@ -1,14 +1,14 @@
 // The loader on any bytes a settings file may hold: nothing after the first byte 26 may matter,
 // and no mask or flag may come from bytes that hold none.
 #include "FuzzCheck.h"
-#include "core/SettingsFile.h"
+#include "codes/SettingsFile.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-using namespace segpick;
+using namespace displaytools;
 
 namespace {
 

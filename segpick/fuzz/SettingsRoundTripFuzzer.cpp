@@ -1,7 +1,7 @@
 // Settings built from the input: the saved text must have the file's exact layout, and loading
 // it, or any hand-edited spelling of the same values, must give them back.
 #include "FuzzCheck.h"
-#include "core/SettingsFile.h"
+#include "codes/SettingsFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-using namespace segpick;
+using namespace displaytools;
 
 namespace {
 

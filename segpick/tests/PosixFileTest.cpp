@@ -1,11 +1,12 @@
 #include "core/FileSystem.h"
 #include "core/FileSystemPosix.h"
 #include "core/ProgramFile.h"
-#include "core/SettingsFile.h"
+#include "core/SegmentCode.h"
 #include "core/SettingsLocation.h"
 
 #include "SettingsFolder.h"
 #include "TestTables.h"
+#include "codes/SettingsFile.h"
 #include "fileio/tests/FaultyCalls.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ namespace segpick {
 namespace {
 
 namespace fs = std::filesystem;
+using displaytools::FormatSettings;
 using displaytools::test::Call;
 using displaytools::test::FaultyCalls;
 using test::kDefaultFile;

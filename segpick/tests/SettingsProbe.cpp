@@ -7,8 +7,10 @@
 //   probe save TRUE|...  saves the initial masks with that "Invert" state; exit status 1 if not
 //   probe forget-me ...  removes this program file first, then does the rest
 #include "core/FileSystem.h"
-#include "core/SettingsFile.h"
+#include "core/SegmentCode.h"
 #include "core/SettingsLocation.h"
+
+#include "codes/SettingsFile.h"
 
 #include <cstdio>
 #include <string>
@@ -43,7 +45,7 @@ int main(int argc, char* argv[]) {
     }
     if (command == "load") {
         const auto loaded = LoadSettingsFile(location.path);
-        print(loaded ? FormatSettings(*loaded) : "none");
+        print(loaded ? displaytools::FormatSettings(*loaded) : "none");
         return 0;
     }
     if (command == "save") {

@@ -1,7 +1,8 @@
 // The settings file on Windows: paths that are no ASCII, a read-only file, and a file that
 // another program has open while it is replaced.
 #include "core/FileSystem.h"
-#include "core/SettingsFile.h"
+
+#include "codes/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ namespace segpick {
 namespace {
 
 namespace fs = std::filesystem;
+using displaytools::FormatSettings;
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

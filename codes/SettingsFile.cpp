@@ -1,11 +1,11 @@
-#include "core/SettingsFile.h"
+#include "codes/SettingsFile.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 
-namespace segpick {
+namespace displaytools {
 namespace {
 
 constexpr char kCtrlZ = 26;
@@ -134,4 +134,4 @@ Settings ParseSettings(std::string_view bytes) {
     return settings;
 }
 
-} // namespace segpick
+} // namespace displaytools

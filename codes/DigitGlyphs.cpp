@@ -1,8 +1,10 @@
-#include "core/DigitTable.h"
+#include "codes/DigitGlyphs.h"
 
-namespace segpick {
+namespace displaytools {
+
 namespace {
 
+// Bits of the segment letters a..g.
 constexpr std::uint8_t A = 1U << 0;
 constexpr std::uint8_t B = 1U << 1;
 constexpr std::uint8_t C = 1U << 2;
@@ -34,35 +36,8 @@ constexpr std::array<std::uint8_t, kGlyphCount> kGlyphs{
 
 } // namespace
 
-std::uint8_t GlyphSegments(std::size_t glyph) {
+std::uint8_t GlyphLetters(std::size_t glyph) {
     return glyph < kGlyphs.size() ? kGlyphs[glyph] : std::uint8_t{0};
 }
 
-std::uint8_t GlyphCode(const Masks& masks, std::size_t glyph) {
-    const std::uint8_t segments = GlyphSegments(glyph);
-    unsigned code = 0;
-    for (std::size_t segment = 0; segment < 7; ++segment) {
-        if ((segments >> segment) & 1U) {
-            code |= masks[segment];
-        }
-    }
-    return static_cast<std::uint8_t>(code);
-}
-
-DigitCodes DigitTable(const Masks& masks, bool invert) {
-    DigitCodes table{};
-    for (std::size_t glyph = 0; glyph < table.size(); ++glyph) {
-        table[glyph] = ShownCode(GlyphCode(masks, glyph), invert);
-    }
-    return table;
-}
-
-std::string CArrayText(std::span<const std::uint8_t> codes) {
-    std::string text = "{";
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        text += (i == 0 ? "" : ", ") + HexText(codes[i]);
-    }
-    return text + "}";
-}
-
-} // namespace segpick
+} // namespace displaytools
