@@ -38,7 +38,7 @@ endif()
 #   fuzz      bounded runs of the libFuzzer targets
 # `ctest --preset default -L window` runs one kind, `-L displaycodes` one program; the test
 # test_labels fails on a test that lacks either or has another.
-set(DT_TEST_PROGRAMS codeconv segpick displaycodes fileio desktop project)
+set(DT_TEST_PROGRAMS codeconv segpick displaycodes codes fileio desktop project)
 set(DT_TEST_KINDS unit window soak process script firmware fuzz)
 
 # <out>: the program label of the tests that the current folder declares.
