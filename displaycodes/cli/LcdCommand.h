@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
-#include "output/LcdOutput.h"
+#include "output/Formats.h"
 #include "roms/Rom.h"
 
 #include <cstddef>
@@ -16,7 +16,7 @@ struct LcdCommandOptions {
     InputOptions input;
     OutputOptions output;
     ConversionOptions conversion;
-    LcdFormat format = LcdFormat::CString;
+    LcdFormat format = DefaultFormat<LcdFormat>();
     std::string prefix;
     std::string include;
     std::size_t width = 0; // --width=N, 1-40; 0 where not given

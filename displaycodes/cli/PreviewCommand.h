@@ -1,14 +1,13 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "output/Formats.h"
 #include "preview/LcdPreview.h"
 #include "preview/PreviewStyle.h"
 
 #include <cstddef>
 
 namespace displaycodes {
-
-enum class PreviewFormat { Text, Svg, Png };
 
 struct PreviewCommandOptions {
     InputOptions input;
@@ -17,7 +16,7 @@ struct PreviewCommandOptions {
     WiringOptions wiring;
     bool segments = false;
     std::size_t size = kDefaultDisplaySize; // in kDisplaySizes
-    PreviewFormat format = PreviewFormat::Text;
+    PreviewFormat format = DefaultFormat<PreviewFormat>();
     CLI::Option* formatGiven{nullptr}; // --format as declared; else the output file's name says
     PictureStyle style;
 };

@@ -11,24 +11,25 @@ CLI::App* AddRomCommand(CLI::App& app, RomCommandOptions& options) {
     CLI::App* command = app.add_subcommand("rom");
     AddRomOption(*command, options.rom);
     command->add_option("--format", options.format)
-        ->transform(Choices<RomFormat>(
-            "format", {{"table", RomFormat::Table}, {"c-array", RomFormat::CArray}},
-            " for rom (choose table or c-array)"));
+        ->transform(Choices<RomFormat>("format", FormatChoices<RomFormat>(),
+                                       " for rom (choose " + ChoiceText(kRomFormats) + ")"));
     AddOutputOptions(*command, options.output);
     return command;
 }
 
 CommandOutput RunRomCommand(const RomCommandOptions& options) {
     CommandOutput output;
-    if (options.format == RomFormat::Table) {
-        output.content = RomTable(options.rom);
+    const RomName rom = options.rom;
+    const FormatRow& format = RowOf(options.format);
+    if (format.kind == FormatKind::Listing) {
+        output.write = [rom](TextOut& out) { WriteRomTable(rom, out); };
         return output;
     }
     HeaderInfo header;
     header.guardStem = OutputGuardStem(options.output, "", "ROM_TEST_SCREEN_H");
     header.command = CommandLineText(
-        "rom", {"--rom=" + std::string(RomNameText(options.rom)), "--format=c-array"});
-    output.content = RomTestScreen(options.rom, header);
+        "rom", {"--rom=" + std::string(RomNameText(rom)), "--format=" + std::string(format.name)});
+    output.write = [rom, header](TextOut& out) { WriteRomTestScreen(rom, header, out); };
     return output;
 }
 

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "output/Formats.h"
 #include "roms/Rom.h"
 
 namespace displaycodes {
 
-enum class RomFormat { Table, CArray };
-
 struct RomCommandOptions {
     OutputOptions output;
     RomName rom = RomName::Cyrillic;
-    RomFormat format = RomFormat::Table;
+    RomFormat format = DefaultFormat<RomFormat>();
 };
 
 // `displaycodes rom`: a ROM's table, or a test screen that tells ROMs apart.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
-#include "output/SegmentOutput.h"
+#include "output/Formats.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@ namespace displaycodes {
 struct SegmentsCommandOptions {
     InputOptions input;
     OutputOptions output;
-    SegmentFormat format = SegmentFormat::CArray;
+    SegmentFormat format = DefaultFormat<SegmentFormat>();
     std::string prefix;
     std::string include;
     WiringOptions wiring;
