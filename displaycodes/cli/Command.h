@@ -86,7 +86,7 @@ void AddHeaderOption(CLI::App& command, std::string& include);
 
 // How the LCD commands (lcd, preview) convert: the ROM and the steps a character may take.
 struct ConversionOptions {
-    RomName rom = RomName::Cyrillic;
+    RomName rom = kRoms.front().rom;
     bool noLookalikes = false;
     bool noCgram = false;
     bool noFallbacks = false;

@@ -6,6 +6,7 @@
 #include "cli/Program.h"
 #include "cli/RomCommand.h"
 #include "cli/SegmentsCommand.h"
+#include "output/Formats.h"
 
 #include <initializer_list>
 #include <span>
@@ -102,14 +103,22 @@ template <typename T> std::string ChoicesText(std::span<const Choice<T>> choices
     return ChoicesText(choices, choices.front().name);
 }
 
-// The name a table gives a value.
-template <typename T> std::string_view NameOf(std::span<const Choice<T>> choices, T value) {
-    for (const Choice<T>& choice : choices) {
-        if (choice.value == value) {
-            return choice.name;
-        }
+// "a (default), b or c": a command's formats, its default marked.
+std::string FormatsText(std::span<const FormatRow> formats) {
+    std::vector<std::string> items;
+    for (const FormatRow& row : formats) {
+        items.push_back(std::string(row.name) + (row.isDefault ? " (default)" : ""));
     }
-    return {};
+    return ListText(items);
+}
+
+// "a, b or c": a command's formats.
+std::string FormatNames(std::span<const FormatRow> formats) {
+    std::vector<std::string> items;
+    for (const FormatRow& row : formats) {
+        items.emplace_back(row.name);
+    }
+    return ListText(items);
 }
 
 // "lcd, segments and preview".
@@ -135,8 +144,6 @@ std::string UsageAndCommands() {
 }
 
 std::string InputAndOutputHelp() {
-    const std::span<const Choice<LcdFormat>> lcd = kLcdFormatChoices;
-    const std::span<const Choice<PreviewFormat>> preview = kPreviewFormatChoices;
     std::string text =
         "\n" + Fill("Options of {}:\n", {Names({kLcdName, kSegmentsName, kPreviewName})});
     text += Entry("  -i, --input=FILE",
@@ -152,16 +159,15 @@ std::string InputAndOutputHelp() {
     text += Entry(
         "      --format=FORMAT",
         Fill("{}: {}; {}: {}; {}: {} (default: from the name of -o FILE, .{} or .{}; else {})",
-             {kLcdName, ChoicesText(lcd), kSegmentsName,
-              ChoicesText(std::span<const Choice<SegmentFormat>>(kSegmentFormatChoices)),
-              kPreviewName, ListText(ListedNames(preview)), NameOf(preview, PreviewFormat::Svg),
-              NameOf(preview, PreviewFormat::Png), NameOf(preview, PreviewFormat::Text)}),
+             {kLcdName, FormatsText(kLcdFormats), kSegmentsName, FormatsText(kSegmentFormats),
+              kPreviewName, FormatNames(kPreviewFormats), RowOf(PreviewFormat::Svg).extension,
+              RowOf(PreviewFormat::Png).extension, RowOf(DefaultFormat<PreviewFormat>()).name}),
         kOptionColumn);
     text += Entry("      --header=NAME",
                   Fill("{}: the header that --format={} includes, written by --format={} "
                        "with the same options",
-                       {Names({kLcdName, kSegmentsName}), NameOf(lcd, LcdFormat::Source),
-                        NameOf(lcd, LcdFormat::ExternHeader)}),
+                       {Names({kLcdName, kSegmentsName}), RowOf(LcdFormat::Source).name,
+                        RowOf(LcdFormat::ExternHeader).name}),
                   kOptionColumn);
     text += Entry(
         "      --prefix=PREFIX",
@@ -237,7 +243,6 @@ std::string PreviewHelp() {
 }
 
 std::string RomHelp() {
-    const std::span<const Choice<RomFormat>> formats = kRomFormatChoices;
     std::vector<std::string> statuses;
     for (const RomStatus status :
          {RomStatus::Settled, RomStatus::Reading, RomStatus::Blank, RomStatus::Doubtful}) {
@@ -256,14 +261,13 @@ std::string RomHelp() {
                   Fill("{} (default): each code, its character, code points and status: {} "
                        "({} writes a doubtful code only as a listed look-alike); {}: a C "
                        "header with the codes 0x10-0xFF as one array",
-                       {NameOf(formats, RomFormat::Table), ListText(statuses), kLcdName,
-                        NameOf(formats, RomFormat::CArray)}),
+                       {RowOf(RomFormat::Table).name, ListText(statuses), kLcdName,
+                        RowOf(RomFormat::CArray).name}),
                   kOptionColumn);
     return text;
 }
 
 std::string Closing() {
-    const std::span<const Choice<LcdFormat>> lcd = kLcdFormatChoices;
     std::string text = "\n";
     text += Entry("  -h, --help", "display this help and exit", kOptionColumn);
     text += Entry("      --version", "output version information and exit", kOptionColumn);
@@ -283,8 +287,8 @@ std::string Closing() {
         "header always has a custom-character table and its count: <PREFIX>cgram and "
         "<PREFIX>CGRAM_COUNT, or with screens <PREFIX>S_cgram and <PREFIX>S_CGRAM_COUNT for "
         "each S.",
-        {NameOf(lcd, LcdFormat::Header), NameOf(lcd, LcdFormat::ExternHeader),
-         NameOf(lcd, LcdFormat::Source)}));
+        {RowOf(LcdFormat::Header).name, RowOf(LcdFormat::ExternHeader).name,
+         RowOf(LcdFormat::Source).name}));
     text += "\n";
     text += Paragraph(Fill("Exit status: 0 if all went well, {} if --strict met a warning or the "
                            "output could not be written, {} for a usage error or bad input.",

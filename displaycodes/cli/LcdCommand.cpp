@@ -3,6 +3,7 @@
 #include "cli/Choices.h"
 #include "cli/Commands.h"
 #include "lcd/LcdConvert.h"
+#include "output/CNames.h"
 #include "output/LcdJson.h"
 #include "output/LcdOutput.h"
 
@@ -17,11 +18,92 @@
 
 namespace displaycodes {
 
+namespace {
+
+// The messages and their conversion, which outlive the command for the output made as it is
+// written.
+using Converted = std::pair<MessageList, LcdResult>;
+
+// The options as the header's comment records them, in a fixed order.
+std::vector<std::string> LcdCommandLineOptions(const LcdCommandOptions& options) {
+    const ConversionOptions& conversion = options.conversion;
+    std::vector<std::string> commandOptions{"--rom=" + std::string(RomNameText(conversion.rom))};
+    if (conversion.noLookalikes) {
+        commandOptions.emplace_back("--no-lookalikes");
+    }
+    if (conversion.noCgram) {
+        commandOptions.emplace_back("--no-cgram");
+    }
+    if (conversion.noFallbacks) {
+        commandOptions.emplace_back("--no-fallbacks");
+    }
+    if (conversion.screenPerMessage) {
+        commandOptions.emplace_back("--screen-per-message");
+    }
+    if (options.width != 0) {
+        commandOptions.push_back("--width=" + std::to_string(options.width));
+    }
+    if (!options.prefix.empty()) {
+        commandOptions.push_back("--prefix=" + options.prefix);
+    }
+    return commandOptions;
+}
+
+HeaderInfo LcdHeaderInfo(const LcdCommandOptions& options) {
+    HeaderInfo header;
+    header.prefix = options.prefix;
+    header.include = options.include;
+    header.guardStem = OutputGuardStem(options.output, options.prefix, "LCD_H");
+    header.command = CommandLineText(kLcdName, LcdCommandLineOptions(options));
+    return header;
+}
+
+// The messages read and converted, or the error in `output`.
+std::shared_ptr<Converted> ReadAndConvert(const LcdCommandOptions& options,
+                                          const InputReader& readInput, MessagesInput& input,
+                                          LcdOptions& lcd, CommandOutput& output) {
+    // The converter checks the texts as it reads them: one pass over them fewer.
+    input = ReadMessages(options.input, readInput, TextCheck::Later);
+    if (input.error) {
+        output.error = std::move(input.error);
+        return nullptr;
+    }
+    if (options.conversion.screenPerMessage) {
+        MakeScreenPerMessage(input);
+    }
+    lcd = ToLcdOptions(options.conversion);
+    lcd.width = options.width;
+    auto converted = std::make_shared<Converted>(std::move(input.messages), LcdResult{});
+    converted->second = ConvertLcd(converted->first, input.screens, lcd);
+    if (converted->second.error) {
+        output.error = DiagnosticText(*converted->second.error, "");
+        return nullptr;
+    }
+    return converted;
+}
+
+// Where a format gives no custom character's dots, which codes stand for them.
+std::optional<std::string> CustomCharacterNote(const LcdResult& result, const FormatRow& format) {
+    std::size_t slots = 0;
+    for (const ScreenPlan& plan : result.screens) {
+        slots = std::max(slots, plan.cgram.size());
+    }
+    if (slots == 0 || format.form) {
+        return std::nullopt;
+    }
+    return "codes 0x08-0x" +
+           displaytools::HexDigits(static_cast<std::uint8_t>(kCgramMirror + slots - 1)) +
+           " are custom characters; --format=" + std::string(RowOf(LcdFormat::Header).name) +
+           " gives their dots";
+}
+
+} // namespace
+
 void DeclareLcdCommand(CLI::App& command, LcdCommandOptions& options) {
     AddInputOptions(command, options.input, options.output);
     AddOutputOptions(command, options.output);
     command.add_option("--format", options.format)
-        ->transform(Choices<LcdFormat>("format", kLcdFormatChoices, kLcdName));
+        ->transform(Choices<LcdFormat>("format", FormatChoices<LcdFormat>(), kLcdName));
     AddPrefixOption(command, options.prefix);
     AddHeaderOption(command, options.include);
     AddConversionOptions(command, options.conversion);
@@ -41,96 +123,54 @@ void DeclareLcdCommand(CLI::App& command, LcdCommandOptions& options) {
 
 CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader& readInput) {
     CommandOutput output;
-    const std::optional<CForm> form = CFormOf(options.format);
-    if (auto error = CheckHeaderOption(form, options.include)) {
+    const auto fail = [&output](std::string error) {
         output.error = std::move(error);
-        return output;
+        return std::move(output);
+    };
+    const FormatRow& format = RowOf(options.format);
+    if (auto error = CheckHeaderOption(format.form, options.include)) {
+        return fail(std::move(*error));
     }
     if (auto error = OutputIsAnInputError(options.output, options.input)) {
-        output.error = std::move(error);
+        return fail(std::move(*error));
+    }
+    MessagesInput input;
+    LcdOptions lcd;
+    const std::shared_ptr<Converted> converted =
+        ReadAndConvert(options, readInput, input, lcd, output);
+    if (!converted) {
         return output;
     }
-    // The converter checks the texts as it reads them: one pass over them fewer.
-    MessagesInput input = ReadMessages(options.input, readInput, TextCheck::Later);
-    if (input.error) {
-        output.error = std::move(input.error);
-        return output;
-    }
-    HeaderInfo header;
-    header.prefix = options.prefix;
-    header.include = options.include;
-    header.guardStem = OutputGuardStem(options.output, options.prefix, "LCD_H");
-    const ConversionOptions& conversion = options.conversion;
-    if (conversion.screenPerMessage) {
-        MakeScreenPerMessage(input);
-    }
-    LcdOptions lcd = ToLcdOptions(conversion);
-    lcd.width = options.width;
-    // The messages and the result outlive the command, for the output made as it is written.
-    auto shared =
-        std::make_shared<std::pair<MessageList, LcdResult>>(std::move(input.messages), LcdResult{});
-    LcdResult& result = shared->second;
-    result = ConvertLcd(shared->first, input.screens, lcd);
-    if (result.error) {
-        output.error = DiagnosticText(*result.error, "");
-        return output;
-    }
+    const auto& [messages, result] = *converted;
+    HeaderInfo header = LcdHeaderInfo(options);
     // The screens' names too make names in a header.
-    if (form) {
-        const std::vector<OwnName> own = LcdOwnNames(options.prefix, input.screens);
-        if (auto clash = CheckHeaderNames(shared->first, options.prefix, own, header.guardStem)) {
-            output.error = std::move(clash);
-            return output;
-        }
+    const std::vector<OwnName> own =
+        format.form ? LcdOwnNames(options.prefix, input.screens) : std::vector<OwnName>{};
+    CheckedOutput checked =
+        CheckOutput(messages, input.screens, {format, options.prefix, own, header.guardStem},
+                    format.arrays ? FirstEmptyMessage(result.ends) : std::nullopt);
+    if (checked.nameError) {
+        return fail(std::move(*checked.nameError));
     }
-    output.warnings = MergeWarnings(std::move(input.warnings), std::move(result.warnings));
-    result.warnings.clear();
-    if (options.format == LcdFormat::Json) {
-        const LcdJsonInfo info{lcd, conversion.screenPerMessage};
-        output.write = [shared, info, warnings = output.warnings](TextOut& out) {
-            WriteLcdJson(shared->second, shared->first, warnings, info, out);
+    output.warnings =
+        MergeWarnings(std::move(input.warnings), std::move(converted->second.warnings));
+    converted->second.warnings.clear();
+    if (checked.emptyArray) {
+        return fail(std::move(*checked.emptyArray));
+    }
+    if (format.kind == FormatKind::Json) {
+        const LcdJsonInfo info{lcd, options.conversion.screenPerMessage};
+        output.write = [converted, info, warnings = output.warnings](TextOut& out) {
+            WriteLcdJson(converted->second, converted->first, warnings, info, out);
         };
         return output;
     }
-    if (options.format == LcdFormat::CArray) {
-        if (auto empty = CheckNoEmptyArray(shared->first, result.ends)) {
-            output.error = std::move(empty);
-            return output;
-        }
-    }
-
-    std::vector<std::string> shown{"--rom=" + std::string(RomNameText(conversion.rom))};
-    if (conversion.noLookalikes) {
-        shown.emplace_back("--no-lookalikes");
-    }
-    if (conversion.noCgram) {
-        shown.emplace_back("--no-cgram");
-    }
-    if (conversion.noFallbacks) {
-        shown.emplace_back("--no-fallbacks");
-    }
-    if (conversion.screenPerMessage) {
-        shown.emplace_back("--screen-per-message");
-    }
-    if (options.width != 0) {
-        shown.push_back("--width=" + std::to_string(options.width));
-    }
-    if (!options.prefix.empty()) {
-        shown.push_back("--prefix=" + options.prefix);
-    }
-    header.command = CommandLineText(kLcdName, shown);
-    output.write = [shared, format = options.format, header](TextOut& out) {
-        WriteLcd(shared->second, shared->first, format, header, out);
+    header.input = checked.input;
+    output.write = [converted, format = options.format, header](TextOut& out) {
+        WriteLcd(converted->second, converted->first, format, header, out);
     };
-    std::size_t slots = 0;
-    for (const ScreenPlan& plan : result.screens) {
-        slots = std::max(slots, plan.cgram.size());
-    }
-    if (slots != 0 && !form) {
-        output.notes.push_back(
-            "codes 0x08-0x" +
-            displaytools::HexDigits(static_cast<std::uint8_t>(kCgramMirror + slots - 1)) +
-            " are custom characters; --format=header gives their dots");
+    if (auto note = CustomCharacterNote(result, format)) {
+        output.notes.push_back(std::move(*note));
     }
     return output;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
-#include "output/LcdOutput.h"
+#include "output/Formats.h"
 #include "roms/Rom.h"
 
 #include <cstddef>
@@ -12,22 +12,11 @@ namespace displaycodes {
 // The longest line of a character LCD controller, in cells.
 inline constexpr std::size_t kMaxWidth = 40;
 
-// The names --format takes, the default first.
-inline constexpr Choice<LcdFormat> kLcdFormatChoices[] = {
-    {"c-string", LcdFormat::CString},
-    {"c-array", LcdFormat::CArray},
-    {"hex", LcdFormat::Hex},
-    {"header", LcdFormat::Header},
-    {"extern-header", LcdFormat::ExternHeader},
-    {"source", LcdFormat::Source},
-    {"json", LcdFormat::Json},
-};
-
 struct LcdCommandOptions {
     InputOptions input;
     OutputOptions output;
     ConversionOptions conversion;
-    LcdFormat format = LcdFormat::CString;
+    LcdFormat format = DefaultFormat<LcdFormat>();
     std::string prefix;
     std::string include;
     std::size_t width = 0; // --width=N, 1-40; 0 where not given

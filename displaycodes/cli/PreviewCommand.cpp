@@ -11,9 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace displaycodes {
 
@@ -23,14 +22,15 @@ namespace {
 // screens of 16x2.
 constexpr double kLargestPng = 1 << 25;
 
-// The format --format gives, else the output file's extension (text where it has none).
+// The format --format gives, else the one of the output file's extension (the default where it
+// has none).
 std::optional<PreviewFormat> ChosenFormat(const PreviewCommandOptions& options,
                                           std::string& error) {
     if (options.formatGiven != nullptr && options.formatGiven->count() > 0) {
         return options.format;
     }
     if (!options.output.ToFile()) {
-        return PreviewFormat::Text;
+        return DefaultFormat<PreviewFormat>();
     }
     const std::string& path = options.output.path;
     const std::size_t slash = path.find_last_of("/\\");
@@ -40,24 +40,32 @@ std::optional<PreviewFormat> ChosenFormat(const PreviewCommandOptions& options,
     std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
-    if (extension == "svg") {
-        return PreviewFormat::Svg;
+    if (extension.empty()) {
+        return DefaultFormat<PreviewFormat>();
     }
-    if (extension == "png") {
-        return PreviewFormat::Png;
-    }
-    if (extension.empty() || extension == "txt") {
-        return PreviewFormat::Text;
+    for (const FormatRow& row : kPreviewFormats) {
+        if (row.extension == extension) {
+            return static_cast<PreviewFormat>(row.value);
+        }
     }
     error = "cannot tell a format from the name '" + path +
-            "'; give --format=text, svg or png, or name it .txt, .svg or .png";
+            "'; give --format=" + ChoiceText(kPreviewFormats) + ", or name it " +
+            ChoiceText(kPreviewFormats, &FormatRow::extension, ".");
     return std::nullopt;
+}
+
+// The preview, made whole: it is drawn for a display's few lines. It is handed on as it is at
+// each write.
+void SetContent(std::string content, CommandOutput& output) {
+    output.write = [made = std::make_shared<const std::string>(std::move(content))](TextOut& out) {
+        out.Put(*made);
+    };
 }
 
 // The picture in the chosen format, or why there is none.
 void WritePicture(const Picture& picture, PreviewFormat format, CommandOutput& output) {
     if (format == PreviewFormat::Svg) {
-        output.content = SvgText(picture);
+        SetContent(SvgText(picture), output);
         return;
     }
     if (picture.width * picture.height > kLargestPng) {
@@ -66,10 +74,12 @@ void WritePicture(const Picture& picture, PreviewFormat format, CommandOutput& o
                        " pixels is too large; draw fewer screens, or write svg or text";
         return;
     }
-    output.content = PngBytes(DrawPicture(picture));
-    if (output.content.empty()) {
+    std::string png = PngBytes(DrawPicture(picture));
+    if (png.empty()) {
         output.error = "the PNG could not be made";
+        return;
     }
+    SetContent(std::move(png), output);
 }
 
 void PreviewLcdScreens(const PreviewCommandOptions& options, MessagesInput& input,
@@ -86,8 +96,8 @@ void PreviewLcdScreens(const PreviewCommandOptions& options, MessagesInput& inpu
     LcdPreview preview = PreviewLcd(result, input.messages.ToVector(), size, lcd.rom);
     output.warnings = MergeWarnings(std::move(input.warnings), std::move(result.warnings));
     output.warnings.insert(output.warnings.end(), preview.warnings.begin(), preview.warnings.end());
-    if (format == PreviewFormat::Text) {
-        output.content = LcdPreviewText(preview);
+    if (RowOf(format).kind == FormatKind::Text) {
+        SetContent(LcdPreviewText(preview), output);
     } else {
         WritePicture(LcdPreviewPicture(preview, options.style), format, output);
     }
@@ -106,8 +116,8 @@ void PreviewDigits(const PreviewCommandOptions& options, const MessagesInput& in
     output.warnings.insert(output.warnings.end(), result.warnings.begin(), result.warnings.end());
     const std::vector<DigitLine> lines =
         PreviewSegments(result, messages, chosen.wiring, chosen.order);
-    if (format == PreviewFormat::Text) {
-        output.content = SegmentPreviewText(lines);
+    if (RowOf(format).kind == FormatKind::Text) {
+        SetContent(SegmentPreviewText(lines), output);
     } else {
         WritePicture(SegmentPreviewPicture(lines, options.style), format, output);
     }
@@ -133,9 +143,9 @@ std::vector<Choice<std::size_t>> SizeChoices() {
 void DeclarePreviewCommand(CLI::App& command, PreviewCommandOptions& options) {
     AddInputOptions(command, options.input, options.output);
     AddOutputOptions(command, options.output);
-    options.formatGiven =
-        command.add_option("--format", options.format)
-            ->transform(Choices<PreviewFormat>("format", kPreviewFormatChoices, kPreviewName));
+    options.formatGiven = command.add_option("--format", options.format)
+                              ->transform(Choices<PreviewFormat>(
+                                  "format", FormatChoices<PreviewFormat>(), kPreviewName));
     command.add_option("--colors", options.style.colors)
         ->transform(Choices<PreviewColors>("colors", kColorChoices));
 

@@ -1,22 +1,17 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "output/Formats.h"
 #include "preview/LcdPreview.h"
 #include "preview/PreviewStyle.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace displaycodes {
 
-enum class PreviewFormat { Text, Svg, Png };
-
-// The names --format, --colors and --dots take, each default first, and --size's, in the
-// order of kDisplaySizes (the default kDefaultDisplaySize).
-inline constexpr Choice<PreviewFormat> kPreviewFormatChoices[] = {
-    {"text", PreviewFormat::Text},
-    {"svg", PreviewFormat::Svg},
-    {"png", PreviewFormat::Png},
-};
+// The names --colors and --dots take, each default first, and --size's, in the order of
+// kDisplaySizes (the default kDefaultDisplaySize).
 inline constexpr Choice<PreviewColors> kColorChoices[] = {
     {"green", PreviewColors::Green, "dark dots on yellow-green"},
     {"blue", PreviewColors::Blue, "white dots on blue"},
@@ -34,7 +29,7 @@ struct PreviewCommandOptions {
     WiringOptions wiring;
     bool segments = false;
     std::size_t size = kDefaultDisplaySize; // in kDisplaySizes
-    PreviewFormat format = PreviewFormat::Text;
+    PreviewFormat format = DefaultFormat<PreviewFormat>();
     CLI::Option* formatGiven{nullptr}; // --format as declared; else the output file's name says
     PictureStyle style;
 };

@@ -11,21 +11,23 @@ namespace displaycodes {
 void DeclareRomCommand(CLI::App& command, RomCommandOptions& options) {
     AddRomOption(command, options.rom);
     command.add_option("--format", options.format)
-        ->transform(Choices<RomFormat>("format", kRomFormatChoices, kRomName));
+        ->transform(Choices<RomFormat>("format", FormatChoices<RomFormat>(), kRomName));
     AddOutputOptions(command, options.output);
 }
 
 CommandOutput RunRomCommand(const RomCommandOptions& options) {
     CommandOutput output;
-    if (options.format == RomFormat::Table) {
-        output.content = RomTable(options.rom);
+    const RomName rom = options.rom;
+    const FormatRow& format = RowOf(options.format);
+    if (format.kind == FormatKind::Listing) {
+        output.write = [rom](TextOut& out) { WriteRomTable(rom, out); };
         return output;
     }
     HeaderInfo header;
     header.guardStem = OutputGuardStem(options.output, "", "ROM_TEST_SCREEN_H");
-    header.command = CommandLineText(
-        kRomName, {"--rom=" + std::string(RomNameText(options.rom)), "--format=c-array"});
-    output.content = RomTestScreen(options.rom, header);
+    header.command = CommandLineText(kRomName, {"--rom=" + std::string(RomNameText(rom)),
+                                                "--format=" + std::string(format.name)});
+    output.write = [rom, header](TextOut& out) { WriteRomTestScreen(rom, header, out); };
     return output;
 }
 

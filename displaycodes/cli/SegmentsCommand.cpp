@@ -2,38 +2,76 @@
 
 #include "cli/Choices.h"
 #include "cli/Commands.h"
+#include "output/CNames.h"
+#include "output/SegmentOutput.h"
 #include "segments/SegmentText.h"
 
 #include <CLI/CLI.hpp>
+
+#include <memory>
 
 namespace displaycodes {
 
 namespace {
 
-// The options as the header's comment records them.
-std::vector<std::string> ShownOptions(const SegmentsCommandOptions& options) {
-    std::vector<std::string> shown;
+// The options as the header's comment records them, in a fixed order.
+std::vector<std::string> SegmentsCommandLineOptions(const SegmentsCommandOptions& options) {
+    std::vector<std::string> commandOptions;
     const WiringOptions& wiring = options.wiring;
     if (!wiring.wiring.empty()) {
-        shown.push_back("--wiring=" + wiring.wiring);
+        commandOptions.push_back("--wiring=" + wiring.wiring);
     }
     if (!wiring.settings.empty()) {
-        shown.emplace_back("--settings");
+        commandOptions.emplace_back("--settings");
     }
     if (wiring.anode) {
-        shown.emplace_back("--anode");
+        commandOptions.emplace_back("--anode");
     }
     if (wiring.cathode) {
-        shown.emplace_back("--cathode");
+        commandOptions.emplace_back("--cathode");
     }
     if (!wiring.positions.empty()) {
-        shown.push_back("--positions=" + wiring.positions);
+        commandOptions.push_back("--positions=" + wiring.positions);
     }
     if (!options.prefix.empty()) {
-        shown.push_back("--prefix=" + options.prefix);
+        commandOptions.push_back("--prefix=" + options.prefix);
     }
-    return shown;
+    return commandOptions;
 }
+
+HeaderInfo SegmentsHeaderInfo(const SegmentsCommandOptions& options) {
+    HeaderInfo header;
+    header.prefix = options.prefix;
+    header.include = options.include;
+    header.guardStem = OutputGuardStem(options.output, options.prefix, "SEGMENTS_H");
+    header.command = CommandLineText(kSegmentsName, SegmentsCommandLineOptions(options));
+    return header;
+}
+
+// --digits: the table of the digits 0-F, which takes no texts and no other format.
+CommandOutput DigitsOutput(const SegmentsCommandOptions& options, const ChosenWiring& chosen,
+                           CommandOutput output) {
+    if (!options.input.texts.empty() ||
+        (options.input.given != nullptr && options.input.given->count() > 0)) {
+        output.error = "--digits takes no texts";
+        return output;
+    }
+    if (options.format != SegmentFormat::CArray || !options.include.empty()) {
+        output.error = "--digits prints a C array; --format and --header do not apply";
+        return output;
+    }
+    output.write = [line = DigitsLine(chosen.wiring, chosen.fromSettings) + "\n"](TextOut& out) {
+        out.buffer += line;
+    };
+    return output;
+}
+
+// The texts and their bytes, which outlive the command for the output made as it is written.
+// Seven-segment texts are short: the command holds them as they are.
+struct Converted {
+    std::vector<Message> messages;
+    SegmentResult result;
+};
 
 } // namespace
 
@@ -41,7 +79,8 @@ void DeclareSegmentsCommand(CLI::App& command, SegmentsCommandOptions& options) 
     AddInputOptions(command, options.input, options.output);
     AddOutputOptions(command, options.output);
     command.add_option("--format", options.format)
-        ->transform(Choices<SegmentFormat>("format", kSegmentFormatChoices, kSegmentsName));
+        ->transform(
+            Choices<SegmentFormat>("format", FormatChoices<SegmentFormat>(), kSegmentsName));
     AddPrefixOption(command, options.prefix);
     AddHeaderOption(command, options.include);
     AddWiringOptions(command, options.wiring);
@@ -51,72 +90,56 @@ void DeclareSegmentsCommand(CLI::App& command, SegmentsCommandOptions& options) 
 CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
                                  const InputReader& readInput) {
     CommandOutput output;
-    if (auto error = OutputIsAnInputError(options.output, options.input, options.wiring.settings)) {
+    const auto fail = [&output](std::string error) {
         output.error = std::move(error);
-        return output;
+        return std::move(output);
+    };
+    if (auto error = OutputIsAnInputError(options.output, options.input, options.wiring.settings)) {
+        return fail(std::move(*error));
     }
     ChosenWiring chosen = ChooseWiring(options.wiring);
     if (chosen.warning) {
         output.warnings.push_back(std::move(*chosen.warning));
     }
     if (chosen.error) {
-        output.error = std::move(chosen.error);
-        return output;
+        return fail(std::move(*chosen.error));
     }
-
     if (options.digits) {
-        if (!options.input.texts.empty() ||
-            (options.input.given != nullptr && options.input.given->count() > 0)) {
-            output.error = "--digits takes no texts";
-            return output;
-        }
-        if (options.format != SegmentFormat::CArray || !options.include.empty()) {
-            output.error = "--digits prints a C array; --format and --header do not apply";
-            return output;
-        }
-        output.content = DigitsLine(chosen.wiring, chosen.fromSettings) + "\n";
-        return output;
+        return DigitsOutput(options, chosen, std::move(output));
     }
-
-    const std::optional<CForm> form = CFormOf(options.format);
-    if (auto error = CheckHeaderOption(form, options.include)) {
-        output.error = std::move(error);
-        return output;
+    const FormatRow& format = RowOf(options.format);
+    if (auto error = CheckHeaderOption(format.form, options.include)) {
+        return fail(std::move(*error));
     }
     MessagesInput input = ReadMessages(options.input, readInput);
     if (input.error) {
-        output.error = std::move(input.error);
-        return output;
+        return fail(std::move(*input.error));
     }
     output.warnings.insert(output.warnings.end(), input.warnings.begin(), input.warnings.end());
-    HeaderInfo header;
-    header.prefix = options.prefix;
-    header.include = options.include;
-    header.guardStem = OutputGuardStem(options.output, options.prefix, "SEGMENTS_H");
-    if (form) {
-        if (auto clash = CheckHeaderNames(input.messages, options.prefix, {}, header.guardStem)) {
-            output.error = std::move(clash);
-            return output;
-        }
+    auto converted = std::make_shared<Converted>(Converted{input.messages.ToVector(), {}});
+    SegmentResult& result = converted->result;
+    result = ConvertSegments(converted->messages, chosen.wiring, chosen.order);
+    HeaderInfo header = SegmentsHeaderInfo(options);
+    // A name comes before a text whose positions the order does not fit, which comes before an
+    // empty text: a conversion that stopped has no ends past it.
+    CheckedOutput checked =
+        CheckOutput(input.messages, input.screens, {format, options.prefix, {}, header.guardStem},
+                    format.arrays && !result.error ? FirstEmptyMessage(result.ends) : std::nullopt);
+    if (checked.nameError) {
+        return fail(std::move(*checked.nameError));
     }
-    // Seven-segment texts are short: the command holds them as they are.
-    const std::vector<Message> messages = input.messages.ToVector();
-    SegmentResult result = ConvertSegments(messages, chosen.wiring, chosen.order);
     if (result.error) {
-        output.error = DiagnosticText(*result.error, "");
-        return output;
+        return fail(DiagnosticText(*result.error, ""));
     }
-    // Every format but hex writes each text as a C array.
-    if (options.format != SegmentFormat::Hex) {
-        if (auto empty = CheckNoEmptyArray(input.messages, result.ends)) {
-            output.error = std::move(empty);
-            return output;
-        }
+    if (checked.emptyArray) {
+        return fail(std::move(*checked.emptyArray));
     }
     output.warnings.insert(output.warnings.end(), result.warnings.begin(), result.warnings.end());
-
-    header.command = CommandLineText(kSegmentsName, ShownOptions(options));
-    output.content = FormatSegments(result, messages, options.format, header, chosen.wiring);
+    header.input = checked.input;
+    output.write = [converted, format = options.format, header,
+                    wiring = chosen.wiring](TextOut& out) {
+        WriteSegments(converted->result, converted->messages, format, header, wiring, out);
+    };
     return output;
 }
 

@@ -1,23 +1,16 @@
 #pragma once
 
 #include "cli/Command.h"
-#include "output/SegmentOutput.h"
+#include "output/Formats.h"
 
 #include <string>
 
 namespace displaycodes {
 
-// The names --format takes, the default first.
-inline constexpr Choice<SegmentFormat> kSegmentFormatChoices[] = {
-    {"c-array", SegmentFormat::CArray}, {"hex", SegmentFormat::Hex},
-    {"header", SegmentFormat::Header},  {"extern-header", SegmentFormat::ExternHeader},
-    {"source", SegmentFormat::Source},
-};
-
 struct SegmentsCommandOptions {
     InputOptions input;
     OutputOptions output;
-    SegmentFormat format = SegmentFormat::CArray;
+    SegmentFormat format = DefaultFormat<SegmentFormat>();
     std::string prefix;
     std::string include;
     WiringOptions wiring;

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(output.Text().empty() && output.warnings.empty());
         return 0;
     }
-    const bool cForm = CFormOf(options.format).has_value();
+    const bool cForm = RowOf(options.format).form.has_value();
     const std::string content = output.Text();
     if (output.error) {
         // Beyond the reader, only C refuses: names it cannot take, an empty array.

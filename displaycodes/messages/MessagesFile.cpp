@@ -53,115 +53,6 @@ std::optional<DecodeError> Decode(std::string_view bytes, InputEncoding encoding
                                            : "byte 0x98 is not a Windows-1251 character";
 }
 
-// Keywords of C (to C23) and C++ (to C++20): a name among them does not compile.
-constexpr std::string_view kKeywords[] = {"_Alignas",
-                                          "_Alignof",
-                                          "_Atomic",
-                                          "_BitInt",
-                                          "_Bool",
-                                          "_Complex",
-                                          "_Decimal128",
-                                          "_Decimal32",
-                                          "_Decimal64",
-                                          "_Generic",
-                                          "_Imaginary",
-                                          "_Noreturn",
-                                          "_Static_assert",
-                                          "_Thread_local",
-                                          "alignas",
-                                          "alignof",
-                                          "and",
-                                          "and_eq",
-                                          "asm",
-                                          "auto",
-                                          "bitand",
-                                          "bitor",
-                                          "bool",
-                                          "break",
-                                          "case",
-                                          "catch",
-                                          "char",
-                                          "char16_t",
-                                          "char32_t",
-                                          "char8_t",
-                                          "class",
-                                          "co_await",
-                                          "co_return",
-                                          "co_yield",
-                                          "compl",
-                                          "concept",
-                                          "const",
-                                          "const_cast",
-                                          "consteval",
-                                          "constexpr",
-                                          "constinit",
-                                          "continue",
-                                          "decltype",
-                                          "default",
-                                          "delete",
-                                          "do",
-                                          "double",
-                                          "dynamic_cast",
-                                          "else",
-                                          "enum",
-                                          "explicit",
-                                          "export",
-                                          "extern",
-                                          "false",
-                                          "float",
-                                          "for",
-                                          "friend",
-                                          "goto",
-                                          "if",
-                                          "inline",
-                                          "int",
-                                          "long",
-                                          "mutable",
-                                          "namespace",
-                                          "new",
-                                          "noexcept",
-                                          "not",
-                                          "not_eq",
-                                          "nullptr",
-                                          "operator",
-                                          "or",
-                                          "or_eq",
-                                          "private",
-                                          "protected",
-                                          "public",
-                                          "register",
-                                          "reinterpret_cast",
-                                          "requires",
-                                          "restrict",
-                                          "return",
-                                          "short",
-                                          "signed",
-                                          "sizeof",
-                                          "static",
-                                          "static_assert",
-                                          "static_cast",
-                                          "struct",
-                                          "switch",
-                                          "template",
-                                          "this",
-                                          "thread_local",
-                                          "throw",
-                                          "true",
-                                          "try",
-                                          "typedef",
-                                          "typeid",
-                                          "typename",
-                                          "typeof"};
-constexpr std::string_view kMoreKeywords[] = {"typeof_unqual", "union",   "unsigned",
-                                              "using",         "virtual", "void",
-                                              "volatile",      "wchar_t", "while"};
-
-[[nodiscard]] bool IsKeyword(std::string_view name) {
-    return std::find(std::begin(kKeywords), std::end(kKeywords), name) != std::end(kKeywords) ||
-           std::find(std::begin(kMoreKeywords), std::end(kMoreKeywords), name) !=
-               std::end(kMoreKeywords);
-}
-
 } // namespace
 
 bool IsCIdentifier(std::string_view text) {
@@ -229,6 +120,8 @@ struct MessageLine {
 // Every this many messages the list keeps where the line of one starts, so that a walk from any
 // message reads only a few lines before it.
 constexpr std::size_t kCheckpointEvery = 256;
+// The bit of a NameKey that says a message made in memory: a file's key, its name's offset,
+// stays below it, as the input limit does.
 constexpr std::uint32_t kExtraKey = 0x80000000U;
 
 // Where a walk ended: the next message's index, and the cursor before its line. A walk from
@@ -329,15 +222,6 @@ std::size_t WalkFile(const FileMessages& file, std::size_t first, std::size_t en
         }
     }
     return m;
-}
-
-// A hash of a name for the table of names seen (FNV-1a).
-[[nodiscard]] std::size_t NameHash(std::string_view name) {
-    std::uint32_t hash = 2166136261U;
-    for (const char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
-    }
-    return hash;
 }
 
 } // namespace
@@ -621,92 +505,61 @@ MessagesResult ArgumentMessage(std::string_view bytes, std::size_t number, Input
     return result;
 }
 
-std::optional<Diagnostic> CheckNames(const MessageList& messages, std::string_view prefix,
-                                     const std::vector<std::string>& taken) {
-    // The names seen so far, in an open table of keys: a file message's name by its offset in
-    // the file's bytes, any other by its index with kExtraKey; 0 is an empty slot. Four bytes a
-    // slot, at most half of them full, keep a file of many short messages small.
-    const FileMessages* file = messages.m_file.get();
-    const std::size_t fileCount = messages.FileCount();
-    std::size_t capacity = 16;
-    while (capacity < messages.size() * 2) {
-        capacity *= 2;
-    }
-    std::vector<std::uint32_t> table(capacity, 0);
-    auto nameOf = [&](std::uint32_t key) -> std::string_view {
-        if ((key & kExtraKey) != 0) {
-            return messages.m_extra[key & ~kExtraKey].name;
-        }
-        const std::string_view rest = std::string_view(file->bytes).substr(key - 1);
-        const auto end = std::find_if(rest.begin(), rest.end(), [](char c) {
-            return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     c == '_');
-        });
-        return rest.substr(0, static_cast<std::size_t>(end - rest.begin()));
-    };
-    // The place of a name seen before: found again from its offset, for the error only.
-    auto placeOf = [&](std::uint32_t key) -> SourcePlace {
-        if ((key & kExtraKey) != 0) {
-            const Message& message = messages.m_extra[key & ~kExtraKey];
-            return SourcePlace{message.place.source, message.place.line, message.nameColumn};
-        }
-        const std::string_view before = std::string_view(file->bytes).substr(0, key - 1);
-        const std::size_t lineStart = before.rfind('\n') + 1; // npos + 1 is 0
-        return SourcePlace{
-            file->source,
-            static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1,
-            before.size() - lineStart + 1};
-    };
-    std::optional<Diagnostic> problem;
-    std::string full;
-    auto check = [&](std::string_view name, const SourcePlace& place, std::uint32_t key) {
-        full.assign(prefix);
-        full += name;
-        if (IsKeyword(full)) {
-            problem = Diagnostic{place, "'" + full +
-                                            "' is a keyword of C or C++; choose "
-                                            "another name or a --prefix"};
-            return;
-        }
-        if (std::find(taken.begin(), taken.end(), full) != taken.end()) {
-            problem = Diagnostic{place, "'" + full + "' is the name of the custom-character table"};
-            return;
-        }
-        std::size_t slot = NameHash(name) & (capacity - 1);
-        while (table[slot] != 0) {
-            if (nameOf(table[slot]) == name) {
-                problem =
-                    Diagnostic{place, "'" + std::string(name) + "' is defined twice (first at " +
-                                          PlaceText(placeOf(table[slot])) + ")"};
-                return;
-            }
-            slot = (slot + 1) & (capacity - 1);
-        }
-        table[slot] = key;
-    };
-    if (fileCount != 0) {
-        WalkFile(*file, 0, fileCount,
+void MessageList::ForEachEntry(const std::function<bool(const Entry&)>& visit) const {
+    bool going = true;
+    if (FileCount() != 0) {
+        const FileMessages& file = *m_file;
+        WalkFile(file, 0, file.count,
                  [&](const MessageLine& parts, std::string_view line, std::size_t lineNumber,
                      std::size_t) {
-                     if (problem) {
+                     if (!going) {
                          return;
                      }
                      const auto offset =
-                         static_cast<std::size_t>(parts.name.data() - file->bytes.data());
-                     check(
-                         parts.name,
-                         SourcePlace{file->source, lineNumber,
+                         static_cast<std::size_t>(parts.name.data() - file.bytes.data());
+                     going = visit(Entry{
+                         parts.name, parts.text, file.encoding,
+                         SourcePlace{file.source, lineNumber,
                                      static_cast<std::size_t>(parts.name.data() - line.data()) + 1},
-                         static_cast<std::uint32_t>(offset + 1));
+                         static_cast<NameKey>(offset + 1)});
                  });
     }
-    for (std::size_t e = 0; e < messages.m_extra.size() && !problem; ++e) {
-        const Message& message = messages.m_extra[e];
-        check(message.name,
-              SourcePlace{message.place.source, message.place.line, message.nameColumn},
-              kExtraKey | static_cast<std::uint32_t>(e));
+    std::string text;
+    for (std::size_t e = 0; e < m_extra.size() && going; ++e) {
+        const Message& message = m_extra[e];
+        text = ToUtf8(message.text);
+        going =
+            visit(Entry{message.name, text, InputEncoding::Utf8,
+                        SourcePlace{message.place.source, message.place.line, message.nameColumn},
+                        kExtraKey | static_cast<NameKey>(e)});
     }
-    return problem;
+}
+
+// A file message's key is the offset of its name in the file's bytes, plus 1; a message made
+// in memory's is its index with kExtraKey.
+std::string_view MessageList::NameOf(NameKey key) const {
+    if ((key & kExtraKey) != 0) {
+        return m_extra[key & ~kExtraKey].name;
+    }
+    const std::string_view rest = std::string_view(m_file->bytes).substr(key - 1);
+    const auto end = std::find_if(rest.begin(), rest.end(), [](char c) {
+        return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '_');
+    });
+    return rest.substr(0, static_cast<std::size_t>(end - rest.begin()));
+}
+
+// Found again from the key's offset: a count of the lines before it.
+SourcePlace MessageList::NamePlace(NameKey key) const {
+    if ((key & kExtraKey) != 0) {
+        const Message& message = m_extra[key & ~kExtraKey];
+        return SourcePlace{message.place.source, message.place.line, message.nameColumn};
+    }
+    const std::string_view before = std::string_view(m_file->bytes).substr(0, key - 1);
+    const std::size_t lineStart = before.rfind('\n') + 1; // npos + 1 is 0
+    return SourcePlace{m_file->source,
+                       static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1,
+                       before.size() - lineStart + 1};
 }
 
 } // namespace displaycodes

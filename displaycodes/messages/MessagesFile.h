@@ -25,9 +25,6 @@ enum class TextCheck { Now, Later };
 [[nodiscard]] MessagesFileResult ReadMessagesFile(std::string bytes, const std::string& source,
                                                   InputEncoding encoding,
                                                   TextCheck check = TextCheck::Now);
-[[nodiscard]] std::optional<Diagnostic> CheckNames(const MessageList& messages,
-                                                   std::string_view prefix,
-                                                   const std::vector<std::string>& taken);
 
 // The messages of a run. Those of a file are kept as the file's own bytes and decoded again
 // each time they are walked, one at a time into one Message, so that a file of many short
@@ -62,11 +59,27 @@ public:
     [[nodiscard]] std::vector<Message> ToVector() const;
     void Append(Message message) { m_extra.push_back(std::move(message)); }
 
+    // A message as the list holds it, for a walk that decodes and copies nothing: its name, its
+    // text's bytes as given and their encoding (the file's, or UTF-8 for a message made in
+    // memory), the place of its name, and a key of 32 bits, never 0, that NameOf and
+    // NamePlace take back: a table of many names holds their keys and no copy of them.
+    using NameKey = std::uint32_t;
+    struct Entry {
+        std::string_view name;
+        std::string_view text;
+        InputEncoding encoding = InputEncoding::Utf8;
+        SourcePlace place;
+        NameKey key = 0;
+    };
+    // Calls `visit` with each message in order, as long as it returns true. The views are valid
+    // during the call only.
+    void ForEachEntry(const std::function<bool(const Entry&)>& visit) const;
+    [[nodiscard]] std::string_view NameOf(NameKey key) const;
+    [[nodiscard]] SourcePlace NamePlace(NameKey key) const;
+
 private:
     friend MessagesFileResult ReadMessagesFile(std::string, const std::string&, InputEncoding,
                                                TextCheck);
-    friend std::optional<Diagnostic> CheckNames(const MessageList&, std::string_view,
-                                                const std::vector<std::string>&);
     [[nodiscard]] std::size_t FileCount() const;
 
     std::shared_ptr<const FileMessages> m_file;
@@ -104,11 +117,5 @@ struct MessagesResult {
                                              InputEncoding encoding);
 
 [[nodiscard]] bool IsCIdentifier(std::string_view text);
-
-// An error where two messages share a name, or where a name with its prefix is no name a C
-// or C++ compiler takes (a keyword, or one the header itself uses).
-[[nodiscard]] std::optional<Diagnostic> CheckNames(const MessageList& messages,
-                                                   std::string_view prefix,
-                                                   const std::vector<std::string>& taken);
 
 } // namespace displaycodes

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "messages/Message.h"
-#include "messages/MessagesFile.h"
+#include "output/TextOut.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,50 +17,44 @@ namespace displaycodes {
 // them once for a whole program.
 enum class CForm { Header, ExternHeader, Source };
 
+// A hash of what makes an output (FNV-1a, 32 bits), for its include guard: the input as read
+// and the options, so that the guard is known before the output is made and the output is
+// made once.
+class GuardHash {
+public:
+    GuardHash& Add(std::string_view bytes);
+    // Its 8 bytes, so that a length before its bytes keeps two inputs apart.
+    GuardHash& AddNumber(std::uint64_t number);
+    [[nodiscard]] std::uint32_t Value() const { return m_state; }
+
+private:
+    std::uint32_t m_state = 2166136261U; // FNV-1a's basis
+};
+
 // What a C output says of itself: the stem of its include guard, the prefix of its names, the
 // command and options that made it (never a date or a file name, so the same input gives the
-// same bytes), and for a source, the header it includes.
+// same bytes), for a source the header it includes, and the hash of the input it was made
+// from, which its guard takes.
 struct HeaderInfo {
     std::string guardStem;
     std::string prefix;
     std::string command;
     std::string include;
-};
-
-// Output made in pieces: text goes into `buffer`, and Spill hands it on once it holds enough, so
-// that an output of any size passes through a small buffer. `write` returns false when it
-// cannot take more; nothing is handed on after that. Without `write` the text stays in the
-// buffer.
-struct TextOut {
-    using Writer = std::function<bool(std::string_view)>;
-    std::string buffer;
-    const Writer* write = nullptr;
-    bool failed = false;
-
-    static constexpr std::size_t kSpillSize = std::size_t{1} << 16;
-    void Spill() {
-        if (write != nullptr && buffer.size() >= kSpillSize) {
-            Flush();
-        }
-    }
-    void Flush() {
-        if (write != nullptr) {
-            failed = failed || !(*write)(buffer);
-            buffer.clear();
-        }
-    }
+    GuardHash input{};
 };
 
 // The usual guard of a file's base name: "out/lcd-texts.h" gives LCD_TEXTS_H, letters other
 // than ASCII and other signs one '_' each.
 [[nodiscard]] std::string GuardStem(std::string_view path);
 
-// DISPLAYCODES_, the stem, and a hash of the header's other bytes in eight hex digits, so
-// that no header of the firmware's own (lcd.h with LCD_H) and no other generated header of
-// the same name shares it, while the same input gives the same guard in any folder.
-[[nodiscard]] std::string HeaderGuard(std::string_view stem, std::string_view content);
+// DISPLAYCODES_, the stem, and the hash in eight hex digits, so that no header of the
+// firmware's own (lcd.h with LCD_H) and no other generated header of the same name shares it,
+// while the same input gives the same guard in any folder.
+[[nodiscard]] std::string HeaderGuard(std::string_view stem, const GuardHash& hash);
 
-// The default of each placement macro, which a firmware may define before the include.
+// The space of a header's own macros, its include guard and the placement macros, which a
+// firmware may define before the include.
+inline constexpr std::string_view kOwnMacroSpace = "DISPLAYCODES_";
 inline constexpr std::string_view kConstMacro = "DISPLAYCODES_CONST";
 inline constexpr std::string_view kPlaceMacro = "DISPLAYCODES_PLACE";
 
@@ -73,38 +65,50 @@ inline constexpr std::string_view kPlaceMacro = "DISPLAYCODES_PLACE";
 [[nodiscard]] std::string TableText(CForm form, std::string_view type, std::string_view name,
                                     std::string_view dimensions, std::string_view initializer);
 
-// The whole output around `body`: `comment` first; a header's guard, <stdint.h>, the
-// placement macros' defaults (and C linkage for C++ where it only declares); a source's
-// include of its header.
-[[nodiscard]] std::string WrapOutput(CForm form, std::string_view comment, std::string_view body,
-                                     const HeaderInfo& info);
-// The same into `out`, with the body written by `body`; for a header it is written twice, once
-// for the guard's hash.
-void WriteWrapped(CForm form, std::string_view comment, const std::function<void(TextOut&)>& body,
-                  const HeaderInfo& info, TextOut& out);
-
-// Where a header's own C text comes from, for the name checks: a name it defines besides the
-// messages, what that is, and the place that made it (none where the prefix alone does).
-struct OwnName {
+// A constant that a header defines beside a table and its C file leaves to the header: a
+// count as a macro, a mask as an enum constant, or a function that returns a count.
+struct CConstant {
+    enum class Kind {
+        Macro,          // #define NAME VALUE
+        Enum,           // enum { NAME = VALUE };
+        InlineFunction, // static inline unsigned NAME(void) { return VALUE; }
+    };
+    Kind kind = Kind::Macro;
     std::string name;
-    std::string what;
-    std::optional<SourcePlace> place;
+    std::string value;
 };
 
-// The one error that stops a C output, or none: two messages of one name, a keyword, and a
-// name (with the prefix) that is one the header defines itself, its guard's stem, in the
-// DISPLAYCODES_ macros' space, a <stdint.h> name, or reserved to the compiler; the header's
-// own names are checked for the last two as well.
-[[nodiscard]] std::optional<std::string> CheckHeaderNames(const MessageList& messages,
-                                                          std::string_view prefix,
-                                                          std::span<const OwnName> own,
-                                                          std::string_view guardStem);
+// One table of a C output, always through the placement macros: what stands before it (blank
+// lines and comments; the constants in a header's forms), and the table itself.
+struct CTable {
+    std::string comment;
+    std::optional<std::string> sourceComment; // a C file's instead, where it says less
+    std::vector<CConstant> constants;
+    std::string_view type; // of an element: "char", "uint8_t"
+    std::string name;
+    std::size_t length = 0;    // the first dimension
+    std::size_t rowLength = 0; // a second dimension, 0 where there is none
+    // A header leaves the first dimension to the initializer: "[]".
+    bool unsizedInHeader = false;
+    std::string initializer;
+};
 
-// An error at the place of the first message without codes, for a form that writes each as a
-// C array: "{}" is no C before C23. `ends` says where each message's codes end.
-[[nodiscard]] std::optional<std::string> CheckNoEmptyArray(const MessageList& messages,
-                                                           std::span<const std::size_t> ends);
-[[nodiscard]] std::optional<std::string> CheckNoEmptyArray(const MessageList& messages,
-                                                           std::span<const std::uint32_t> ends);
+// A C output: its first comment, which says what it is for the form it is written in, who
+// wrote it and what else its maker records, and its tables in order.
+struct CFile {
+    std::string comment;
+    // Hands each table to `take` once it is made, so that no list of them stands whole in
+    // memory; `take` returns false once the output takes no more, and the rest need not be
+    // made. It may be run more than once and makes the same tables each time.
+    using TableSink = std::function<bool(const CTable&)>;
+    std::function<void(const TableSink& take)> tables;
+};
+
+// The whole output in the form into `out`, its tables made once: `comment` first; a header's
+// guard of `info` (its hash known before the tables are made), <stdint.h>, the placement
+// macros' defaults, C linkage for C++ where it only declares, the constants; a source's
+// include of its header.
+void WriteCFile(CForm form, const CFile& file, const HeaderInfo& info, TextOut& out);
+[[nodiscard]] std::string FormatCFile(CForm form, const CFile& file, const HeaderInfo& info);
 
 } // namespace displaycodes

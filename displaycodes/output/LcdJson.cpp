@@ -58,11 +58,14 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// `value` as dump(2) writes it `depth` levels in: its lines after the first indented so.
+// The spaces of a level in, as the manual page shows the document.
+constexpr int kIndent = 2;
+
+// `value` as dump(kIndent) writes it `depth` levels in: its lines after the first indented so.
 void AppendJson(std::string& out, const Json& value, std::size_t depth) {
     // File names are bytes, which need not be UTF-8: such a byte is written as U+FFFD.
-    const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
-    const std::string indent(depth * 2, ' ');
+    const std::string text = value.dump(kIndent, ' ', false, Json::error_handler_t::replace);
+    const std::string indent(depth * kIndent, ' ');
     for (const char c : text) {
         out += c;
         if (c == '\n') {
@@ -74,7 +77,7 @@ void AppendJson(std::string& out, const Json& value, std::size_t depth) {
 // "key": and the value, as a member of an object `depth` levels in.
 void AppendMember(std::string& out, std::string_view key, const Json& value, std::size_t depth,
                   bool last) {
-    out += std::string(depth * 2, ' ');
+    out += std::string(depth * kIndent, ' ');
     AppendJson(out, Json(key), depth);
     out += ": ";
     AppendJson(out, value, depth);
@@ -83,7 +86,7 @@ void AppendMember(std::string& out, std::string_view key, const Json& value, std
 
 } // namespace
 
-// The document is written as nlohmann's dump(2) writes it whole, but a message at a time, so
+// The document is written as nlohmann's dump(kIndent) writes it whole, but a message at a time, so
 // that it never stands in memory: each message is one small document of its own.
 void WriteLcdJson(const LcdResult& result, const MessageList& messages,
                   std::span<const Diagnostic> warnings, const LcdJsonInfo& info, TextOut& out) {

@@ -3,7 +3,7 @@
 #include "lcd/LcdConvert.h"
 #include "messages/Message.h"
 #include "messages/MessagesFile.h"
-#include "output/CHeader.h"
+#include "output/TextOut.h"
 
 #include <span>
 #include <string>

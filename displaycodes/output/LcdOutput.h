@@ -3,22 +3,17 @@
 #include "lcd/LcdConvert.h"
 #include "messages/Message.h"
 #include "output/CHeader.h"
+#include "output/CNames.h"
+#include "output/Formats.h"
+#include "output/TextOut.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace displaycodes {
-
-enum class LcdFormat { CString, CArray, Hex, Header, ExternHeader, Source, Json };
-
-[[nodiscard]] std::optional<LcdFormat> ParseLcdFormat(std::string_view text);
-
-// The C form of a format that writes one, or none for the formats of one line a message.
-[[nodiscard]] std::optional<CForm> CFormOf(LcdFormat format);
 
 // "A8 70 B8": two upper-case digits a code, one space between.
 [[nodiscard]] std::string HexLine(std::span<const std::uint8_t> codes);

@@ -1,9 +1,15 @@
 #include "output/LcdOutput.h"
 
+#include "output/Formats.h"
+
+#include "HeaderGuardText.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -41,27 +47,50 @@ TEST(LcdFormats, OneLinePerMessageInEachForm) {
     EXPECT_EQ(FormatLcd(result, messages, LcdFormat::CArray, none),
               "{0xA8, 0x70, 0xB8}\n{}\n{0x08, 0x30}\n");
     EXPECT_EQ(FormatLcd(result, messages, LcdFormat::Hex, none), "A8 70 B8\n\n08 30\n");
-    EXPECT_EQ(ParseLcdFormat("c-string"), LcdFormat::CString);
-    EXPECT_EQ(ParseLcdFormat("header"), LcdFormat::Header);
-    EXPECT_FALSE(ParseLcdFormat("C-string"));
 }
 
 namespace {
 
-// The header with its guard, DISPLAYCODES_ + the stem + eight hex digits, written as GUARD.
-std::string WithoutGuard(const std::string& header, const std::string& stem) {
-    const std::regex guardLine("#ifndef (DISPLAYCODES_" + stem + "_[0-9A-F]{8})\n");
-    std::smatch match;
-    if (!std::regex_search(header, match, guardLine)) {
-        return "no guard of DISPLAYCODES_" + stem + "_ and a hash in:\n" + header;
+// The format --format names `name` for a command, as its option takes it: case counts.
+template <typename Format> std::optional<Format> FormatNamed(std::string_view name) {
+    for (const FormatRow& row : FormatsOf(CommandOf(Format{}))) {
+        if (row.name == name) {
+            return static_cast<Format>(row.value);
+        }
     }
-    const std::string guard = match[1];
-    std::string out = header;
-    for (std::size_t at = out.find(guard); at != std::string::npos; at = out.find(guard, at)) {
-        out.replace(at, guard.size(), "GUARD");
-    }
-    return out;
+    return std::nullopt;
 }
+
+} // namespace
+
+// Each command's formats, as --format, its default, the help and the messages name them.
+TEST(FormatTable, NamesEachFormatOfEachCommand) {
+    EXPECT_EQ(FormatNamed<LcdFormat>("c-string"), LcdFormat::CString);
+    EXPECT_EQ(FormatNamed<LcdFormat>("header"), LcdFormat::Header);
+    EXPECT_EQ(FormatNamed<LcdFormat>("json"), LcdFormat::Json);
+    EXPECT_FALSE(FormatNamed<LcdFormat>("C-string"));
+    EXPECT_EQ(FormatNamed<SegmentFormat>("extern-header"), SegmentFormat::ExternHeader);
+    EXPECT_FALSE(FormatNamed<SegmentFormat>("json"));
+    EXPECT_EQ(FormatNamed<RomFormat>("c-array"), RomFormat::CArray);
+    EXPECT_EQ(FormatNamed<PreviewFormat>("png"), PreviewFormat::Png);
+    EXPECT_EQ(ChoiceText(FormatsOf(OutputCommand::Lcd)),
+              "c-string, c-array, hex, header, extern-header, source or json");
+    EXPECT_EQ(ChoiceText(FormatsOf(OutputCommand::Segments)),
+              "c-array, hex, header, extern-header or source");
+    EXPECT_EQ(ChoiceText(FormatsOf(OutputCommand::Rom)), "table or c-array");
+    EXPECT_EQ(ChoiceText(FormatsOf(OutputCommand::Preview), &FormatRow::extension, "."),
+              ".txt, .svg or .png");
+    EXPECT_EQ(DefaultFormat<LcdFormat>(), LcdFormat::CString);
+    EXPECT_EQ(DefaultFormat<SegmentFormat>(), SegmentFormat::CArray);
+    EXPECT_EQ(DefaultFormat<RomFormat>(), RomFormat::Table);
+    EXPECT_EQ(DefaultFormat<PreviewFormat>(), PreviewFormat::Text);
+    // rom's c-array is a header; lcd's is a line a message.
+    EXPECT_EQ(RowOf(RomFormat::CArray).form, CForm::Header);
+    EXPECT_FALSE(RowOf(LcdFormat::CArray).form);
+    EXPECT_EQ(RowOf(SegmentFormat::Source).form, CForm::Source);
+}
+
+namespace {
 
 const char* const kPlacement =
     "/* Where the tables go: a firmware may define these before the include,\n"
@@ -94,121 +123,12 @@ LcdResult DegreeResult() {
     return result;
 }
 
-} // namespace
-
-TEST(LcdHeader, IsACompleteHeaderWithTheGlyphsDrawn) {
-    const std::vector<Message> messages = Named({{"temp", U"H°"}});
-    const HeaderInfo info{"LCD_TEXTS_H", "lcd_", "displaycodes lcd --rom=a02", ""};
-    EXPECT_EQ(
-        WithoutGuard(FormatLcd(DegreeResult(), messages, LcdFormat::Header, info), "LCD_TEXTS_H"),
-        std::string("/* Texts for an HD44780-compatible character LCD.\n"
-                    " * Written by `displaycodes lcd --rom=a02`; do not edit. */\n"
-                    "#ifndef GUARD\n"
-                    "#define GUARD\n"
-                    "\n"
-                    "#include <stdint.h>\n"
-                    "\n") +
-            kPlacement +
-            "\n"
-            "/* Custom characters: row r of slot s goes to CGRAM address 8 * s + r, and the\n"
-            " * texts show slot s as code 0x08 + s. */\n"
-            "#define lcd_CGRAM_COUNT 1\n"
-            "static DISPLAYCODES_CONST uint8_t lcd_cgram[1][8] DISPLAYCODES_PLACE = {\n" +
-            kDegreeRows +
-            "};\n"
-            "\n"
-            "/* H° */\n"
-            "static DISPLAYCODES_CONST char lcd_temp[] DISPLAYCODES_PLACE = "
-            "\"\\x48\\x08\";\n"
-            "\n"
-            "#endif /* GUARD */\n");
+LcdResult LetterResult() {
+    return Result({{0x41}});
 }
 
-// The pair for one program: the header declares with the sizes (a text's with its zero) in C
-// linkage, and the source defines each table once, after its header, with no guard.
-TEST(LcdHeader, ExternHeaderDeclaresWhatTheSourceDefines) {
-    const std::vector<Message> messages = Named({{"temp", U"H°"}});
-    const HeaderInfo info{"LCD_TEXTS_H", "", "displaycodes lcd --rom=a02", "gen/lcd_texts.h"};
-    EXPECT_EQ(WithoutGuard(FormatLcd(DegreeResult(), messages, LcdFormat::ExternHeader, info),
-                           "LCD_TEXTS_H"),
-              std::string("/* Texts for an HD44780-compatible character LCD: their declarations, "
-                          "which one C\n"
-                          " * file of the program defines (displaycodes lcd --format=source).\n"
-                          " * Written by `displaycodes lcd --rom=a02`; do not edit. */\n"
-                          "#ifndef GUARD\n"
-                          "#define GUARD\n"
-                          "\n"
-                          "#include <stdint.h>\n"
-                          "\n") +
-                  kPlacement +
-                  "\n"
-                  "#ifdef __cplusplus\n"
-                  "extern \"C\" {\n"
-                  "#endif\n"
-                  "\n"
-                  "/* Custom characters: row r of slot s goes to CGRAM address 8 * s + r, and the\n"
-                  " * texts show slot s as code 0x08 + s. */\n"
-                  "#define CGRAM_COUNT 1\n"
-                  "extern DISPLAYCODES_CONST uint8_t cgram[1][8] DISPLAYCODES_PLACE;\n"
-                  "\n"
-                  "/* H° */\n"
-                  "extern DISPLAYCODES_CONST char temp[3] DISPLAYCODES_PLACE;\n"
-                  "\n"
-                  "#ifdef __cplusplus\n"
-                  "}\n"
-                  "#endif\n"
-                  "\n"
-                  "#endif /* GUARD */\n");
-    EXPECT_EQ(FormatLcd(DegreeResult(), messages, LcdFormat::Source, info),
-              std::string("/* Texts for an HD44780-compatible character LCD: the one definition "
-                          "of each\n"
-                          " * table that its header declares (displaycodes lcd "
-                          "--format=extern-header).\n"
-                          " * Written by `displaycodes lcd --rom=a02`; do not edit. */\n"
-                          "#include \"gen/lcd_texts.h\"\n"
-                          "\n"
-                          "/* Custom characters: row r of slot s goes to CGRAM address 8 * s + r, "
-                          "and the\n"
-                          " * texts show slot s as code 0x08 + s. */\n"
-                          "DISPLAYCODES_CONST uint8_t cgram[1][8] DISPLAYCODES_PLACE = {\n") +
-                  kDegreeRows +
-                  "};\n"
-                  "\n"
-                  "/* H° */\n"
-                  "DISPLAYCODES_CONST char temp[3] DISPLAYCODES_PLACE = \"\\x48\\x08\";\n");
-}
-
-// Without custom characters the table and the count are still there, so the loading loop
-// compiles: one blank glyph, since C has no empty array, and a count of 0 that is no literal.
-TEST(LcdHeader, WithoutGlyphsHasABlankTableAndACountOfZero) {
-    const std::vector<Message> messages = Named({{"a", U"A"}});
-    const std::string blank = "DISPLAYCODES_PLACE = {\n"
-                              "    /* blank, never loaded */\n"
-                              "    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},\n"
-                              "};\n";
-    const std::string count = "static inline unsigned lcd_cgram_count(void) { return 0; }\n"
-                              "#define lcd_CGRAM_COUNT (lcd_cgram_count())\n";
-    const HeaderInfo info{"G", "lcd_", "x", "g.h"};
-    const std::string header = FormatLcd(Result({{0x41}}), messages, LcdFormat::Header, info);
-    EXPECT_NE(header.find(count + "static DISPLAYCODES_CONST uint8_t lcd_cgram[1][8] " + blank),
-              std::string::npos)
-        << header;
-    const std::string declared =
-        FormatLcd(Result({{0x41}}), messages, LcdFormat::ExternHeader, info);
-    EXPECT_NE(declared.find(count + "extern DISPLAYCODES_CONST uint8_t lcd_cgram[1][8] "
-                                    "DISPLAYCODES_PLACE;\n"),
-              std::string::npos)
-        << declared;
-    const std::string defined = FormatLcd(Result({{0x41}}), messages, LcdFormat::Source, info);
-    EXPECT_NE(defined.find("\nDISPLAYCODES_CONST uint8_t lcd_cgram[1][8] " + blank),
-              std::string::npos)
-        << defined;
-    EXPECT_EQ(defined.find("CGRAM_COUNT"), std::string::npos) << "the header defines the count";
-}
-
-// Named screens, one after the other, each with its 8 slots by number, the free ones blank,
-// its mask and count beside, then its texts under its name.
-TEST(LcdHeader, NamedScreensHaveEverySlotAndTheirMask) {
+// Two named screens, one after the other: menu uses slot 2, idle slot 0.
+LcdResult NamedScreensResult() {
     LcdResult result = Result({{0x41, 0x0A}, {0x08, 0x42}});
     result.screens = {
         ScreenPlan{"menu",
@@ -222,76 +142,263 @@ TEST(LcdHeader, NamedScreensHaveEverySlotAndTheirMask) {
                    1,
                    {CustomCharacter{U'■', {0x00, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x00, 0x00}}},
                    0x01}};
-    const std::vector<Message> messages = Named({{"up", U"A▲"}, {"stop", U"■B"}});
-    const HeaderInfo info{"SCREENS_H", "lcd_", "displaycodes lcd", ""};
-    auto freeSlot = [](int slot) {
-        return "    /* slot " + std::to_string(slot) + ", code 0x0" + "89ABCDEF"[slot] +
-               ": free */\n    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},\n";
-    };
-    const std::string menu =
-        "\n"
-        "/* Screen menu: its custom characters by slot, a slot it leaves free without dots;\n"
-        " * bit s of lcd_menu_cgram_slots is set where it uses slot s. */\n"
-        "#define lcd_menu_CGRAM_COUNT 8\n"
-        "enum { lcd_menu_cgram_slots = 0x04 };\n"
-        "static DISPLAYCODES_CONST uint8_t lcd_menu_cgram[8][8] DISPLAYCODES_PLACE = {\n" +
-        freeSlot(0) + freeSlot(1) +
-        "    /* slot 2, code 0x0A: U+25B2 '▲'\n"
-        "     *   .....\n"
-        "     *   ..#..\n"
-        "     *   .###.\n"
-        "     *   #####\n"
-        "     *   .....\n"
-        "     *   .....\n"
-        "     *   .....\n"
-        "     *   .....\n"
-        "     */\n"
-        "    {0x00, 0x04, 0x0E, 0x1F, 0x00, 0x00, 0x00, 0x00},\n" +
-        freeSlot(3) + freeSlot(4) + freeSlot(5) + freeSlot(6) +
-        "    /* slot 7, code 0x0F: free */\n"
-        "    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},\n"
-        "};\n"
-        "\n"
-        "/* Screen menu: its texts */\n"
-        "/* A▲ */\n"
-        "static DISPLAYCODES_CONST char lcd_up[] DISPLAYCODES_PLACE = \"\\x41\\x0A\";\n"
-        "\n"
-        "/* Screen idle: its custom characters by slot, a slot it leaves free without dots;\n"
-        " * bit s of lcd_idle_cgram_slots is set where it uses slot s. */\n"
-        "#define lcd_idle_CGRAM_COUNT 8\n"
-        "enum { lcd_idle_cgram_slots = 0x01 };\n"
-        "static DISPLAYCODES_CONST uint8_t lcd_idle_cgram[8][8] DISPLAYCODES_PLACE = {\n"
-        "    /* slot 0, code 0x08: U+25A0 '■'\n";
-    const std::string header = FormatLcd(result, messages, LcdFormat::Header, info);
-    EXPECT_NE(header.find(std::string(kPlacement) + menu), std::string::npos) << header;
-    EXPECT_NE(header.find("    {0x00, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x00, 0x00},\n" + freeSlot(1) +
-                          freeSlot(2)),
-              std::string::npos);
-    EXPECT_NE(header.find("\"\\x41\\x0A\";\n"
-                          "\n"
-                          "/* Screen idle"),
-              std::string::npos);
-    EXPECT_NE(header.find("/* Screen idle: its texts */\n"
-                          "/* ■B */\n"
-                          "static DISPLAYCODES_CONST char lcd_stop[] DISPLAYCODES_PLACE = "
-                          "\"\\x08\\x42\";\n"
-                          "\n#endif"),
-              std::string::npos);
-    EXPECT_EQ(header.find("lcd_cgram"), std::string::npos) << "no unnamed screen's table";
-
-    const std::string declared = FormatLcd(result, messages, LcdFormat::ExternHeader, info);
-    EXPECT_NE(declared.find("#define lcd_menu_CGRAM_COUNT 8\n"
-                            "enum { lcd_menu_cgram_slots = 0x04 };\n"
-                            "extern DISPLAYCODES_CONST uint8_t lcd_menu_cgram[8][8] "
-                            "DISPLAYCODES_PLACE;\n"),
-              std::string::npos)
-        << declared;
-    const std::string defined = FormatLcd(result, messages, LcdFormat::Source, info);
-    EXPECT_NE(defined.find("\nDISPLAYCODES_CONST uint8_t lcd_idle_cgram[8][8] DISPLAYCODES_PLACE "
-                           "= {\n"),
-              std::string::npos);
-    EXPECT_EQ(defined.find("enum"), std::string::npos) << "the header has the masks";
+    return result;
 }
+
+std::string FreeSlot(int slot) {
+    return "    /* slot " + std::to_string(slot) + ", code 0x0" + "89ABCDEF"[slot] +
+           ": free */\n    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},\n";
+}
+
+// The menu screen's table, mask, count and texts, and the start of idle's.
+std::string MenuScreen() {
+    return "\n"
+           "/* Screen menu: its custom characters by slot, a slot it leaves free without dots;\n"
+           " * bit s of lcd_menu_cgram_slots is set where it uses slot s. */\n"
+           "#define lcd_menu_CGRAM_COUNT 8\n"
+           "enum { lcd_menu_cgram_slots = 0x04 };\n"
+           "static DISPLAYCODES_CONST uint8_t lcd_menu_cgram[8][8] DISPLAYCODES_PLACE = {\n" +
+           FreeSlot(0) + FreeSlot(1) +
+           "    /* slot 2, code 0x0A: U+25B2 '▲'\n"
+           "     *   .....\n"
+           "     *   ..#..\n"
+           "     *   .###.\n"
+           "     *   #####\n"
+           "     *   .....\n"
+           "     *   .....\n"
+           "     *   .....\n"
+           "     *   .....\n"
+           "     */\n"
+           "    {0x00, 0x04, 0x0E, 0x1F, 0x00, 0x00, 0x00, 0x00},\n" +
+           FreeSlot(3) + FreeSlot(4) + FreeSlot(5) + FreeSlot(6) +
+           "    /* slot 7, code 0x0F: free */\n"
+           "    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},\n"
+           "};\n"
+           "\n"
+           "/* Screen menu: its texts */\n"
+           "/* A▲ */\n"
+           "static DISPLAYCODES_CONST char lcd_up[] DISPLAYCODES_PLACE = \"\\x41\\x0A\";\n"
+           "\n"
+           "/* Screen idle: its custom characters by slot, a slot it leaves free without dots;\n"
+           " * bit s of lcd_idle_cgram_slots is set where it uses slot s. */\n"
+           "#define lcd_idle_CGRAM_COUNT 8\n"
+           "enum { lcd_idle_cgram_slots = 0x01 };\n"
+           "static DISPLAYCODES_CONST uint8_t lcd_idle_cgram[8][8] DISPLAYCODES_PLACE = {\n"
+           "    /* slot 0, code 0x08: U+25A0 '■'\n";
+}
+
+const char* const kBlankTable = "DISPLAYCODES_PLACE = {\n"
+                                "    /* blank, never loaded */\n"
+                                "    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},\n"
+                                "};\n";
+const char* const kCountOfZero = "static inline unsigned lcd_cgram_count(void) { return 0; }\n"
+                                 "#define lcd_CGRAM_COUNT (lcd_cgram_count())\n";
+
+const HeaderInfo kTextsHeader{"LCD_TEXTS_H", "lcd_", "displaycodes lcd --rom=a02", ""};
+const HeaderInfo kTextsPair{"LCD_TEXTS_H", "", "displaycodes lcd --rom=a02", "gen/lcd_texts.h"};
+const HeaderInfo kLetterPair{"G", "lcd_", "x", "g.h"};
+const HeaderInfo kScreensHeader{"SCREENS_H", "lcd_", "displaycodes lcd", ""};
+
+struct LcdHeaderCase {
+    const char* name;
+    LcdResult (*result)();
+    std::vector<std::pair<std::string, std::u32string>> messages;
+    const HeaderInfo* info;
+    LcdFormat format;
+    std::string whole;              // the whole output, its guard as GUARD; or empty
+    std::vector<std::string> holds; // pieces it holds
+    std::vector<std::string> lacks; // and what it does not
+};
+
+void PrintTo(const LcdHeaderCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LcdHeader : public testing::TestWithParam<LcdHeaderCase> {};
+
+} // namespace
+
+TEST_P(LcdHeader, HoldsItsTablesInItsForm) {
+    const LcdHeaderCase& c = GetParam();
+    const std::string out = WithoutGuard(
+        FormatLcd(c.result(), Named(c.messages), c.format, *c.info), c.info->guardStem);
+    if (!c.whole.empty()) {
+        EXPECT_EQ(out, c.whole);
+    }
+    for (const std::string& piece : c.holds) {
+        EXPECT_NE(out.find(piece), std::string::npos) << piece << "\nnot in:\n" << out;
+    }
+    for (const std::string& piece : c.lacks) {
+        EXPECT_EQ(out.find(piece), std::string::npos) << piece << "\nin:\n" << out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LcdHeader,
+    testing::Values(
+        // A complete header, the glyphs drawn.
+        LcdHeaderCase{
+            "HeaderWithTheGlyphsDrawn",
+            &DegreeResult,
+            {{"temp", U"H°"}},
+            &kTextsHeader,
+            LcdFormat::Header,
+            std::string("/* Texts for an HD44780-compatible character LCD.\n"
+                        " * Written by `displaycodes lcd --rom=a02`; do not edit. */\n"
+                        "#ifndef GUARD\n"
+                        "#define GUARD\n"
+                        "\n"
+                        "#include <stdint.h>\n"
+                        "\n") +
+                kPlacement +
+                "\n"
+                "/* Custom characters: row r of slot s goes to CGRAM address 8 * s + r, and the\n"
+                " * texts show slot s as code 0x08 + s. */\n"
+                "#define lcd_CGRAM_COUNT 1\n"
+                "static DISPLAYCODES_CONST uint8_t lcd_cgram[1][8] DISPLAYCODES_PLACE = {\n" +
+                kDegreeRows +
+                "};\n"
+                "\n"
+                "/* H° */\n"
+                "static DISPLAYCODES_CONST char lcd_temp[] DISPLAYCODES_PLACE = "
+                "\"\\x48\\x08\";\n"
+                "\n"
+                "#endif /* GUARD */\n",
+            {},
+            {}},
+        // The pair for one program: the header declares with the sizes (a text's with its
+        // zero) in C linkage, and the source defines each table once, after its header, with
+        // no guard.
+        LcdHeaderCase{
+            "ExternHeaderDeclaresWithTheSizes",
+            &DegreeResult,
+            {{"temp", U"H°"}},
+            &kTextsPair,
+            LcdFormat::ExternHeader,
+            std::string("/* Texts for an HD44780-compatible character LCD: their declarations, "
+                        "which one C\n"
+                        " * file of the program defines (displaycodes lcd --format=source).\n"
+                        " * Written by `displaycodes lcd --rom=a02`; do not edit. */\n"
+                        "#ifndef GUARD\n"
+                        "#define GUARD\n"
+                        "\n"
+                        "#include <stdint.h>\n"
+                        "\n") +
+                kPlacement +
+                "\n"
+                "#ifdef __cplusplus\n"
+                "extern \"C\" {\n"
+                "#endif\n"
+                "\n"
+                "/* Custom characters: row r of slot s goes to CGRAM address 8 * s + r, and the\n"
+                " * texts show slot s as code 0x08 + s. */\n"
+                "#define CGRAM_COUNT 1\n"
+                "extern DISPLAYCODES_CONST uint8_t cgram[1][8] DISPLAYCODES_PLACE;\n"
+                "\n"
+                "/* H° */\n"
+                "extern DISPLAYCODES_CONST char temp[3] DISPLAYCODES_PLACE;\n"
+                "\n"
+                "#ifdef __cplusplus\n"
+                "}\n"
+                "#endif\n"
+                "\n"
+                "#endif /* GUARD */\n",
+            {},
+            {}},
+        LcdHeaderCase{
+            "SourceDefinesOnceAfterItsHeader",
+            &DegreeResult,
+            {{"temp", U"H°"}},
+            &kTextsPair,
+            LcdFormat::Source,
+            std::string("/* Texts for an HD44780-compatible character LCD: the one definition "
+                        "of each\n"
+                        " * table that its header declares (displaycodes lcd "
+                        "--format=extern-header).\n"
+                        " * Written by `displaycodes lcd --rom=a02`; do not edit. */\n"
+                        "#include \"gen/lcd_texts.h\"\n"
+                        "\n"
+                        "/* Custom characters: row r of slot s goes to CGRAM address 8 * s + r, "
+                        "and the\n"
+                        " * texts show slot s as code 0x08 + s. */\n"
+                        "DISPLAYCODES_CONST uint8_t cgram[1][8] DISPLAYCODES_PLACE = {\n") +
+                kDegreeRows +
+                "};\n"
+                "\n"
+                "/* H° */\n"
+                "DISPLAYCODES_CONST char temp[3] DISPLAYCODES_PLACE = \"\\x48\\x08\";\n",
+            {},
+            {}},
+        // Without custom characters the table and the count are still there, so the loading
+        // loop compiles: one blank glyph, since C has no empty array, and a count of 0 that is
+        // no literal.
+        LcdHeaderCase{"HeaderWithoutGlyphs",
+                      &LetterResult,
+                      {{"a", U"A"}},
+                      &kLetterPair,
+                      LcdFormat::Header,
+                      "",
+                      {std::string(kCountOfZero) +
+                       "static DISPLAYCODES_CONST uint8_t lcd_cgram[1][8] " + kBlankTable},
+                      {}},
+        LcdHeaderCase{"ExternHeaderWithoutGlyphs",
+                      &LetterResult,
+                      {{"a", U"A"}},
+                      &kLetterPair,
+                      LcdFormat::ExternHeader,
+                      "",
+                      {std::string(kCountOfZero) +
+                       "extern DISPLAYCODES_CONST uint8_t lcd_cgram[1][8] DISPLAYCODES_PLACE;\n"},
+                      {}},
+        LcdHeaderCase{"SourceWithoutGlyphs",
+                      &LetterResult,
+                      {{"a", U"A"}},
+                      &kLetterPair,
+                      LcdFormat::Source,
+                      "",
+                      {std::string("\nDISPLAYCODES_CONST uint8_t lcd_cgram[1][8] ") + kBlankTable},
+                      {"CGRAM_COUNT"}}, // the header defines the count
+        // Named screens, one after the other, each with its 8 slots by number, the free ones
+        // blank, its mask and count beside, then its texts under its name.
+        LcdHeaderCase{
+            "HeaderOfNamedScreens",
+            &NamedScreensResult,
+            {{"up", U"A▲"}, {"stop", U"■B"}},
+            &kScreensHeader,
+            LcdFormat::Header,
+            "",
+            {std::string(kPlacement) + MenuScreen(),
+             "    {0x00, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x00, 0x00},\n" + FreeSlot(1) + FreeSlot(2),
+             "\"\\x41\\x0A\";\n"
+             "\n"
+             "/* Screen idle",
+             "/* Screen idle: its texts */\n"
+             "/* ■B */\n"
+             "static DISPLAYCODES_CONST char lcd_stop[] DISPLAYCODES_PLACE = "
+             "\"\\x08\\x42\";\n"
+             "\n#endif"},
+            {"lcd_cgram"}}, // no unnamed screen's table
+        LcdHeaderCase{"ExternHeaderOfNamedScreens",
+                      &NamedScreensResult,
+                      {{"up", U"A▲"}, {"stop", U"■B"}},
+                      &kScreensHeader,
+                      LcdFormat::ExternHeader,
+                      "",
+                      {"#define lcd_menu_CGRAM_COUNT 8\n"
+                       "enum { lcd_menu_cgram_slots = 0x04 };\n"
+                       "extern DISPLAYCODES_CONST uint8_t lcd_menu_cgram[8][8] "
+                       "DISPLAYCODES_PLACE;\n"},
+                      {}},
+        LcdHeaderCase{"SourceOfNamedScreens",
+                      &NamedScreensResult,
+                      {{"up", U"A▲"}, {"stop", U"■B"}},
+                      &kScreensHeader,
+                      LcdFormat::Source,
+                      "",
+                      {"\nDISPLAYCODES_CONST uint8_t lcd_idle_cgram[8][8] DISPLAYCODES_PLACE "
+                       "= {\n"},
+                      {"enum"}}), // the header has the masks
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct CommentCase {
     const char* name;
@@ -318,14 +425,3 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommentTextTest,
                                                      "a b c "},
                                          CommentCase{"TrailingBackslash", U"C:\\", "C:\\"}),
                          [](const auto& row) { return std::string(row.param.name); });
-
-TEST(HeaderGuard, IsTheFileNameInCapitalsAndAHashOfTheContent) {
-    EXPECT_EQ(GuardStem("out/lcd-texts.h"), "LCD_TEXTS_H");
-    EXPECT_EQ(GuardStem("C:\\fw\\Тексты.h"), "H");
-    EXPECT_EQ(GuardStem("2texts.h"), "2TEXTS_H");
-    EXPECT_EQ(GuardStem("__a..b.h"), "A_B_H");
-    // FNV-1a, 32 bits, of "" and of "a": the published test values.
-    EXPECT_EQ(HeaderGuard("LCD_H", ""), "DISPLAYCODES_LCD_H_811C9DC5");
-    EXPECT_EQ(HeaderGuard("2TEXTS_H", "a"), "DISPLAYCODES_2TEXTS_H_E40C292C");
-    EXPECT_EQ(HeaderGuard("", "a"), "DISPLAYCODES_E40C292C");
-}

@@ -1,5 +1,6 @@
 #include "messages/MessagesFile.h"
 #include "lcd/LcdConvert.h"
+#include "output/CNames.h"
 #include "text/Unicode.h"
 
 #include <gtest/gtest.h>
@@ -174,7 +175,7 @@ TEST(MessagesFile, ScreensHoldTheMessagesThatFollowThem) {
     const MessagesResult twins =
         ParseMessagesFile("[a]\nx = 1\n[b]\nx = 2\n", "f", InputEncoding::Utf8);
     ASSERT_FALSE(twins.error);
-    const auto clash = CheckNames(twins.messages, "", {});
+    const auto clash = CheckNames(twins.messages, "");
     ASSERT_TRUE(clash);
     EXPECT_EQ(DiagnosticText(*clash, ""), "f:4:1: 'x' is defined twice (first at f:2:1)");
 }
@@ -203,26 +204,6 @@ TEST(ArgumentMessage, IsNamedByItsNumberAndPlacedByArgument) {
     const MessagesResult bad = ArgumentMessage("ab\xC3", 3, InputEncoding::Utf8);
     ASSERT_TRUE(bad.error);
     EXPECT_EQ(DiagnosticText(*bad.error, ""), "argument 3:3: invalid UTF-8");
-}
-
-TEST(CheckNames, RejectsTwinsKeywordsAndTheTablesName) {
-    const MessagesResult file =
-        ParseMessagesFile("a = 1\nint = 2\n  a = 3\ncgram = 4\n", "f", InputEncoding::Utf8);
-    ASSERT_FALSE(file.error);
-    const std::vector<Message> twins{file.messages[0], file.messages[2]};
-    auto error = CheckNames(twins, "", {"cgram"});
-    ASSERT_TRUE(error);
-    EXPECT_EQ(DiagnosticText(*error, ""), "f:3:3: 'a' is defined twice (first at f:1:1)");
-
-    const std::vector<Message> keyword{file.messages[1]};
-    error = CheckNames(keyword, "", {"cgram"});
-    ASSERT_TRUE(error);
-    EXPECT_EQ(PlaceText(error->place), "f:2:1");
-    EXPECT_FALSE(CheckNames(keyword, "lcd_", {"lcd_cgram"})) << "lcd_int is a fine name";
-
-    const std::vector<Message> table{file.messages[3]};
-    EXPECT_TRUE(CheckNames(table, "lcd_", {"lcd_cgram"}));
-    EXPECT_FALSE(CheckNames(table, "lcd_", {}));
 }
 
 TEST(Unicode, DecodesEveryLengthAndComposesWhatMatters) {
@@ -321,17 +302,17 @@ TEST(MessageList, TwinNamesFarApartNameBothPlaces) {
     text += "  m3 = again\n";
     MessagesFileResult file = ReadMessagesFile(text, "f", InputEncoding::Utf8);
     ASSERT_FALSE(file.error);
-    std::optional<Diagnostic> clash = CheckNames(file.messages, "", {});
+    std::optional<Diagnostic> clash = CheckNames(file.messages, "");
     ASSERT_TRUE(clash);
     EXPECT_EQ(DiagnosticText(*clash, ""),
               "f:" + std::to_string(lines + 1) + ":3: 'm3' is defined twice (first at f:8:1)");
     // A TEXT argument's name against the file's, and against another argument's.
     file = ReadMessagesFile(ManyMessagesFile(300), "f", InputEncoding::Utf8);
     file.messages.Append(Message{"message1", U"a", SourcePlace{"argument 1", 0, 1}, 1});
-    EXPECT_FALSE(CheckNames(file.messages, "", {}));
+    EXPECT_FALSE(CheckNames(file.messages, ""));
     file.messages.Append(Message{"m299", U"b", SourcePlace{"argument 2", 0, 1}, 1});
     file.messages.Append(Message{"message1", U"c", SourcePlace{"argument 3", 0, 1}, 1});
-    clash = CheckNames(file.messages, "", {});
+    clash = CheckNames(file.messages, "");
     ASSERT_TRUE(clash);
     EXPECT_EQ(DiagnosticText(*clash, ""),
               "argument 2:1: 'm299' is defined twice (first at f:311:1)");

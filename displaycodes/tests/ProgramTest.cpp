@@ -1314,6 +1314,65 @@ TEST_F(ProgramFiles, TheGuardIsTheSameInAnyFolderAndTheFilesOwn) {
         0);
 }
 
+namespace {
+
+struct GuardCase {
+    const char* name;
+    std::vector<std::string> args; // besides those of the first run
+    const char* input;             // for -i -
+    bool same;                     // whether the guard stays
+};
+
+void PrintTo(const GuardCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuardOfARun : public testing::TestWithParam<GuardCase> {};
+
+constexpr const char* kGuardInput = "hello = Привет\nbye = Пока°\n";
+
+// The guard line of a header, or why there is none.
+std::string GuardLine(const ProgramResult& result) {
+    const std::size_t at = result.out.find("#ifndef DISPLAYCODES_");
+    return result.status != 0 || at == std::string::npos
+               ? "no header: " + result.err
+               : result.out.substr(at, result.out.find('\n', at) - at);
+}
+
+} // namespace
+
+// The guard hashes the input and the options, so it is known before the header is made: it
+// changes with anything that changes the header's other bytes, and only then.
+TEST_P(GuardOfARun, ChangesWithTheInputAndTheOptions) {
+    const std::vector<std::string> base{"lcd", "--format=header", "-i", "-"};
+    const ProgramResult first = RunArgs(base, kGuardInput);
+    std::vector<std::string> args = base;
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const ProgramResult second = RunArgs(args, GetParam().input);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(GuardLine(first) == GuardLine(second), GetParam().same) << GuardLine(second);
+    if (GetParam().same) {
+        EXPECT_EQ(second.out, first.out);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GuardOfARun,
+    testing::Values(
+        GuardCase{"TheSameRun", {}, kGuardInput, true},
+        GuardCase{"CommentsAndBlankLines", {}, "# texts\nhello = Привет\n\nbye = Пока°\n", true},
+        GuardCase{"AByteOfAText", {}, "hello = Привет\nbye = Пока!\n", false},
+        GuardCase{"AName", {}, "hello = Привет\nbye2 = Пока°\n", false},
+        GuardCase{"ATextArgument", {"x"}, kGuardInput, false},
+        GuardCase{"TheRom", {"--rom=a02"}, kGuardInput, false},
+        GuardCase{"NoCustomCharacters", {"--no-cgram"}, kGuardInput, false},
+        GuardCase{"TheWidth", {"--width=16"}, kGuardInput, false},
+        GuardCase{"ThePrefix", {"--prefix=lcd_"}, kGuardInput, false},
+        GuardCase{"ScreenPerMessage", {"--screen-per-message"}, kGuardInput, false},
+        GuardCase{"TheFilesEncoding", {"--input-encoding=windows-1251"}, kGuardInput, false},
+        GuardCase{"TheExternForm", {"--format=extern-header"}, kGuardInput, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // What goes to standard output as it is made, in pieces, is what the run gives whole, and the
 // warnings are written before it.
 TEST(Program, OutputInPiecesIsTheWholeOutput) {

@@ -1,0 +1,394 @@
+#include "output/CNames.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+namespace displaycodes {
+
+namespace {
+
+// Keywords of C (to C23) and C++ (to C++20): a name among them does not compile.
+constexpr std::array<std::string_view, 107> kKeywords{"_Alignas",
+                                                      "_Alignof",
+                                                      "_Atomic",
+                                                      "_BitInt",
+                                                      "_Bool",
+                                                      "_Complex",
+                                                      "_Decimal128",
+                                                      "_Decimal32",
+                                                      "_Decimal64",
+                                                      "_Generic",
+                                                      "_Imaginary",
+                                                      "_Noreturn",
+                                                      "_Static_assert",
+                                                      "_Thread_local",
+                                                      "alignas",
+                                                      "alignof",
+                                                      "and",
+                                                      "and_eq",
+                                                      "asm",
+                                                      "auto",
+                                                      "bitand",
+                                                      "bitor",
+                                                      "bool",
+                                                      "break",
+                                                      "case",
+                                                      "catch",
+                                                      "char",
+                                                      "char16_t",
+                                                      "char32_t",
+                                                      "char8_t",
+                                                      "class",
+                                                      "co_await",
+                                                      "co_return",
+                                                      "co_yield",
+                                                      "compl",
+                                                      "concept",
+                                                      "const",
+                                                      "const_cast",
+                                                      "consteval",
+                                                      "constexpr",
+                                                      "constinit",
+                                                      "continue",
+                                                      "decltype",
+                                                      "default",
+                                                      "delete",
+                                                      "do",
+                                                      "double",
+                                                      "dynamic_cast",
+                                                      "else",
+                                                      "enum",
+                                                      "explicit",
+                                                      "export",
+                                                      "extern",
+                                                      "false",
+                                                      "float",
+                                                      "for",
+                                                      "friend",
+                                                      "goto",
+                                                      "if",
+                                                      "inline",
+                                                      "int",
+                                                      "long",
+                                                      "mutable",
+                                                      "namespace",
+                                                      "new",
+                                                      "noexcept",
+                                                      "not",
+                                                      "not_eq",
+                                                      "nullptr",
+                                                      "operator",
+                                                      "or",
+                                                      "or_eq",
+                                                      "private",
+                                                      "protected",
+                                                      "public",
+                                                      "register",
+                                                      "reinterpret_cast",
+                                                      "requires",
+                                                      "restrict",
+                                                      "return",
+                                                      "short",
+                                                      "signed",
+                                                      "sizeof",
+                                                      "static",
+                                                      "static_assert",
+                                                      "static_cast",
+                                                      "struct",
+                                                      "switch",
+                                                      "template",
+                                                      "this",
+                                                      "thread_local",
+                                                      "throw",
+                                                      "true",
+                                                      "try",
+                                                      "typedef",
+                                                      "typeid",
+                                                      "typename",
+                                                      "typeof",
+                                                      "typeof_unqual",
+                                                      "union",
+                                                      "unsigned",
+                                                      "using",
+                                                      "virtual",
+                                                      "void",
+                                                      "volatile",
+                                                      "wchar_t",
+                                                      "while"};
+static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end()));
+
+bool IsKeyword(std::string_view name) {
+    return std::binary_search(kKeywords.begin(), kKeywords.end(), name);
+}
+
+bool StartsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// The names <stdint.h> defines, and those C keeps for its later versions of it: typedefs
+// u?int..._t, macros U?INT..._MIN, _MAX, _WIDTH or _C.
+bool IsStdintName(std::string_view name) {
+    const std::string_view type = StartsWith(name, "u") ? name.substr(1) : name;
+    if (StartsWith(type, "int") && EndsWith(type, "_t")) {
+        return true;
+    }
+    const std::string_view macro = StartsWith(name, "U") ? name.substr(1) : name;
+    if (StartsWith(macro, "INT")) {
+        for (const std::string_view end : {"_MIN", "_MAX", "_WIDTH", "_C"}) {
+            if (EndsWith(macro, end)) {
+                return true;
+            }
+        }
+    }
+    static constexpr std::array<std::string_view, 14> kLimits{
+        "PTRDIFF_MIN",      "PTRDIFF_MAX", "PTRDIFF_WIDTH", "SIG_ATOMIC_MIN", "SIG_ATOMIC_MAX",
+        "SIG_ATOMIC_WIDTH", "SIZE_MAX",    "SIZE_WIDTH",    "WCHAR_MIN",      "WCHAR_MAX",
+        "WCHAR_WIDTH",      "WINT_MIN",    "WINT_MAX",      "WINT_WIDTH"};
+    return std::find(kLimits.begin(), kLimits.end(), name) != kLimits.end();
+}
+
+// Why a name at file scope belongs to the compiler and its library, or empty: C keeps every
+// name that starts with '_' there, and C++ every name with "__" anywhere.
+std::string ReservedReason(std::string_view name) {
+    if (StartsWith(name, "_")) {
+        return "it starts with '_'";
+    }
+    if (name.find("__") != std::string_view::npos) {
+        return "it holds '__'";
+    }
+    return {};
+}
+
+// What is wrong with a name in a header, whoever made it, or empty.
+std::string NameProblem(std::string_view name) {
+    if (const std::string reason = ReservedReason(name); !reason.empty()) {
+        return "'" + std::string(name) + "' is a reserved identifier (" + reason + ")";
+    }
+    if (IsStdintName(name)) {
+        return "'" + std::string(name) + "' is a name of <stdint.h>, which the header includes";
+    }
+    return {};
+}
+
+// A hash of a name for the table of names seen (FNV-1a).
+std::size_t NameHash(std::string_view name) {
+    return GuardHash().Add(name).Value();
+}
+
+// The names seen so far, in an open table of their keys (0 an empty slot). Four bytes a slot,
+// at most half of them full, keep a file of many short messages small.
+class SeenNames {
+public:
+    explicit SeenNames(const MessageList& messages) : m_messages(messages) {
+        std::size_t capacity = kSmallest;
+        while (capacity < messages.size() * 2) {
+            capacity *= 2;
+        }
+        m_slots.assign(capacity, 0);
+    }
+
+    // The key of the message that had `name` before, or 0 where none had; else it is kept.
+    MessageList::NameKey Insert(std::string_view name, MessageList::NameKey key) {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = NameHash(name) & mask;
+        while (m_slots[slot] != 0) {
+            if (m_messages.NameOf(m_slots[slot]) == name) {
+                return m_slots[slot];
+            }
+            slot = (slot + 1) & mask;
+        }
+        m_slots[slot] = key;
+        return 0;
+    }
+
+private:
+    static constexpr std::size_t kSmallest = 16;
+    const MessageList& m_messages;
+    std::vector<MessageList::NameKey> m_slots;
+};
+
+// What no C output takes of a message's name, `full` with the prefix: a keyword, or a name
+// that an earlier message has.
+std::optional<Diagnostic> ClashOf(const MessageList::Entry& entry, std::string_view full,
+                                  SeenNames& seen, const MessageList& messages) {
+    if (IsKeyword(full)) {
+        return Diagnostic{entry.place, "'" + std::string(full) +
+                                           "' is a keyword of C or C++; choose another name or "
+                                           "a --prefix"};
+    }
+    if (const MessageList::NameKey first = seen.Insert(entry.name, entry.key); first != 0) {
+        return Diagnostic{entry.place, "'" + std::string(entry.name) +
+                                           "' is defined twice (first at " +
+                                           PlaceText(messages.NamePlace(first)) + ")"};
+    }
+    return std::nullopt;
+}
+
+// What a header adds to those rules: its own names, its guard's stem, its macros' space.
+struct HeaderRules {
+    std::string_view prefix;
+    const std::unordered_map<std::string, const OwnName*>& owned;
+    std::string_view guardStem;
+};
+
+// What a header does not take of a message's name, `full` with the prefix, as the error.
+std::optional<std::string> HeaderProblemOf(const MessageList::Entry& entry, const std::string& full,
+                                           const HeaderRules& rules) {
+    std::string problem;
+    bool prefixHelps = rules.prefix.empty();
+    if (const auto found = rules.owned.find(full); found != rules.owned.end()) {
+        problem = "'" + full + "' is the name of " + found->second->what;
+        prefixHelps = false;
+    } else if (StartsWith(full, kOwnMacroSpace)) {
+        problem = "'" + full +
+                  "' is in the space of the header's own macros (DISPLAYCODES_...: its include "
+                  "guard and the placement macros)";
+    } else if (full == rules.guardStem) {
+        problem =
+            "'" + full + "' is the include guard that a header of this file's name usually has";
+    } else {
+        problem = NameProblem(full);
+        prefixHelps = prefixHelps && entry.name.find("__") == std::string_view::npos;
+    }
+    if (problem.empty()) {
+        return std::nullopt;
+    }
+    return DiagnosticText(Diagnostic{entry.place, problem + "; choose another name" +
+                                                      (prefixHelps ? " or a --prefix" : "")},
+                          "");
+}
+
+// The error of a header's own names, or none; `owned` gets each with what it is.
+std::optional<std::string> OwnNamesProblem(std::string_view prefix, std::span<const OwnName> own,
+                                           std::unordered_map<std::string, const OwnName*>& owned) {
+    for (const OwnName& name : own) {
+        std::string problem = NameProblem(name.name);
+        if (problem.empty() && !owned.emplace(name.name, &name).second) {
+            problem = "'" + name.name + "' would be defined twice";
+        }
+        if (!problem.empty()) {
+            if (name.place) {
+                return DiagnosticText(Diagnostic{*name.place, problem}, "");
+            }
+            return "with --prefix=" + std::string(prefix) + ", " + name.what + " " + problem;
+        }
+    }
+    return std::nullopt;
+}
+
+// The messages as given, for the guard: the same names and texts give the same hash, whatever
+// else the file holds (comments, blank lines, spaces around '=').
+void HashEntry(GuardHash& hash, const MessageList::Entry& entry) {
+    hash.AddNumber(static_cast<std::uint64_t>(entry.encoding));
+    hash.AddNumber(entry.name.size()).Add(entry.name);
+    hash.AddNumber(entry.text.size()).Add(entry.text);
+}
+
+void HashScreens(GuardHash& hash, std::span<const Screen> screens) {
+    hash.AddNumber(screens.size());
+    for (const Screen& screen : screens) {
+        hash.AddNumber(screen.name.size()).Add(screen.name);
+        hash.AddNumber(screen.firstMessage).AddNumber(screen.messageCount);
+    }
+}
+
+// The first problems of one walk of the names: a clash, which stops it, and the first that a
+// header has with a name (with `rules`); each name hashed into `hash` where given.
+struct NameWalk {
+    std::optional<Diagnostic> clash;
+    std::optional<std::string> headerProblem;
+};
+NameWalk WalkNames(const MessageList& messages, std::string_view prefix, const HeaderRules* rules,
+                   GuardHash* hash) {
+    NameWalk found;
+    SeenNames seen(messages);
+    std::string full;
+    messages.ForEachEntry([&](const MessageList::Entry& entry) {
+        full.assign(prefix);
+        full += entry.name;
+        found.clash = ClashOf(entry, full, seen, messages);
+        if (found.clash) {
+            return false;
+        }
+        if (rules != nullptr && !found.headerProblem) {
+            found.headerProblem = HeaderProblemOf(entry, full, *rules);
+        }
+        if (hash != nullptr) {
+            HashEntry(*hash, entry);
+        }
+        return true;
+    });
+    return found;
+}
+
+// CheckHeaderNames, hashing the names and texts into `hash` where given. The header's own
+// names come first, then a clash of any message, then the first name a header does not take.
+std::optional<std::string> CheckHeaderNamesHashing(const MessageList& messages,
+                                                   std::string_view prefix,
+                                                   std::span<const OwnName> own,
+                                                   std::string_view guardStem, GuardHash* hash) {
+    std::unordered_map<std::string, const OwnName*> owned;
+    if (auto problem = OwnNamesProblem(prefix, own, owned)) {
+        return problem;
+    }
+    const HeaderRules rules{prefix, owned, guardStem};
+    NameWalk found = WalkNames(messages, prefix, &rules, hash);
+    if (found.clash) {
+        return DiagnosticText(*found.clash, "");
+    }
+    return std::move(found.headerProblem);
+}
+
+template <typename End> std::optional<std::size_t> FirstEmpty(std::span<const End> ends) {
+    for (std::size_t m = 0; m < ends.size(); ++m) {
+        if (ends[m] == (m == 0 ? 0 : ends[m - 1])) {
+            return m;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Diagnostic> CheckNames(const MessageList& messages, std::string_view prefix) {
+    return WalkNames(messages, prefix, nullptr, nullptr).clash;
+}
+
+std::optional<std::string> CheckHeaderNames(const MessageList& messages, std::string_view prefix,
+                                            std::span<const OwnName> own,
+                                            std::string_view guardStem) {
+    return CheckHeaderNamesHashing(messages, prefix, own, guardStem, nullptr);
+}
+
+std::optional<std::size_t> FirstEmptyMessage(std::span<const std::size_t> ends) {
+    return FirstEmpty(ends);
+}
+
+std::optional<std::size_t> FirstEmptyMessage(std::span<const std::uint32_t> ends) {
+    return FirstEmpty(ends);
+}
+
+CheckedOutput CheckOutput(const MessageList& messages, std::span<const Screen> screens,
+                          const OutputChecks& checks, std::optional<std::size_t> firstEmpty) {
+    CheckedOutput checked;
+    if (checks.format.form) {
+        HashScreens(checked.input, screens);
+        checked.nameError = CheckHeaderNamesHashing(messages, checks.prefix, checks.own,
+                                                    checks.guardStem, &checked.input);
+    }
+    if (checks.format.arrays && firstEmpty && *firstEmpty < messages.size()) {
+        checked.emptyArray =
+            DiagnosticText(Diagnostic{messages.At(*firstEmpty).place,
+                                      "an empty text makes no C array ('{}' is no C before C23)"},
+                           "");
+    }
+    return checked;
+}
+
+} // namespace displaycodes
