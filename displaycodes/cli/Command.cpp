@@ -2,6 +2,7 @@
 
 #include "cli/Choices.h"
 #include "cli/Program.h"
+#include "output/Formats.h"
 
 #include "codes/SettingsFile.h"
 #include "fileio/AtomicFile.h"
@@ -95,10 +96,11 @@ std::optional<std::string> CheckHeaderOption(std::optional<CForm> form,
                                              const std::string& include) {
     const bool source = form == CForm::Source;
     if (source && include.empty()) {
-        return "--format=source needs --header=NAME, the header that declares its tables";
+        return "--format=" + std::string(kSourceFormat) +
+               " needs --header=NAME, the header that declares its tables";
     }
     if (!source && !include.empty()) {
-        return "--header applies to --format=source only";
+        return "--header applies to --format=" + std::string(kSourceFormat) + " only";
     }
     return std::nullopt;
 }

@@ -55,6 +55,7 @@ HeaderInfo LcdHeaderInfo(const LcdCommandOptions& options) {
     header.include = options.include;
     header.guardStem = OutputGuardStem(options.output, options.prefix, "LCD_H");
     header.command = CommandLineText(kLcdName, LcdCommandLineOptions(options));
+    header.maker = CommandLineText(kLcdName, {});
     return header;
 }
 

@@ -45,6 +45,7 @@ HeaderInfo SegmentsHeaderInfo(const SegmentsCommandOptions& options) {
     header.include = options.include;
     header.guardStem = OutputGuardStem(options.output, options.prefix, "SEGMENTS_H");
     header.command = CommandLineText(kSegmentsName, SegmentsCommandLineOptions(options));
+    header.maker = CommandLineText(kSegmentsName, {});
     return header;
 }
 

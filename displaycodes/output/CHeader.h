@@ -38,9 +38,10 @@ private:
 struct HeaderInfo {
     std::string guardStem;
     std::string prefix;
-    std::string command;
+    std::string command; // the whole command line, for the comment's "Written by"
     std::string include;
     GuardHash input{};
+    std::string maker; // the program and command without options, "displaycodes lcd"
 };
 
 // The usual guard of a file's base name: "out/lcd-texts.h" gives LCD_TEXTS_H, letters other

@@ -124,13 +124,14 @@ std::string Comment(CForm form, const HeaderInfo& info) {
         break;
     case CForm::ExternHeader:
         comment += ": their declarations, which one C\n"
-                   " * file of the program defines (displaycodes lcd --format=" +
-                   std::string(RowOf(LcdFormat::Source).name) + ").\n";
+                   " * file of the program defines (" +
+                   info.maker + " --format=" + std::string(RowOf(LcdFormat::Source).name) + ").\n";
         break;
     case CForm::Source:
         comment += ": the one definition of each\n"
-                   " * table that its header declares (displaycodes lcd --format=" +
-                   std::string(RowOf(LcdFormat::ExternHeader).name) + ").\n";
+                   " * table that its header declares (" +
+                   info.maker + " --format=" + std::string(RowOf(LcdFormat::ExternHeader).name) +
+                   ").\n";
         break;
     }
     return comment + " * Written by `" + info.command + "`; do not edit. */\n";

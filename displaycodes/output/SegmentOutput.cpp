@@ -19,13 +19,15 @@ std::string Comment(CForm form, const HeaderInfo& info, const SegmentWiring& wir
         break;
     case CForm::ExternHeader:
         comment += ":\n * their declarations, which one C file of the program defines "
-                   "(displaycodes segments\n * --format=" +
-                   std::string(RowOf(SegmentFormat::Source).name) + ").\n";
+                   "(" +
+                   info.maker + "\n * --format=" + std::string(RowOf(SegmentFormat::Source).name) +
+                   ").\n";
         break;
     case CForm::Source:
         comment += ":\n * the one definition of each table that its header declares "
-                   "(displaycodes segments\n * --format=" +
-                   std::string(RowOf(SegmentFormat::ExternHeader).name) + ").\n";
+                   "(" +
+                   info.maker +
+                   "\n * --format=" + std::string(RowOf(SegmentFormat::ExternHeader).name) + ").\n";
         break;
     }
     comment += " * Written by `" + info.command + "`; do not edit.\n";

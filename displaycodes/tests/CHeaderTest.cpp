@@ -216,7 +216,7 @@ CFile WriterFixture(int* runs = nullptr) {
     return file;
 }
 
-const HeaderInfo kFixtureInfo{"FIX_H", "", "make fixture", "gen/fix.h"};
+const HeaderInfo kFixtureInfo{"FIX_H", "", "make fixture", "gen/fix.h", {}, "make"};
 
 constexpr const char* kPlacementDefaults =
     "\n#include <stdint.h>\n\n"
@@ -404,9 +404,10 @@ INSTANTIATE_TEST_SUITE_P(
                      const std::vector<Message> messages{
                          Message{"temp", U"H°", SourcePlace{"f", 2, 8}, 1},
                          Message{"a", U"A", SourcePlace{"f", 3, 5}, 1}};
-                     return FormatLcd(LcdFixture(), messages,
-                                      formats[static_cast<std::size_t>(form)],
-                                      HeaderInfo{"LCD_H", "lcd_", "displaycodes lcd", "lcd.h"});
+                     return FormatLcd(
+                         LcdFixture(), messages, formats[static_cast<std::size_t>(form)],
+                         HeaderInfo{
+                             "LCD_H", "lcd_", "displaycodes lcd", "lcd.h", {}, "displaycodes lcd"});
                  }},
         PairCase{
             "LcdWithoutGlyphs",
@@ -417,8 +418,9 @@ INSTANTIATE_TEST_SUITE_P(
                 result.bytes = {0x41};
                 result.ends = {1};
                 const std::vector<Message> messages{Message{"a", U"A", SourcePlace{"f", 1, 5}, 1}};
-                return FormatLcd(result, messages, formats[static_cast<std::size_t>(form)],
-                                 HeaderInfo{"LCD_H", "", "displaycodes lcd", "lcd.h"});
+                return FormatLcd(
+                    result, messages, formats[static_cast<std::size_t>(form)],
+                    HeaderInfo{"LCD_H", "", "displaycodes lcd", "lcd.h", {}, "displaycodes lcd"});
             }},
         PairCase{"Segments",
                  [](CForm form) {
@@ -430,10 +432,15 @@ INSTANTIATE_TEST_SUITE_P(
                      const std::vector<Message> messages{
                          Message{"twelve", U"12", SourcePlace{"f", 1, 10}, 1},
                          Message{"minus", U"-", SourcePlace{"f", 2, 9}, 1}};
-                     return FormatSegments(
-                         result, messages, formats[static_cast<std::size_t>(form)],
-                         HeaderInfo{"SEG_H", "seg_", "displaycodes segments", "seg.h"},
-                         kDefaultWiring);
+                     return FormatSegments(result, messages,
+                                           formats[static_cast<std::size_t>(form)],
+                                           HeaderInfo{"SEG_H",
+                                                      "seg_",
+                                                      "displaycodes segments",
+                                                      "seg.h",
+                                                      {},
+                                                      "displaycodes segments"},
+                                           kDefaultWiring);
                  }}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -194,10 +194,13 @@ const char* const kBlankTable = "DISPLAYCODES_PLACE = {\n"
 const char* const kCountOfZero = "static inline unsigned lcd_cgram_count(void) { return 0; }\n"
                                  "#define lcd_CGRAM_COUNT (lcd_cgram_count())\n";
 
-const HeaderInfo kTextsHeader{"LCD_TEXTS_H", "lcd_", "displaycodes lcd --rom=a02", ""};
-const HeaderInfo kTextsPair{"LCD_TEXTS_H", "", "displaycodes lcd --rom=a02", "gen/lcd_texts.h"};
-const HeaderInfo kLetterPair{"G", "lcd_", "x", "g.h"};
-const HeaderInfo kScreensHeader{"SCREENS_H", "lcd_", "displaycodes lcd", ""};
+const HeaderInfo kTextsHeader{"LCD_TEXTS_H",     "lcd_", "displaycodes lcd --rom=a02", "", {},
+                              "displaycodes lcd"};
+const HeaderInfo kTextsPair{"LCD_TEXTS_H",     "", "displaycodes lcd --rom=a02",
+                            "gen/lcd_texts.h", {}, "displaycodes lcd"};
+const HeaderInfo kLetterPair{"G", "lcd_", "x", "g.h", {}, "displaycodes lcd"};
+const HeaderInfo kScreensHeader{"SCREENS_H", "lcd_", "displaycodes lcd",
+                                "",          {},     "displaycodes lcd"};
 
 struct LcdHeaderCase {
     const char* name;

@@ -28,7 +28,8 @@ TEST(SegmentsHeader, RecordsTheWiringAndPlacesEveryTable) {
     SegmentWiring wiring = kDefaultWiring;
     wiring.masks[6] = 0x40 | 0x80;
     wiring.anode = true;
-    const HeaderInfo info{"SEGMENTS_H", "seg_", "displaycodes segments --anode", "segments.h"};
+    const HeaderInfo info{"SEGMENTS_H", "seg_", "displaycodes segments --anode",
+                          "segments.h", {},     "displaycodes segments"};
     const std::string comment = " * Written by `displaycodes segments --anode`; do not edit.\n"
                                 " * Wiring (segment=port bit): a=0 b=1 c=2 d=3 e=4 f=5 g=6+7 "
                                 "dp=7.\n"
