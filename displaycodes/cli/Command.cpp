@@ -15,10 +15,10 @@
 namespace displaycodes {
 
 std::string CommandOutput::Text() const {
-    if (!write) {
-        return content;
-    }
     TextOut out;
+    if (!write) {
+        return {};
+    }
     write(out);
     return std::move(out.buffer);
 }

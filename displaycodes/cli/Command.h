@@ -41,15 +41,14 @@ struct InputOptions {
 
 // What a command made: the output, its warnings and notes, or the one error that stops it.
 struct CommandOutput {
-    std::string content;
-    // Where set, the output instead of `content`, made as it is written, in pieces; it may be
-    // run more than once and gives the same bytes each time.
+    // The output, made as it is written, in pieces; it may be run more than once and gives the
+    // same bytes each time. Unset for a command that stops with an error.
     std::function<void(TextOut&)> write;
     std::vector<Diagnostic> warnings;
     std::vector<std::string> notes;
     std::optional<std::string> error;
 
-    // The whole output as one text, made by `write` where that is set.
+    // The whole output as one text.
     [[nodiscard]] std::string Text() const;
 };
 

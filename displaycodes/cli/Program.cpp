@@ -94,15 +94,10 @@ SplitEmptyValues(std::span<const std::string> args,
 // `standardOutput` in pieces where given, else into the result.
 void Deliver(CommandOutput& command, const OutputOptions& output,
              const StandardOutput* standardOutput, ProgramResult& result) {
+    if (!command.write) {
+        command.write = [](TextOut& /*out*/) {};
+    }
     if (!output.ToFile()) {
-        if (!command.write) {
-            if (standardOutput != nullptr) {
-                result.outputFailed = !(*standardOutput)(command.content);
-            } else {
-                result.out = std::move(command.content);
-            }
-            return;
-        }
         TextOut out;
         out.write = standardOutput;
         command.write(out);
@@ -114,22 +109,16 @@ void Deliver(CommandOutput& command, const OutputOptions& output,
         }
         return;
     }
+    // Made again for each time the writer reads it: to compare, to write, to write again.
+    const displaytools::ByteSource source = [&command](const displaytools::ByteSink& sink) {
+        TextOut out;
+        out.write = &sink;
+        command.write(out);
+        out.Flush();
+        return !out.failed;
+    };
     std::string error;
-    WriteOutcome outcome = WriteOutcome::Failed;
-    if (command.write) {
-        // Made again for each time the writer reads it: to compare, to write, to write again.
-        const displaytools::ByteSource source = [&command](const displaytools::ByteSink& sink) {
-            TextOut out;
-            out.write = &sink;
-            command.write(out);
-            out.Flush();
-            return !out.failed;
-        };
-        outcome = WriteFileIfChanged(output.path, source, error);
-    } else {
-        outcome = WriteFileIfChanged(output.path, command.content, error);
-    }
-    if (outcome == WriteOutcome::Failed) {
+    if (WriteFileIfChanged(output.path, source, error) == WriteOutcome::Failed) {
         result.err +=
             std::string(kProgramName) + ": cannot write '" + output.path + "': " + error + "\n";
         result.status = kExitWarnings;
