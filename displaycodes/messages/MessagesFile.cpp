@@ -475,7 +475,7 @@ MessagesFileResult ReadMessagesFile(std::string bytesIn, const std::string& sour
         // the decoded line: blanks before it are ASCII, a character each.
         auto shown = [&](std::string_view part) {
             const auto from = static_cast<std::size_t>(part.data() - line.data());
-            return ShownText(
+            return QuotedText(
                 std::u32string_view(scratch).substr(from, CountCharacters(part, encoding)));
         };
         const std::string_view trimmed = Trim(line);
