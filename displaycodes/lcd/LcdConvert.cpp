@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,11 +20,10 @@ namespace displaycodes {
 
 namespace {
 
-// A warning with what orders it: message, then column.
-struct PendingWarning {
+// Where a warning of the walk stands, which orders it: message, then column.
+struct WarningPlace {
     std::size_t message;
     std::size_t column;
-    Diagnostic diagnostic;
 };
 
 // A last resort: a letter the ROM shows as one code.
@@ -32,11 +32,19 @@ struct Fallback {
     std::uint8_t code;
 };
 
+// А..я, Ё and ё: the letters that codeconv's table writes on the Cyrillic ROM.
 [[nodiscard]] bool IsRussianLetter(char32_t c) {
-    return (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451;
+    return (c >= U'\u0410' && c <= U'\u044F') || c == U'\u0401' || c == U'\u0451';
 }
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// Messages that no screen holds; a glyph not yet counted, or not lost, in any screen.
+constexpr std::size_t kNoScreen = std::numeric_limits<std::size_t>::max();
+// A glyph that has no slot yet.
+constexpr std::size_t kNoSlot = std::numeric_limits<std::size_t>::max();
+// A slot that no glyph of a screen holds.
+constexpr std::size_t kFreeSlot = std::numeric_limits<std::size_t>::max();
+// A slot mask with every slot held.
+constexpr unsigned kAllSlots = (1U << kCgramSlots) - 1U;
 
 // The ROM's own code of each common character (ASCII, Latin, Cyrillic) that needs no look at
 // the next one, or kSlow: looked up once per ROM and run.
@@ -51,10 +59,17 @@ constexpr char32_t kLookedUpCodePoints = 0x460;
 // The most characters one step of the converter looks at: a key of two code points, or a
 // letter and the mark it composes with, and the one after, which may be another mark.
 constexpr std::size_t kStepWindow = 3;
+// Characters of two bytes that the fast way takes at once, from one 64-bit word.
+constexpr std::size_t kPairsAtOnce = 4;
 
 // The bytes of the UTF-8 character that starts with `lead`, in a text already checked.
 [[nodiscard]] std::size_t Utf8Length(unsigned char lead) {
     return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// The code point of a UTF-8 character of two bytes.
+[[nodiscard]] constexpr unsigned TwoBytePoint(unsigned lead, unsigned continuation) {
+    return ((lead & 0x1FU) << 6U) | (continuation & 0x3FU);
 }
 
 // The most characters a look-alike stands for: the compatibility form of U+FDFA has 18.
@@ -92,236 +107,50 @@ const FastTable& FastTableOf(RomName rom) {
     return text;
 }
 
+// Turns characters into codes, a message at a time: the common ones straight from a table,
+// the others one at a time the full way (the ROM, a look-alike, a glyph, a last resort, "?").
 class Converter {
 public:
     explicit Converter(const LcdOptions& options)
         : m_options(options), m_fast(FastTableOf(options.rom)), m_glyphFallbacks() {}
 
-    // What Convert does with a character that takes a glyph of the font: appends its cell
-    // and says what became of it. `warnings` is null on a walk that only counts them.
-    struct GlyphHook {
-        virtual ~GlyphHook() = default;
-        virtual void Glyph(std::size_t glyph, std::size_t message, std::size_t column,
-                           const SourcePlace& place, CodeBytes& cells,
-                           std::vector<PendingWarning>* warnings) = 0;
+    // Where a message's walk puts what it makes: its codes; the warnings of the characters it
+    // could not show and of the line it went past, in the order of the text, each with its
+    // place in `warningPlaces`; and for each character that takes a glyph of the font, whose
+    // cell holds kCgramMirror until the plan knows its code, the glyph and how many code
+    // points after its message's first it stands. Without `glyphs` such a character takes its
+    // last resort.
+    struct Output {
+        CodeBytes& cells;
+        std::vector<Diagnostic>& warnings;
+        std::vector<WarningPlace>& warningPlaces;
+        std::vector<std::uint16_t>* glyphs;
+        std::vector<std::uint32_t>* glyphOffsets;
     };
 
-    // Appends the cells of one message. Stops once it holds more than `limit` cells and
-    // returns the column of the character that went past; else kNone. Without `warnings` it
-    // only counts them in m_warned.
-    std::size_t Convert(const Message& message, std::size_t index, CodeBytes& cells,
-                        std::vector<PendingWarning>* warnings, GlyphHook* hook,
-                        std::size_t limit = kNone, std::size_t* stepped = nullptr) {
-        if (!message.utf8.empty() && limit == kNone) {
-            ConvertUtf8(message, index, cells, warnings, hook);
-            return kNone;
+    // Appends the codes of message number `index`. Where a text of Message::utf8 does not
+    // decode, stops there and returns the offset of its first bad byte.
+    [[nodiscard]] std::optional<std::size_t> Convert(const Message& message, std::size_t index,
+                                                     const Output& out) {
+        m_message = &message;
+        m_index = index;
+        m_out = &out;
+        const std::size_t begin = out.cells.size();
+        const std::size_t room = std::numeric_limits<std::size_t>::max() - begin;
+        m_lineEnd =
+            m_options.width == 0 || m_options.width > room ? kNoLineEnd : begin + m_options.width;
+        m_tooLong.reset();
+        std::optional<std::size_t> invalid;
+        if (message.utf8.empty()) {
+            ConvertText(message.text);
+        } else {
+            invalid = ConvertUtf8(message.utf8);
         }
-        if (!message.utf8.empty()) {
-            m_decoded.place = message.place;
-            m_decoded.text.clear();
-            (void)DecodeUtf8(message.utf8, m_decoded.text);
-            return Convert(m_decoded, index, cells, warnings, hook, limit);
+        if (m_tooLong && !invalid) {
+            DescribeTooLong(out.warnings[*m_tooLong], out.cells.size() - begin);
         }
-        const std::u32string_view text = message.text;
-        const std::size_t stop = limit == kNone ? kNone : cells.size() + limit;
-        std::size_t last = kNone; // the column of the character before
-        std::size_t i = 0;
-        const std::size_t size = text.size();
-        const char32_t* const data = text.data();
-        const std::int16_t* const fast = m_fast.data();
-        while (i < size) {
-            if (stepped != nullptr && i != 0) {
-                *stepped = i;
-                return kNone;
-            }
-            if (stop != kNone) {
-                if (cells.size() > stop) {
-                    return last;
-                }
-                last = message.place.column + i;
-            }
-            char32_t c = data[i];
-            // The common case in a tight loop: a character that the table gives, not followed
-            // by a mark that may compose with it.
-            if (c < kFastCodePoints && fast[c] != kSlow &&
-                (i + 1 == size || !IsCombiningMark(data[i + 1]))) {
-                cells.push_back(static_cast<std::uint8_t>(fast[c]));
-                ++i;
-                continue;
-            }
-            std::size_t length = 1;
-            if (i + 1 < size && IsCombiningMark(data[i + 1])) {
-                if (const auto composed = Compose(c, data[i + 1])) {
-                    c = *composed;
-                    length = 2;
-                }
-            }
-            const std::size_t column = message.place.column + i;
-            if (length == 1) {
-                if (const auto match = Direct(text.substr(i))) {
-                    cells.push_back(match->code);
-                    i += match->length;
-                    continue;
-                }
-            } else if (const auto match = Direct(std::u32string_view(&c, 1))) {
-                cells.push_back(match->code);
-                i += length;
-                continue;
-            }
-            i += length;
-            if (m_options.lookalikes && Lookalike(c, cells)) {
-                continue;
-            }
-            const SourcePlace place{message.place.source, message.place.line, column};
-            if (m_options.cgram && hook != nullptr) {
-                if (const FontGlyph* glyph = FindFontGlyph(c)) {
-                    const auto font = static_cast<std::size_t>(glyph - CgramFont().data());
-                    hook->Glyph(font, index, column, place, cells, warnings);
-                    continue;
-                }
-            }
-            const std::optional<Fallback> fallback = FindFallback(c);
-            cells.push_back(fallback ? fallback->code : kUnknownCode);
-            m_warned = true;
-            if (warnings != nullptr) {
-                warnings->push_back(PendingWarning{index, column, Warning(place, c, fallback, "")});
-            }
-        }
-        if (stepped != nullptr) {
-            *stepped = i;
-        }
-        return stop != kNone && cells.size() > stop ? last : kNone;
+        return invalid;
     }
-
-    // A text of Message::utf8: the characters of the table straight from their bytes, and each
-    // other one the full way, decoded with the two after it, the most that a step looks at.
-    void ConvertUtf8(const Message& message, std::size_t index, CodeBytes& cells,
-                     std::vector<PendingWarning>* warnings, GlyphHook* hook) {
-        const std::string_view bytes = message.utf8;
-        std::size_t done = 0;
-        std::size_t characters = 0;
-        std::array<std::size_t, kStepWindow + 1> ends{};
-        while (true) {
-            std::size_t fast = 0;
-            done += ConvertFast(bytes.substr(done), cells, fast);
-            characters += fast;
-            if (done == bytes.size()) {
-                return;
-            }
-            m_decoded.text.clear();
-            std::size_t window = 0;
-            std::size_t at = done;
-            while (window < kStepWindow && at < bytes.size()) {
-                const std::size_t length = Utf8Length(static_cast<unsigned char>(bytes[at]));
-                if (DecodeUtf8(bytes.substr(at, length), m_decoded.text)) {
-                    if (window == 0) {
-                        m_invalidAt = at; // a text that the reader left unchecked
-                        return;
-                    }
-                    break; // the step before it is taken first
-                }
-                at += length;
-                ends[++window] = at - done;
-            }
-            m_decoded.place = message.place;
-            m_decoded.place.column += characters;
-            std::size_t step = 0;
-            (void)Convert(m_decoded, index, cells, warnings, hook, kNone, &step);
-            done += ends[step];
-            characters += step;
-        }
-    }
-
-    // Whether the UTF-8 character at `p` is a combining mark.
-    [[nodiscard]] static bool MarkAt(const unsigned char* p, const unsigned char* end) {
-        if ((*p == 0xCC || *p == 0xCD) && p + 1 < end) {
-            return IsCombiningMark(((*p & 0x1FU) << 6) | (p[1] & 0x3FU));
-        }
-        if (*p == 0xE3 && p + 2 < end) {
-            return IsCombiningMark(0x3000U | ((p[1] & 0x3FU) << 6) | (p[2] & 0x3FU));
-        }
-        return false;
-    }
-
-    // Appends the codes of the characters at the start of UTF-8 `bytes` that the table gives
-    // and that no combining mark follows; returns how many bytes they took, and counts them in
-    // `characters`.
-    std::size_t ConvertFast(std::string_view bytes, CodeBytes& cells, std::size_t& characters) {
-        const std::size_t start = cells.size();
-        cells.resize(start + bytes.size()); // no more codes than bytes
-        std::uint8_t* const first = cells.data() + start;
-        std::uint8_t* out = first;
-        const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
-        const auto* p = begin;
-        const unsigned char* const end = p + bytes.size();
-        const std::int16_t* const fast = m_fast.data();
-        const unsigned char* last = p; // where the character before started
-        while (p < end) {
-            // Four characters of two bytes at once, as a Russian word has them: eight bytes of
-            // leads C0-DF and continuations in turn, decoded without waiting on each other.
-            if (end - p >= 8) {
-                std::uint64_t word = 0;
-                std::memcpy(&word, p, sizeof word);
-                // ...and no C0 or C1, which would be an overlong form: bits 1-4 of each lead
-                // are not all clear.
-                const std::uint64_t leadBits =
-                    (word & 0x001E001E001E001EULL) + 0x007F007F007F007FULL;
-                if ((word & 0xC0E0C0E0C0E0C0E0ULL) == 0x80C080C080C080C0ULL &&
-                    (leadBits & 0x0080008000800080ULL) == 0x0080008000800080ULL) {
-                    const auto pair = [&](std::size_t k) {
-                        return fast[((p[2 * k] & 0x1FU) << 6U) | (p[2 * k + 1] & 0x3FU)];
-                    };
-                    const std::int16_t c0 = pair(0);
-                    const std::int16_t c1 = pair(1);
-                    const std::int16_t c2 = pair(2);
-                    const std::int16_t c3 = pair(3);
-                    // Codes are 0-255 and kSlow is negative.
-                    if ((c0 | c1 | c2 | c3) >= 0) {
-                        out[0] = static_cast<std::uint8_t>(c0);
-                        out[1] = static_cast<std::uint8_t>(c1);
-                        out[2] = static_cast<std::uint8_t>(c2);
-                        out[3] = static_cast<std::uint8_t>(c3);
-                        out += 4;
-                        last = p + 6;
-                        p += 8;
-                        continue;
-                    }
-                }
-            }
-            const unsigned lead = p[0];
-            // A lead of three or four bytes takes the full decoder, and so does anything that
-            // does not decode, which it reports. p[1] is there: a text in the file's bytes is
-            // followed by a byte of them, never a continuation, or by the string's zero.
-            if (lead >= 0xE0 || (lead >= 0x80 && (lead < 0xC2 || (p[1] & 0xC0U) != 0x80))) {
-                break;
-            }
-            // Without a branch between ASCII and two bytes, which alternate at every space.
-            const unsigned two = lead >> 7U;
-            const unsigned point = two != 0 ? ((lead & 0x1FU) << 6U) | (p[1] & 0x3FU) : lead;
-            // Combining marks are not in the table.
-            const std::int16_t code = fast[point];
-            if (code == kSlow) {
-                break;
-            }
-            *out++ = static_cast<std::uint8_t>(code);
-            last = p;
-            p += 1 + two;
-        }
-        // A mark may compose with the character before it, which then takes the full way too.
-        if (p < end && out != first && MarkAt(p, end)) {
-            --out;
-            p = last;
-        }
-        characters = static_cast<std::size_t>(out - first);
-        cells.resize(start + characters);
-        return static_cast<std::size_t>(p - begin);
-    }
-
-    // Where a text of Message::utf8 stopped decoding, in its bytes; it is converted no further.
-    std::optional<std::size_t> m_invalidAt;
-
-    // Whether a walk without warnings met a character that warns, since the last reset.
-    bool m_warned = false;
 
     // The last resort of the character of a font glyph, looked up once a run.
     [[nodiscard]] const std::optional<Fallback>& GlyphFallback(std::size_t glyph) {
@@ -355,7 +184,7 @@ public:
             warning.kind = DiagnosticKind::Unknown;
             warning.writtenText = U"?";
             warning.writtenCodes.assign(1, kUnknownCode);
-            warning.text += "0x3F";
+            warning.text += CodesText(warning.writtenCodes);
         }
         return warning;
     }
@@ -366,14 +195,250 @@ private:
         std::optional<Fallback> fallback;
     };
 
+    // A message that no line width limits.
+    static constexpr std::size_t kNoLineEnd = std::numeric_limits<std::size_t>::max();
+
+    [[nodiscard]] bool IsFastAt(std::u32string_view text, std::size_t i) const {
+        // A character that the table gives, not followed by a mark that may compose with it.
+        return text[i] < kFastCodePoints && m_fast[text[i]] != kSlow &&
+               (i + 1 == text.size() || !IsCombiningMark(text[i + 1]));
+    }
+
+    // A decoded text: runs of characters of the table in a tight loop, each other character
+    // the full way.
+    void ConvertText(std::u32string_view text) {
+        CodeBytes& cells = m_out->cells;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const std::size_t run = i;
+            const std::size_t before = cells.size();
+            for (; i < text.size() && IsFastAt(text, i); ++i) {
+                cells.push_back(static_cast<std::uint8_t>(m_fast[text[i]]));
+            }
+            NoteLineEnd(before, run, true);
+            if (i < text.size()) {
+                const std::size_t stepBefore = cells.size();
+                const std::size_t taken = Step(text.substr(i), i);
+                NoteLineEnd(stepBefore, i, false);
+                i += taken;
+            }
+        }
+    }
+
+    // A text of Message::utf8: the characters of the table straight from their bytes, and each
+    // other one the full way, decoded with the two after it, the most that a step looks at.
+    // Returns where it stopped decoding, if it did.
+    [[nodiscard]] std::optional<std::size_t> ConvertUtf8(std::string_view bytes) {
+        CodeBytes& cells = m_out->cells;
+        std::size_t done = 0;
+        std::size_t characters = 0;
+        while (true) {
+            const std::size_t before = cells.size();
+            std::size_t fast = 0;
+            done += ConvertFast(bytes.substr(done), cells, fast);
+            NoteLineEnd(before, characters, true);
+            characters += fast;
+            if (done == bytes.size()) {
+                return std::nullopt;
+            }
+            std::array<std::size_t, kStepWindow + 1> ends{};
+            const std::size_t window = DecodeWindow(bytes, done, ends);
+            if (window == 0) {
+                return done; // a text that the reader left unchecked
+            }
+            const std::size_t stepBefore = cells.size();
+            const std::size_t step = Step(m_window, characters);
+            NoteLineEnd(stepBefore, characters, false);
+            done += ends[step];
+            characters += step;
+        }
+    }
+
+    // Decodes up to kStepWindow characters of `bytes` from `at` into m_window, up to the first
+    // that does not decode; ends[k] is where the first k of them end, counted from `at`.
+    std::size_t DecodeWindow(std::string_view bytes, std::size_t at,
+                             std::array<std::size_t, kStepWindow + 1>& ends) {
+        m_window.clear();
+        std::size_t window = 0;
+        std::size_t next = at;
+        while (window < kStepWindow && next < bytes.size()) {
+            const std::size_t length = Utf8Length(static_cast<unsigned char>(bytes[next]));
+            if (DecodeUtf8(bytes.substr(next, length), m_window)) {
+                break; // the step before it is taken first
+            }
+            next += length;
+            ends[++window] = next - at;
+        }
+        return window;
+    }
+
+    // One character the full way, `offset` code points into its message, with the characters
+    // after it that a step may look at: appends its codes and returns how many characters it
+    // took (two where a key of two code points or a composed mark matched).
+    std::size_t Step(std::u32string_view text, std::size_t offset) {
+        CodeBytes& cells = m_out->cells;
+        char32_t c = text[0];
+        std::size_t length = 1;
+        if (text.size() > 1 && IsCombiningMark(text[1])) {
+            if (const auto composed = Compose(c, text[1])) {
+                c = *composed;
+                length = 2;
+            }
+        }
+        if (const auto match = Direct(length == 1 ? text : std::u32string_view(&c, 1))) {
+            cells.push_back(match->code);
+            return length == 1 ? match->length : length;
+        }
+        if (m_options.lookalikes && Lookalike(c, cells)) {
+            return length;
+        }
+        if (m_out->glyphs != nullptr) {
+            if (const FontGlyph* glyph = FindFontGlyph(c)) {
+                const auto font = static_cast<std::uint16_t>(glyph - CgramFont().data());
+                m_out->glyphs->push_back(font);
+                m_out->glyphOffsets->push_back(static_cast<std::uint32_t>(offset));
+                cells.push_back(kCgramMirror);
+                return length;
+            }
+        }
+        const std::optional<Fallback> fallback = FindFallback(c);
+        cells.push_back(fallback ? fallback->code : kUnknownCode);
+        const std::size_t column = m_message->place.column + offset;
+        const SourcePlace place{m_message->place.source, m_message->place.line, column};
+        Warn(column, Warning(place, c, fallback, ""));
+        return length;
+    }
+
+    // Where the cells appended since `before` take the message past its line, the warning's
+    // place: the character, `offset` code points into the message, whose cells went past, or
+    // where each took one cell (`oneEach`), the one that many after it.
+    void NoteLineEnd(std::size_t before, std::size_t offset, bool oneEach) {
+        if (m_out->cells.size() > m_lineEnd && before <= m_lineEnd) {
+            WarnPastLine(m_message->place.column + offset + (oneEach ? m_lineEnd - before : 0));
+        }
+    }
+
+    // The message's warning of its line, whose text waits for the message's end.
+    void WarnPastLine(std::size_t column) {
+        Diagnostic warning{SourcePlace{m_message->place.source, m_message->place.line, column}, ""};
+        warning.kind = DiagnosticKind::TooLong;
+        m_tooLong = m_out->warnings.size();
+        Warn(column, std::move(warning));
+    }
+
+    // A warning of the message at `column`.
+    void Warn(std::size_t column, Diagnostic warning) {
+        m_out->warnings.push_back(std::move(warning));
+        m_out->warningPlaces.push_back(WarningPlace{m_index, column});
+    }
+
+    // "message 'title' is 17 characters; the line holds 16".
+    void DescribeTooLong(Diagnostic& warning, std::size_t cells) const {
+        warning.text = "message '" + m_message->name + "' is " + std::to_string(cells) +
+                       (cells == 1 ? " character" : " characters") + "; the line holds " +
+                       std::to_string(m_options.width);
+    }
+
+    // Whether the UTF-8 character at `p` is a combining mark: U+0300-U+036F start with CC or
+    // CD, the kana voicing marks with E3.
+    [[nodiscard]] static bool MarkAt(const unsigned char* p, const unsigned char* end) {
+        if ((*p == 0xCC || *p == 0xCD) && p + 1 < end) {
+            return IsCombiningMark(TwoBytePoint(p[0], p[1]));
+        }
+        if (*p == 0xE3 && p + 2 < end) {
+            return IsCombiningMark(0x3000U | ((p[1] & 0x3FU) << 6) | (p[2] & 0x3FU));
+        }
+        return false;
+    }
+
+    // Four characters of two bytes at once, as a Russian word has them: eight bytes of leads
+    // C0-DF and continuations in turn, decoded without waiting on each other. Writes their
+    // codes to `out` where the table gives all four.
+    [[nodiscard]] static bool TakeFourPairs(const unsigned char* p, const std::int16_t* fast,
+                                            std::uint8_t* out) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        // ...and no C0 or C1, which would be an overlong form: bits 1-4 of each lead are not
+        // all clear.
+        const std::uint64_t leadBits = (word & 0x001E001E001E001EULL) + 0x007F007F007F007FULL;
+        if ((word & 0xC0E0C0E0C0E0C0E0ULL) != 0x80C080C080C080C0ULL ||
+            (leadBits & 0x0080008000800080ULL) != 0x0080008000800080ULL) {
+            return false;
+        }
+        const auto pair = [&](std::size_t k) { return fast[TwoBytePoint(p[2 * k], p[2 * k + 1])]; };
+        const std::int16_t c0 = pair(0);
+        const std::int16_t c1 = pair(1);
+        const std::int16_t c2 = pair(2);
+        const std::int16_t c3 = pair(3);
+        // Codes are 0-255 and kSlow is negative.
+        if ((c0 | c1 | c2 | c3) < 0) {
+            return false;
+        }
+        out[0] = static_cast<std::uint8_t>(c0);
+        out[1] = static_cast<std::uint8_t>(c1);
+        out[2] = static_cast<std::uint8_t>(c2);
+        out[3] = static_cast<std::uint8_t>(c3);
+        return true;
+    }
+
+    // Appends the codes of the characters at the start of UTF-8 `bytes` that the table gives
+    // and that no combining mark follows; returns how many bytes they took, and counts them in
+    // `characters`.
+    std::size_t ConvertFast(std::string_view bytes, CodeBytes& cells, std::size_t& characters) {
+        const std::size_t start = cells.size();
+        cells.resize(start + bytes.size()); // no more codes than bytes
+        std::uint8_t* const first = cells.data() + start;
+        std::uint8_t* out = first;
+        const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+        const auto* p = begin;
+        const unsigned char* const end = p + bytes.size();
+        const std::int16_t* const fast = m_fast.data();
+        const unsigned char* last = p; // where the character before started
+        constexpr std::size_t kBlock = 2 * kPairsAtOnce;
+        while (p < end) {
+            if (static_cast<std::size_t>(end - p) >= kBlock && TakeFourPairs(p, fast, out)) {
+                out += kPairsAtOnce;
+                last = p + kBlock - 2; // the fourth character
+                p += kBlock;
+                continue;
+            }
+            const unsigned lead = p[0];
+            // A lead of three or four bytes takes the full decoder, and so does anything that
+            // does not decode, which it reports. p[1] is there: a text in the file's bytes is
+            // followed by a byte of them, never a continuation, or by the string's zero.
+            if (lead >= 0xE0 || (lead >= 0x80 && (lead < 0xC2 || (p[1] & 0xC0U) != 0x80))) {
+                break;
+            }
+            // Without a branch between ASCII and two bytes, which alternate at every space.
+            const unsigned two = lead >> 7U;
+            const unsigned point = two != 0 ? TwoBytePoint(lead, p[1]) : lead;
+            // Combining marks are not in the table.
+            const std::int16_t code = fast[point];
+            if (code == kSlow) {
+                break;
+            }
+            *out++ = static_cast<std::uint8_t>(code);
+            last = p;
+            p += 1 + two;
+        }
+        // A mark may compose with the character before it, which then takes the full way too.
+        if (p < end && out != first && MarkAt(p, end)) {
+            --out;
+            p = last;
+        }
+        characters = static_cast<std::size_t>(out - first);
+        cells.resize(start + characters);
+        return static_cast<std::size_t>(p - begin);
+    }
+
     // Step one: the ROM shows the character itself.
     [[nodiscard]] std::optional<RomMatch> Direct(std::u32string_view text) const {
         return DirectMatch(m_options.rom, text);
     }
 
-    // All of `text` as codes the ROM shows, keyed by its own characters or their
-    // compatibility forms; nothing is appended unless every character matches.
-    [[nodiscard]] bool AppendShown(std::u32string_view text, CodeBytes& cells) const {
+    // All of `text` as codes of the ROM's own characters, keyed by themselves or by their
+    // compatibility forms; nothing is appended unless every character has one.
+    [[nodiscard]] bool AppendRomCodes(std::u32string_view text, CodeBytes& cells) const {
         if (text.empty()) {
             return false;
         }
@@ -398,14 +463,14 @@ private:
     // Step two: a character of the same shape.
     [[nodiscard]] bool Lookalike(char32_t c, CodeBytes& cells) const {
         const std::u32string_view form = CompatibilityForm(c);
-        if (AppendShown(form.empty() ? std::u32string_view(&c, 1) : form, cells)) {
+        if (AppendRomCodes(form.empty() ? std::u32string_view(&c, 1) : form, cells)) {
             return true;
         }
-        if (AppendShown(CompatibilityDecomposition(c), cells)) {
+        if (AppendRomCodes(CompatibilityDecomposition(c), cells)) {
             return true;
         }
         for (const TextLookalike& twin : CyrillicLatinLookalikes()) {
-            if (twin.character == c && AppendShown(twin.text, cells)) {
+            if (twin.character == c && AppendRomCodes(twin.text, cells)) {
                 return true;
             }
         }
@@ -414,15 +479,15 @@ private:
             return true;
         }
         for (const TextLookalike& entry : ExtraTextLookalikes()) {
-            if (entry.character == c && AppendShown(entry.text, cells)) {
+            if (entry.character == c && AppendRomCodes(entry.text, cells)) {
                 return true;
             }
         }
         return false;
     }
 
-    // The one code by which the ROM shows `letter` itself or (where allowed) a look-alike.
-    [[nodiscard]] std::optional<std::uint8_t> ShownAsOneCode(char32_t letter) const {
+    // The one code that writes `letter`: the ROM's own, or (where allowed) a look-alike's.
+    [[nodiscard]] std::optional<std::uint8_t> SingleCodeOf(char32_t letter) const {
         if (const auto match = Direct(std::u32string_view(&letter, 1));
             match && match->length == 1) {
             return match->code;
@@ -445,7 +510,7 @@ private:
             OtherCase(c), base, base ? OtherCase(*base) : std::nullopt};
         for (const std::optional<char32_t>& letter : candidates) {
             if (letter) {
-                if (const auto code = ShownAsOneCode(*letter)) {
+                if (const auto code = SingleCodeOf(*letter)) {
                     return Fallback{*letter, *code};
                 }
             }
@@ -456,25 +521,42 @@ private:
     const LcdOptions& m_options;
     const FastTable& m_fast;
     std::vector<GlyphFallbackCache> m_glyphFallbacks;
-    Message m_decoded; // a text of Message::utf8 that takes the full way
+    std::u32string m_window; // the characters of one step, decoded from Message::utf8
+    // The message being converted, and where its codes go past its line.
+    const Message* m_message = nullptr;
+    std::size_t m_index = 0;
+    const Output* m_out = nullptr;
+    std::size_t m_lineEnd = kNoLineEnd;
+    std::optional<std::size_t> m_tooLong; // the index of its warning in m_out->warnings
 };
 
 // A run of messages that share custom characters: a screen, or messages that no screen
 // holds, which have none.
-struct Span {
-    std::size_t screen; // kNone for messages in no screen
+struct MessageRun {
+    std::size_t screen; // kNoScreen for messages in no screen
     std::size_t firstMessage;
     std::size_t messageCount;
 };
 
-// Converts the messages a span at a time and plans every screen's custom characters: which
-// glyphs keep a slot (at most 8 a screen, chosen when the screen ends) and which slot (one for
-// all screens, chosen at the end). A glyph's cell holds kCgramMirror while its screen is open,
-// then kCgramMirror plus its place among the screen's kept glyphs, and at the end its slot;
-// the ROM shows nothing at 0x00-0x0F, so no other cell is ever in that range. Warnings are
-// made on a second walk of a span, only where the first met one, so that a file without them
-// is converted once and no warning waits in memory for its span to end.
-class LcdConversion : private Converter::GlyphHook {
+// A message of the open screen with characters that take a glyph: its place, and where its
+// uses end among the screen's. In 32 bits, as LcdResult::ends: a file within the input limit
+// has fewer lines, columns and messages.
+struct MessageWithGlyphs {
+    std::string_view source;
+    std::uint32_t line;
+    std::uint32_t column;
+    std::uint32_t message;
+    std::uint32_t usesEnd;
+};
+
+// Converts the messages a run at a time, in one walk, and plans every screen's custom
+// characters: which glyphs keep a slot (at most 8 a screen, chosen when the screen ends) and
+// which slot (one for all screens, chosen at the end). A glyph's cell holds kCgramMirror until
+// the end, and is then written once: kCgramMirror plus its slot, or its last resort where its
+// screen did not keep it. The ROM shows nothing at 0x00-0x0F, so no other cell is ever in that
+// range. The walk's warnings go to the result as they come, and where a screen did not keep
+// a glyph, the warnings of its uses join them at the screen's end in the order of the text.
+class LcdConversion {
 public:
     LcdConversion(const MessageList& messages, std::span<const Screen> screens,
                   const LcdOptions& options)
@@ -488,20 +570,19 @@ public:
         result.bytes.reserve(m_messages.TextSizeHint());
         m_keptBegin.reserve(m_screens.size() + 1);
         m_keptBegin.push_back(0);
+        m_usesBegin.reserve(m_screens.size() + 1);
+        m_usesBegin.push_back(0);
         std::size_t next = 0;
-        for (std::size_t s = 0; s < m_screens.size(); ++s) {
+        for (std::size_t s = 0; s < m_screens.size() && !result.error; ++s) {
             const Screen& screen = m_screens[s];
             if (screen.firstMessage > next) {
-                ConvertSpan(Span{kNone, next, screen.firstMessage - next}, result);
+                ConvertRun(MessageRun{kNoScreen, next, screen.firstMessage - next}, result);
             }
-            ConvertSpan(Span{s, screen.firstMessage, screen.messageCount}, result);
+            ConvertRun(MessageRun{s, screen.firstMessage, screen.messageCount}, result);
             next = screen.firstMessage + screen.messageCount;
-            if (result.error) {
-                return result;
-            }
         }
-        if (next < m_messages.size()) {
-            ConvertSpan(Span{kNone, next, m_messages.size() - next}, result);
+        if (next < m_messages.size() && !result.error) {
+            ConvertRun(MessageRun{kNoScreen, next, m_messages.size() - next}, result);
         }
         if (result.error) {
             return result;
@@ -512,105 +593,90 @@ public:
     }
 
 private:
-    void ConvertSpan(const Span& span, LcdResult& result) {
-        CodeBytes& cells = result.bytes;
-        const std::size_t cellsBegin = cells.size();
-        m_distinct.clear();
-        m_glyphs.clear();
-        m_converter.m_warned = false;
-        bool tooLong = false;
+    void ConvertRun(const MessageRun& run, LcdResult& result) {
+        const bool glyphs = m_options.cgram && run.screen != kNoScreen;
+        const std::size_t warnings = result.warnings.size();
+        const Converter::Output out{result.bytes, result.warnings, m_places,
+                                    glyphs ? &m_glyphs : nullptr, glyphs ? &m_offsets : nullptr};
         m_messages.ForEach(
-            span.firstMessage, span.messageCount,
+            run.firstMessage, run.messageCount,
             [&](const Message& message, std::size_t m) {
                 if (result.error) {
                     return;
                 }
-                const std::size_t before = cells.size();
-                (void)m_converter.Convert(message, m, cells, nullptr, this);
-                if (const auto bad = m_converter.m_invalidAt) {
+                const std::size_t uses = m_offsets.size();
+                if (const auto bad = m_converter.Convert(message, m, out)) {
                     // As the reader gives it: byte offsets are columns there.
                     result.error = Diagnostic{SourcePlace{message.place.source, message.place.line,
                                                           message.place.column + *bad},
                                               "invalid UTF-8"};
                     return;
                 }
-                result.ends.push_back(static_cast<std::uint32_t>(cells.size()));
-                tooLong =
-                    tooLong || (m_options.width != 0 && cells.size() - before > m_options.width);
+                result.ends.push_back(static_cast<std::uint32_t>(result.bytes.size()));
+                if (m_offsets.size() != uses) {
+                    m_withGlyphs.push_back(WithGlyphs(message, m));
+                }
             },
             MessageList::Text::Utf8);
         if (result.error) {
             return;
         }
-        const bool lost = ChooseKept(span);
-        if (span.screen != kNone) {
-            m_keptBegin.push_back(m_kept.size());
+        if (run.screen != kNoScreen) {
+            EndScreen(run.screen, warnings, result);
         }
-        // Each glyph's cell: its place among the kept, or its last resort.
-        std::uint8_t* cell = cells.data() + cellsBegin;
-        std::uint8_t* const cellsEnd = cells.data() + cells.size();
-        for (const std::size_t glyph : m_glyphs) {
-            cell = static_cast<std::uint8_t*>(
-                std::memchr(cell, kCgramMirror, static_cast<std::size_t>(cellsEnd - cell)));
-            std::uint8_t* const c = cell++;
-            if (m_lostIn[glyph] == m_spanNumber) {
-                const std::optional<Fallback>& fallback = m_converter.GlyphFallback(glyph);
-                *c = fallback ? fallback->code : kUnknownCode;
-            } else {
-                *c = static_cast<std::uint8_t>(kCgramMirror + m_keptIndex[glyph]);
-            }
-        }
-        if (m_converter.m_warned || lost || tooLong) {
-            WarnSpan(span, result);
-        }
-        ++m_spanNumber;
+        m_places.clear();
     }
 
-    // The first walk: the glyph's cell waits for its screen's end.
-    void Glyph(std::size_t glyph, std::size_t /*message*/, std::size_t /*column*/,
-               const SourcePlace& place, CodeBytes& cells,
-               std::vector<PendingWarning>* warnings) override {
-        if (warnings != nullptr) {
-            // The second walk: only a glyph that lost its slot says so.
-            cells.push_back(kUnknownCode);
-            if (m_lostIn[glyph] == m_spanNumber) {
-                warnings->push_back(
-                    PendingWarning{m_warnMessage, place.column,
-                                   m_converter.Warning(place, m_font[glyph].character,
-                                                       m_converter.GlyphFallback(glyph), m_why)});
-            }
-            return;
+    [[nodiscard]] MessageWithGlyphs WithGlyphs(const Message& message, std::size_t m) const {
+        return MessageWithGlyphs{
+            message.place.source, static_cast<std::uint32_t>(message.place.line),
+            static_cast<std::uint32_t>(message.place.column), static_cast<std::uint32_t>(m),
+            static_cast<std::uint32_t>(m_offsets.size())};
+    }
+
+    // The screen's kept glyphs, and the warnings of those it lost among its warnings from
+    // `warnings` on; its uses' glyphs stay for the cells' one write at the end.
+    void EndScreen(std::size_t screen, std::size_t warnings, LcdResult& result) {
+        if (ChooseKept(screen)) {
+            WarnOfLostGlyphs(screen, warnings, result);
+        }
+        m_keptBegin.push_back(m_kept.size());
+        m_usesBegin.push_back(m_glyphs.size());
+        m_offsets.clear();
+        m_withGlyphs.clear();
+    }
+
+    // The glyph of each use of the open screen.
+    [[nodiscard]] std::span<const std::uint16_t> OpenScreenGlyphs() const {
+        return std::span<const std::uint16_t>(m_glyphs).subspan(m_usesBegin.back());
+    }
+
+    // The screen's glyphs that keep a slot, in the order of first use, up to 8 of them: those
+    // without a last resort first, then the most used, then the first used. Whether any glyph
+    // lost its slot.
+    bool ChooseKept(std::size_t screen) {
+        const std::span<const std::uint16_t> uses = OpenScreenGlyphs();
+        if (uses.empty()) {
+            return false;
         }
         if (m_seenIn.empty()) {
             // Made at the first glyph: most runs need none.
             m_count.assign(m_font.size(), 0);
-            m_seenIn.assign(m_font.size(), kNone);
-            m_lostIn.assign(m_font.size(), kNone);
-            m_keptIndex.assign(m_font.size(), 0);
+            m_seenIn.assign(m_font.size(), kNoScreen);
+            m_lostIn.assign(m_font.size(), kNoScreen);
         }
-        if (m_seenIn[glyph] != m_spanNumber) {
-            m_seenIn[glyph] = m_spanNumber;
-            m_count[glyph] = 0;
-            m_distinct.push_back(glyph);
-        }
-        ++m_count[glyph];
-        m_glyphs.push_back(static_cast<std::uint16_t>(glyph));
-        cells.push_back(kCgramMirror);
-    }
-
-    // The span's glyphs that keep a slot, in the order of first use, up to 8 of them: those
-    // without a last resort first, then the most used, then the first used. Messages in no
-    // screen keep none. Whether any glyph lost its slot.
-    bool ChooseKept(const Span& span) {
         std::vector<std::size_t>& kept = m_distinct;
-        if (span.screen == kNone) {
-            for (const std::size_t glyph : kept) {
-                m_lostIn[glyph] = m_spanNumber;
+        kept.clear();
+        for (const std::size_t glyph : uses) {
+            if (m_seenIn[glyph] != screen) {
+                m_seenIn[glyph] = screen;
+                m_count[glyph] = 0;
+                kept.push_back(glyph);
             }
-            return !kept.empty();
+            ++m_count[glyph];
         }
-        bool lost = false;
-        if (kept.size() > kCgramSlots) {
+        const bool lost = kept.size() > kCgramSlots;
+        if (lost) {
             m_ranked = kept;
             std::stable_sort(m_ranked.begin(), m_ranked.end(), [&](std::size_t a, std::size_t b) {
                 const bool aSpare = m_converter.GlyphFallback(a).has_value();
@@ -618,50 +684,61 @@ private:
                 return aSpare != bSpare ? bSpare : m_count[a] > m_count[b];
             });
             for (std::size_t k = kCgramSlots; k < m_ranked.size(); ++k) {
-                m_lostIn[m_ranked[k]] = m_spanNumber;
+                m_lostIn[m_ranked[k]] = screen;
             }
-            std::erase_if(kept, [&](std::size_t glyph) { return m_lostIn[glyph] == m_spanNumber; });
-            lost = true;
+            std::erase_if(kept, [&](std::size_t glyph) { return m_lostIn[glyph] == screen; });
         }
-        for (std::size_t k = 0; k < kept.size(); ++k) {
-            m_keptIndex[kept[k]] = k;
-            m_kept.push_back(static_cast<std::uint16_t>(kept[k]));
+        for (const std::size_t glyph : kept) {
+            m_kept.push_back(static_cast<std::uint16_t>(glyph));
         }
         return lost;
     }
 
-    // The second walk of a span that warns: its warnings in the order of the text, as a
-    // compiler gives them.
-    void WarnSpan(const Span& span, LcdResult& result) {
-        m_why.clear();
-        if (span.screen != kNone) {
-            const std::string& name = m_screens[span.screen].name;
-            m_why = " and all 8 custom characters" +
-                    (name.empty() ? std::string() : " of screen '" + name + "'") + " are taken";
+    // What a glyph that lost its slot says after the ROM.
+    [[nodiscard]] static std::string TakenText(const Screen& screen) {
+        return " and all " + std::to_string(kCgramSlots) + " custom characters" +
+               (screen.name.empty() ? std::string() : " of screen '" + screen.name + "'") +
+               " are taken";
+    }
+
+    // Where the screen lost a glyph, one warning at each use of it among those of the walk
+    // from `begin` on, in the order of the text, as a compiler gives them. A character's own
+    // warning and a lost glyph's never share a place; the line's may, and comes after.
+    void WarnOfLostGlyphs(std::size_t screen, std::size_t begin, LcdResult& result) {
+        std::vector<Diagnostic>& warnings = result.warnings;
+        std::vector<Diagnostic> merged;
+        std::size_t next = begin;
+        const std::string taken = TakenText(m_screens[screen]);
+        const std::span<const std::uint16_t> glyphs = OpenScreenGlyphs();
+        std::size_t use = 0;
+        for (const MessageWithGlyphs& holder : m_withGlyphs) {
+            for (; use < holder.usesEnd; ++use) {
+                const std::size_t glyph = glyphs[use];
+                if (m_lostIn[glyph] != screen) {
+                    continue;
+                }
+                const std::size_t column = std::size_t{holder.column} + m_offsets[use];
+                for (; next < warnings.size() &&
+                       Before(m_places[next - begin], holder.message, column);
+                     ++next) {
+                    merged.push_back(std::move(warnings[next]));
+                }
+                merged.push_back(m_converter.Warning(
+                    SourcePlace{holder.source, holder.line, column}, m_font[glyph].character,
+                    m_converter.GlyphFallback(glyph), taken));
+            }
         }
-        CodeBytes scratch;
-        std::vector<PendingWarning> warnings;
-        m_messages.ForEach(
-            span.firstMessage, span.messageCount, [&](const Message& message, std::size_t m) {
-                scratch.clear();
-                warnings.clear();
-                m_warnMessage = m;
-                (void)m_converter.Convert(message, m, scratch, &warnings, this);
-                if (m_options.width != 0) {
-                    if (auto warning = CheckMessageWidth(message, scratch.size(), m_options.width,
-                                                         m_options)) {
-                        const std::size_t column = warning->place.column;
-                        warnings.push_back(PendingWarning{m, column, std::move(*warning)});
-                    }
-                }
-                std::stable_sort(warnings.begin(), warnings.end(),
-                                 [](const PendingWarning& a, const PendingWarning& b) {
-                                     return a.column < b.column;
-                                 });
-                for (PendingWarning& warning : warnings) {
-                    result.warnings.push_back(std::move(warning.diagnostic));
-                }
-            });
+        merged.insert(merged.end(),
+                      std::make_move_iterator(warnings.begin() + static_cast<std::ptrdiff_t>(next)),
+                      std::make_move_iterator(warnings.end()));
+        warnings.erase(warnings.begin() + static_cast<std::ptrdiff_t>(begin), warnings.end());
+        warnings.insert(warnings.end(), std::make_move_iterator(merged.begin()),
+                        std::make_move_iterator(merged.end()));
+    }
+
+    [[nodiscard]] static bool Before(const WarningPlace& place, std::size_t message,
+                                     std::size_t column) {
+        return place.message < message || (place.message == message && place.column < column);
     }
 
     [[nodiscard]] std::span<const std::uint16_t> KeptOf(std::size_t s) const {
@@ -692,34 +769,16 @@ private:
             }
         }
         std::vector<std::uint8_t> held(m_screens.size(), 0);
-        m_slotOf.assign(m_font.size(), kNone);
-        m_order.assign(m_font.size(), kNone);
+        m_slotOf.assign(m_font.size(), kNoSlot);
+        m_order.assign(m_font.size(), 0);
         std::size_t order = 0;
         for (const std::size_t glyph : m_kept) {
-            if (m_slotOf[glyph] != kNone) {
+            if (m_slotOf[glyph] != kNoSlot) {
                 continue;
             }
             const std::span<const std::uint32_t> its(screensOf.data() + begin[glyph],
                                                      begin[glyph + 1] - begin[glyph]);
-            unsigned blocked = 0;
-            for (const std::size_t s : its) {
-                blocked |= held[s];
-            }
-            std::size_t slot = 0;
-            if (blocked != 0xFFU) {
-                while (((blocked >> slot) & 1U) != 0) {
-                    ++slot;
-                }
-            } else {
-                std::array<std::size_t, kCgramSlots> clashes{};
-                for (const std::size_t s : its) {
-                    for (std::size_t k = 0; k < kCgramSlots; ++k) {
-                        clashes[k] += (held[s] >> k) & 1U;
-                    }
-                }
-                slot = static_cast<std::size_t>(std::min_element(clashes.begin(), clashes.end()) -
-                                                clashes.begin());
-            }
+            const std::size_t slot = LeastHeldSlot(its, held);
             m_slotOf[glyph] = slot;
             m_order[glyph] = order++;
             for (const std::size_t s : its) {
@@ -728,10 +787,36 @@ private:
         }
     }
 
-    // Each screen's plan and the codes of its glyphs. Where two of a screen's glyphs have the
-    // same slot, the one that had it first keeps it and the other takes the lowest free one.
+    // The lowest slot that none of `screens` holds, or where they hold all, the one that the
+    // fewest of them hold.
+    [[nodiscard]] static std::size_t LeastHeldSlot(std::span<const std::uint32_t> screens,
+                                                   const std::vector<std::uint8_t>& held) {
+        unsigned blocked = 0;
+        for (const std::size_t s : screens) {
+            blocked |= held[s];
+        }
+        std::size_t slot = 0;
+        if (blocked != kAllSlots) {
+            while (((blocked >> slot) & 1U) != 0) {
+                ++slot;
+            }
+            return slot;
+        }
+        std::array<std::size_t, kCgramSlots> clashes{};
+        for (const std::size_t s : screens) {
+            for (std::size_t k = 0; k < kCgramSlots; ++k) {
+                clashes[k] += (held[s] >> k) & 1U;
+            }
+        }
+        return static_cast<std::size_t>(std::min_element(clashes.begin(), clashes.end()) -
+                                        clashes.begin());
+    }
+
+    // Each screen's plan, and the one write of each of its glyph cells.
     void WriteScreens(LcdResult& result) {
-        std::vector<std::size_t> moved;
+        if (!m_glyphs.empty()) {
+            m_keptCode.assign(m_font.size(), 0);
+        }
         result.screens.reserve(m_screens.size());
         for (std::size_t s = 0; s < m_screens.size(); ++s) {
             const Screen& screen = m_screens[s];
@@ -740,56 +825,80 @@ private:
             plan.firstMessage = screen.firstMessage;
             plan.messageCount = screen.messageCount;
             const std::span<const std::uint16_t> kept = KeptOf(s);
-            std::array<std::size_t, kCgramSlots> owner{}; // a place in `kept`
-            owner.fill(kNone);
-            std::array<std::uint8_t, kCgramSlots> slotOfKept{};
-            moved.clear();
+            const std::array<std::uint8_t, kCgramSlots> slots = SlotsOfKept(kept);
             for (std::size_t k = 0; k < kept.size(); ++k) {
-                const std::size_t glyph = kept[k];
-                std::size_t& holder = owner[m_slotOf[glyph]];
-                if (holder != kNone && m_order[kept[holder]] < m_order[glyph]) {
-                    moved.push_back(k);
-                    continue;
-                }
-                if (holder != kNone) {
-                    moved.push_back(holder);
-                }
-                holder = k;
-                slotOfKept[k] = static_cast<std::uint8_t>(m_slotOf[glyph]);
-            }
-            for (const std::size_t k : moved) {
-                const auto free = static_cast<std::size_t>(
-                    std::find(owner.begin(), owner.end(), kNone) - owner.begin());
-                owner[free] = k;
-                slotOfKept[k] = static_cast<std::uint8_t>(free);
-            }
-            for (std::size_t slot = 0; slot < kCgramSlots; ++slot) {
-                if (owner[slot] == kNone) {
-                    continue;
-                }
-                const FontGlyph& glyph = m_font[kept[owner[slot]]];
+                const FontGlyph& glyph = m_font[kept[k]];
+                const std::size_t slot = slots[k];
                 plan.slotMask = static_cast<std::uint8_t>(plan.slotMask | (1U << slot));
-                plan.cgram.resize(slot + 1, CustomCharacter{0, GlyphRows{}});
+                if (plan.cgram.size() <= slot) {
+                    plan.cgram.resize(slot + 1, CustomCharacter{0, GlyphRows{}});
+                }
                 plan.cgram[slot] = CustomCharacter{glyph.character, glyph.rows};
             }
-            // A glyph's cell holds its place among the kept: most often its slot already.
-            bool same = true;
-            for (std::size_t k = 0; k < kept.size(); ++k) {
-                same = same && slotOfKept[k] == k;
-            }
-            if (same || screen.messageCount == 0) {
+            WriteGlyphCells(s, kept, slots, result);
+        }
+    }
+
+    // The slot of each of a screen's kept glyphs: the one chosen for it, but where two have
+    // the same, the one that had it first keeps it and the other takes the lowest free one.
+    [[nodiscard]] std::array<std::uint8_t, kCgramSlots>
+    SlotsOfKept(std::span<const std::uint16_t> kept) const {
+        std::array<std::size_t, kCgramSlots> owner{}; // a place in `kept`
+        owner.fill(kFreeSlot);
+        std::array<std::uint8_t, kCgramSlots> slots{};
+        std::array<std::size_t, kCgramSlots> moved{};
+        std::size_t movedCount = 0;
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            const std::size_t glyph = kept[k];
+            std::size_t& holder = owner[m_slotOf[glyph]];
+            if (holder != kFreeSlot && m_order[kept[holder]] < m_order[glyph]) {
+                moved[movedCount++] = k;
                 continue;
             }
-            const std::size_t first = screen.firstMessage;
-            const std::size_t begin = first == 0 ? 0 : result.ends[first - 1];
-            const std::size_t end = result.ends[first + screen.messageCount - 1];
-            for (std::size_t c = begin; c < end; ++c) {
-                const std::uint8_t cell = result.bytes[c];
-                if (cell >= kCgramMirror && cell < kCgramMirror + kCgramSlots) {
-                    result.bytes[c] =
-                        static_cast<std::uint8_t>(kCgramMirror + slotOfKept[cell - kCgramMirror]);
-                }
+            if (holder != kFreeSlot) {
+                moved[movedCount++] = holder;
             }
+            holder = k;
+            slots[k] = static_cast<std::uint8_t>(m_slotOf[glyph]);
+        }
+        for (std::size_t i = 0; i < movedCount; ++i) {
+            const auto free = static_cast<std::size_t>(
+                std::find(owner.begin(), owner.end(), kFreeSlot) - owner.begin());
+            owner[free] = moved[i];
+            slots[moved[i]] = static_cast<std::uint8_t>(free);
+        }
+        return slots;
+    }
+
+    // Each glyph cell of screen `s`, in the order of its uses: kCgramMirror plus its slot
+    // where the screen keeps it, else its last resort.
+    void WriteGlyphCells(std::size_t s, std::span<const std::uint16_t> kept,
+                         const std::array<std::uint8_t, kCgramSlots>& slots, LcdResult& result) {
+        const std::span<const std::uint16_t> uses =
+            std::span<const std::uint16_t>(m_glyphs).subspan(m_usesBegin[s],
+                                                             m_usesBegin[s + 1] - m_usesBegin[s]);
+        if (uses.empty()) {
+            return;
+        }
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            m_keptCode[kept[k]] = static_cast<std::uint8_t>(kCgramMirror + slots[k]);
+        }
+        const std::size_t first = m_screens[s].firstMessage;
+        std::uint8_t* cell = result.bytes.data() + (first == 0 ? 0 : result.ends[first - 1]);
+        std::uint8_t* const end =
+            result.bytes.data() + result.ends[first + m_screens[s].messageCount - 1];
+        for (const std::size_t glyph : uses) {
+            cell = static_cast<std::uint8_t*>(
+                std::memchr(cell, kCgramMirror, static_cast<std::size_t>(end - cell)));
+            if (m_keptCode[glyph] != 0) {
+                *cell++ = m_keptCode[glyph];
+                continue;
+            }
+            const std::optional<Fallback>& fallback = m_converter.GlyphFallback(glyph);
+            *cell++ = fallback ? fallback->code : kUnknownCode;
+        }
+        for (const std::size_t glyph : kept) {
+            m_keptCode[glyph] = 0;
         }
     }
 
@@ -798,22 +907,24 @@ private:
     const LcdOptions& m_options;
     Converter m_converter;
     std::span<const FontGlyph> m_font;
-    std::size_t m_spanNumber = 0;
-    // The open span's glyphs: how often each is used, the distinct ones in first-use order,
-    // and the glyph of each use in order.
+    // The open run: where its warnings stand; where its glyph uses stand, the messages they are
+    // in.
+    std::vector<WarningPlace> m_places;
+    std::vector<std::uint32_t> m_offsets;
+    std::vector<MessageWithGlyphs> m_withGlyphs;
+    // Each glyph's count in the screen last seen in, the distinct ones in first-use order.
     std::vector<std::size_t> m_count;
     std::vector<std::size_t> m_seenIn;
     std::vector<std::size_t> m_distinct;
     std::vector<std::size_t> m_ranked;
-    std::vector<std::uint16_t> m_glyphs;
-    std::vector<std::size_t> m_lostIn; // the span in which a glyph lost its slot
-    std::vector<std::size_t> m_keptIndex;
+    std::vector<std::size_t> m_lostIn; // the screen in which a glyph last lost its slot
     std::vector<std::uint16_t> m_kept; // each screen's kept glyphs, in first-use order
     std::vector<std::size_t> m_keptBegin;
-    std::vector<std::size_t> m_slotOf; // the slot each glyph prefers in every screen
-    std::vector<std::size_t> m_order;  // when it was given that slot
-    std::string m_why;
-    std::size_t m_warnMessage = 0;
+    std::vector<std::uint16_t> m_glyphs;  // the glyph of each use, screen by screen
+    std::vector<std::size_t> m_usesBegin; // where each screen's begin, the open one's last
+    std::vector<std::size_t> m_slotOf;    // the slot each glyph prefers in every screen
+    std::vector<std::size_t> m_order;     // when it was given that slot
+    std::vector<std::uint8_t> m_keptCode; // a glyph's code in the screen being written, or 0
 };
 
 } // namespace
@@ -830,28 +941,6 @@ LcdResult ConvertLcd(const MessageList& messages, std::span<const Screen> screen
 LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options) {
     return ConvertLcd(MessageList(std::vector<Message>(messages.begin(), messages.end())), {},
                       options);
-}
-
-std::optional<Diagnostic> CheckMessageWidth(const Message& message, std::size_t cells,
-                                            std::size_t width, const LcdOptions& options) {
-    if (cells <= width) {
-        return std::nullopt;
-    }
-    // A glyph takes one cell whether it keeps a slot or not, so the message alone gives the
-    // same cells as in its screen.
-    Converter converter(options);
-    CodeBytes scratch;
-    std::vector<PendingWarning> ignored;
-    std::size_t column = converter.Convert(message, 0, scratch, &ignored, nullptr, width);
-    if (column == kNone) {
-        column = message.place.column + width;
-    }
-    Diagnostic warning{SourcePlace{message.place.source, message.place.line, column},
-                       "message '" + message.name + "' is " + std::to_string(cells) +
-                           (cells == 1 ? " character" : " characters") + "; the line holds " +
-                           std::to_string(width)};
-    warning.kind = DiagnosticKind::TooLong;
-    return warning;
 }
 
 } // namespace displaycodes

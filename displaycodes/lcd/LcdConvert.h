@@ -86,17 +86,11 @@ struct LcdResult {
 // Each screen has up to 8 custom characters of its own; where it needs more, the characters
 // without such a last resort keep slots first, then the most used, then the first used. The
 // screens are contiguous runs of the messages in order; none at all is one screen of all.
-// A message of more than options.width cells warns (CheckMessageWidth).
+// A message of more than options.width cells warns at the character that goes past the line:
+// "message 'title' is 17 characters; the line holds 16".
 [[nodiscard]] LcdResult ConvertLcd(const MessageList& messages, std::span<const Screen> screens,
                                    const LcdOptions& options);
 
 [[nodiscard]] LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options);
-
-// A warning where a message of `cells` codes does not fit a line of `width` cells, placed at
-// the character that gives cell width + 1 (converted again with `options` to find it):
-// "message 'title' is 17 characters; the line holds 16". nullopt where it fits.
-[[nodiscard]] std::optional<Diagnostic> CheckMessageWidth(const Message& message, std::size_t cells,
-                                                          std::size_t width,
-                                                          const LcdOptions& options);
 
 } // namespace displaycodes

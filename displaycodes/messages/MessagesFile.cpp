@@ -415,7 +415,7 @@ private:
     // decoded line: blanks before it are ASCII, a character each.
     [[nodiscard]] std::string Shown(std::string_view part) const {
         const auto from = static_cast<std::size_t>(part.data() - m_line.data());
-        return ShownText(
+        return QuotedText(
             std::u32string_view(m_scratch).substr(from, CountCharacters(part, m_file.encoding)));
     }
 

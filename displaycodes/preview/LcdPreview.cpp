@@ -109,8 +109,8 @@ LcdPreview PreviewLcd(const LcdResult& result, std::span<const Message> messages
                 break;
             }
             const std::span<const std::uint8_t> codes = result.Codes(m);
-            const std::size_t shown = std::min(codes.size(), size.columns);
-            for (std::size_t column = 0; column < shown; ++column) {
+            const std::size_t fitting = std::min(codes.size(), size.columns);
+            for (std::size_t column = 0; column < fitting; ++column) {
                 screen.cells[row * size.columns + column] = CodeGlyph(codes[column], plan, rom);
             }
         }

@@ -92,7 +92,7 @@ std::u32string LabelCharacters(const Label& label) {
 // The 5x7 letter a label draws for a character: A00's where it is the character itself, else
 // the font's, else A00's "?".
 GlyphRows LabelGlyph(char32_t character) {
-    if (character >= 0x20 && character <= 0x7D && character != U'\\') {
+    if (character >= kFirstAsciiCode && character <= kLastAsciiCode && character != U'\\') {
         return RomGlyph(RomName::A00, static_cast<std::uint8_t>(character)).rows;
     }
     if (const FontGlyph* glyph = FindFontGlyph(character)) {

@@ -50,13 +50,18 @@ constexpr auto kCyrillic = PackRom<kCyrillicCells>();
 constexpr auto kA00 = PackRom<kA00Cells>();
 constexpr auto kA02 = PackRom<kA02Cells>();
 
+// Codes 0x00-0x0F are the custom characters and their mirror: they show none of the ROM's own.
+constexpr std::size_t kFirstRomCode = 0x10;
+// The code points that UTF-8 writes in one or two bytes, which most texts are made of.
+constexpr std::size_t kDirectCodePoints = 0x800;
+
 // Every key of one ROM, sorted for a binary search, and a direct table for the code points
 // that most texts are made of.
 class RomIndex {
 public:
     template <std::size_t kPoints> RomIndex(const PackedRom<kPoints>& rom, bool folded) {
-        m_direct.fill(kNone);
-        for (std::size_t code = 0x10; code < rom.cells.size(); ++code) {
+        m_direct.fill(kNoCode);
+        for (std::size_t code = kFirstRomCode; code < rom.cells.size(); ++code) {
             const RomCell cell = rom.Cell(code);
             if (!IsUsable(cell)) {
                 continue;
@@ -87,7 +92,7 @@ public:
         const char32_t first = text[0];
         if (first < m_direct.size()) {
             const std::int16_t code = m_direct[first];
-            return code == kNone
+            return code == kNoCode
                        ? std::nullopt
                        : std::optional<RomMatch>(RomMatch{static_cast<std::uint8_t>(code), 1});
         }
@@ -102,7 +107,8 @@ public:
     }
 
 private:
-    static constexpr std::int16_t kNone = -1;
+    // A code point of the direct table that no code shows.
+    static constexpr std::int16_t kNoCode = -1;
 
     struct Key {
         std::u32string_view text;
@@ -112,7 +118,7 @@ private:
     // The lowest code wins where several show the same character (ASCII before look-alikes).
     void Add(std::u32string_view text, std::uint8_t code) {
         if (text.size() == 1 && text[0] < m_direct.size()) {
-            if (m_direct[text[0]] == kNone) {
+            if (m_direct[text[0]] == kNoCode) {
                 m_direct[text[0]] = code;
             }
             return;
@@ -132,7 +138,7 @@ public:
     }
 
 private:
-    std::array<std::int16_t, 0x800> m_direct{};
+    std::array<std::int16_t, kDirectCodePoints> m_direct{};
     std::vector<Key> m_keys;
     std::vector<char32_t> m_pairStarts;
 };

@@ -6,10 +6,6 @@ namespace {
 
 #include "roms/GlyphData.inc"
 
-// The span of codes where the Cyrillic ROM's source says it draws as A00 does.
-constexpr std::uint8_t kFirstSharedCode = 0x20;
-constexpr std::uint8_t kLastSharedCode = 0x7D;
-
 } // namespace
 
 std::span<const GlyphRows> BuiltInGlyphs(RomName rom) {
@@ -29,7 +25,7 @@ std::optional<GlyphRows> RomDots(RomName rom, std::uint8_t code) {
         return BuiltInGlyphs(rom)[code];
     }
     const RomCell& cell = RomCells(RomName::Cyrillic)[code];
-    if (IsUsable(cell) && code >= kFirstSharedCode && code <= kLastSharedCode &&
+    if (IsUsable(cell) && code >= kFirstAsciiCode && code <= kLastAsciiCode &&
         cell.text == RomCells(RomName::A00)[code].text) {
         return kA00Glyphs[code];
     }

@@ -17,9 +17,14 @@ using GlyphRows = std::array<std::uint8_t, 8>;
 // the custom characters, hold none. Empty for the Cyrillic ROM, which has no such table.
 [[nodiscard]] std::span<const GlyphRows> BuiltInGlyphs(RomName rom);
 
+// The codes where A00 shows ASCII's own characters, but for a yen sign at 0x5C, and where the
+// Cyrillic ROM's source says it draws as A00 does.
+inline constexpr std::uint8_t kFirstAsciiCode = 0x20;
+inline constexpr std::uint8_t kLastAsciiCode = 0x7D;
+
 // The ROM's own dots at a code, where the project has them: every code of A00 and A02, and on
-// the Cyrillic ROM the codes of 0x20-0x7D where its table gives A00's character. Nothing for
-// the Cyrillic ROM's other codes, whose dots no source gives.
+// the Cyrillic ROM the codes kFirstAsciiCode-kLastAsciiCode where its table gives A00's
+// character. Nothing for the Cyrillic ROM's other codes, whose dots no source gives.
 [[nodiscard]] std::optional<GlyphRows> RomDots(RomName rom, std::uint8_t code);
 
 } // namespace displaycodes

@@ -235,6 +235,29 @@ TEST(LcdCgram, SlotsFollowFirstUseAcrossMessagesAndNeverWriteZero) {
     EXPECT_EQ(result.screens.front().cgram[0].rows, zhe->rows);
 }
 
+TEST(LcdCgram, MessagesInNoScreenTakeTheLastResort) {
+    // Only the second message is in a screen: the others keep no slot, and warn as without
+    // custom characters, к as its capital twin.
+    const std::vector<Message> messages{Text(U"Жк", "a"), Text(U"Жк", "b"), Text(U"Ж", "c")};
+    const std::vector<Screen> screens{Screen{"s", {}, 1, 1}};
+    const LcdResult result =
+        ConvertLcd(MessageList(messages), screens, LcdOptions{RomName::A00, true, true});
+    EXPECT_EQ(Vector(result.Codes(0)), (std::vector<std::uint8_t>{0x3F, 0x4B}));
+    EXPECT_EQ(Vector(result.Codes(1)), (std::vector<std::uint8_t>{0x08, 0x09}));
+    EXPECT_EQ(Vector(result.Codes(2)), std::vector<std::uint8_t>{0x3F});
+    ASSERT_EQ(result.screens.size(), 1U);
+    EXPECT_EQ(result.screens[0].slotMask, 0x03);
+    std::vector<std::string> texts;
+    for (const Diagnostic& warning : result.warnings) {
+        texts.push_back(warning.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "U+0416 'Ж' is not in ROM a00; written as 0x3F",
+                         "U+043A 'к' is not in ROM a00; written as 'К' (0x4B)",
+                         "U+0416 'Ж' is not in ROM a00; written as 0x3F",
+                     }));
+}
+
 TEST(LcdCgram, TheEightMostUsedKeepSlotsTiesByFirstUse) {
     // Nine glyphs: seven used twice, Ц and Б once each; the tie goes to Ц, used first.
     const std::vector<Message> messages{
@@ -350,10 +373,12 @@ TEST(LcdWidth, LongerThanTheLineWarnsWhereItGoesPast) {
                      }));
     EXPECT_TRUE(ConvertLcd(messages, LcdOptions{RomName::Cyrillic, true, true}).warnings.empty())
         << "without a width nothing is checked";
-    EXPECT_FALSE(CheckMessageWidth(messages[1], 16, 16, options));
-    const auto one = CheckMessageWidth(messages[1], 16, 15, options);
-    ASSERT_TRUE(one);
-    EXPECT_EQ(PlaceText(one->place), "menu.txt:3:23");
+    // One cell over: the warning stands at the last character.
+    options.width = 15;
+    const LcdResult narrower = ConvertLcd(std::vector<Message>{messages[1]}, options);
+    ASSERT_EQ(narrower.warnings.size(), 1U);
+    EXPECT_EQ(DiagnosticText(narrower.warnings[0], "warning"),
+              "menu.txt:3:23: warning: message 'fits' is 16 characters; the line holds 15");
 }
 
 TEST(Lookalikes, TheConvertersNineteenLatinTwins) {

@@ -232,7 +232,7 @@ TEST(Unicode, DecodesEveryLengthAndComposesWhatMatters) {
           U'\u3000', U'\uFE0F', U'\uFEFF', U'\U000E0041'}) {
         EXPECT_EQ(CharacterName(hidden), CodePointName(hidden));
     }
-    EXPECT_EQ(ShownText(U"a\u200Bb\uFEFF"), "a<U+200B>b<U+FEFF>");
+    EXPECT_EQ(QuotedText(U"a\u200Bb\uFEFF"), "a<U+200B>b<U+FEFF>");
     EXPECT_EQ(CodePointName(U'\U0001F514'), "U+1F514");
 }
 

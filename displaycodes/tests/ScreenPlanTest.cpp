@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -328,4 +330,132 @@ TEST(ScreenPlans, ManyScreensOfRandomLettersStaySound) {
     }
     EXPECT_EQ(result.warnings.size(), others);
     EXPECT_GT(others, 0U) << "the generator made no screen of more than 8 glyphs";
+}
+
+namespace {
+
+// A file's screens on A00 and, written by hand from the rules, every message's codes and each
+// screen's custom characters by slot, '-' where a slot below its last is free.
+struct PlanCase {
+    const char* name;
+    std::string file;
+    std::vector<std::vector<std::uint8_t>> codes;
+    std::vector<std::u32string> slots;
+};
+
+void PrintTo(const PlanCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+std::u32string SlotCharacters(const ScreenPlan& plan) {
+    std::u32string characters;
+    for (const CustomCharacter& slot : plan.cgram) {
+        characters += slot.character == 0 ? U'-' : slot.character;
+    }
+    return characters;
+}
+
+class ScreenPlanTable : public testing::TestWithParam<PlanCase> {};
+
+} // namespace
+
+TEST_P(ScreenPlanTable, GivesEachScreenItsSlotsAndEachCellItsSlot) {
+    const PlanCase& c = GetParam();
+    const MessagesFileResult file = ReadMessagesFile(c.file, "f", InputEncoding::Utf8);
+    ASSERT_FALSE(file.error) << file.error->text;
+    const LcdResult result =
+        ConvertLcd(file.messages, file.screens, LcdOptions{RomName::A00, true, true});
+    ASSERT_EQ(result.MessageCount(), c.codes.size());
+    for (std::size_t m = 0; m < c.codes.size(); ++m) {
+        const auto codes = result.Codes(m);
+        EXPECT_EQ(std::vector<std::uint8_t>(codes.begin(), codes.end()), c.codes[m])
+            << "message " << m;
+    }
+    ASSERT_EQ(result.screens.size(), c.slots.size());
+    for (std::size_t s = 0; s < c.slots.size(); ++s) {
+        EXPECT_EQ(SlotCharacters(result.screens[s]), c.slots[s]) << result.screens[s].name;
+    }
+    const std::vector<Message> messages = file.messages.ToVector();
+    ExpectSoundPlans(result, messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScreenPlanTable,
+    testing::Values(
+        // у is the Latin y; the others take slots in the order of their first use.
+        PlanCase{"OneScreenInTheOrderOfFirstUse",
+                 "m0 = ЖукЖ\nm1 = ёЖ\n",
+                 {{0x08, 0x79, 0x09, 0x08}, {0x0A, 0x08}},
+                 {U"Жкё"}},
+        // Ш meets Ж only in c, after Ж took slot 0 for a and c: it takes 1 in b too, which
+        // leaves slot 0 of b free.
+        PlanCase{"ASlotFreeWhereTheScreenLacksItsGlyph",
+                 "[a]\nm0 = Ж\n[b]\nm1 = Ш\n[c]\nm2 = ШЖ\n",
+                 {{0x08}, {0x09}, {0x09, 0x08}},
+                 {U"Ж", U"-Ш", U"ЖШ"}},
+        // Ш keeps the slot it has in a, though it comes first in b.
+        PlanCase{"AGlyphOfTwoScreensKeepsItsSlot",
+                 "[a]\nm0 = ЖШ\n[b]\nm1 = ШЩ\n",
+                 {{0x08, 0x09}, {0x09, 0x08}},
+                 {U"ЖШ", U"ЩШ"}},
+        // In b, c and d, П meets all eight slots of a's glyphs: slot 0 in two of its screens
+        // (Б in b and d), every other slot in one, so it takes slot 1. In b, Г had slot 1
+        // first, and П moves to the lowest slot free there, 4.
+        PlanCase{"WhereAllAreHeldTheLeastHeldSlot",
+                 "[a]\nm0 = БГДЖЗИЙЛ\n[b]\nm1 = ПБГДЖ\n[c]\nm2 = ПЗИЙЛ\n[d]\nm3 = ПБ\n",
+                 {{0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F},
+                  {0x0C, 0x08, 0x09, 0x0A, 0x0B},
+                  {0x09, 0x0C, 0x0D, 0x0E, 0x0F},
+                  {0x09, 0x08}},
+                 {U"БГДЖЗИЙЛ", U"БГДЖП", U"-П--ЗИЙЛ", U"БП"}},
+        // Nine glyphs: к, the most used, has a last resort (К, 0x4B) and gives way; the other
+        // eight take slots in the order of first use.
+        PlanCase{"TheGlyphWithALastResortGivesWay",
+                 "m0 = кккБГДЖЗИЙЛ\n",
+                 {{0x4B, 0x4B, 0x4B, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}},
+                 {U"БГДЖЗИЙЛ"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ScreenPlans, ALostGlyphWarnsInTheOrderOfTheText) {
+    // Nine glyphs, each used twice: Б, first used last, loses its slot and warns at both of
+    // its uses, among the warnings of the walk; at the Б where m1 goes past the line of 10,
+    // before the line's warning.
+    const std::string file = "[s0]\n"
+                             "m0 = 中ЦЦГДЖЗИЙЛ\n"
+                             "m1 = 中 ГДЖЗИЙЛ Б\tx\n"
+                             "m2 = Бx\tx\n";
+    const std::string taken = " and all 8 custom characters of screen 's0' are taken";
+    const std::vector<std::string> expected{
+        "f:2:6: warning: U+4E2D '中' is not in ROM a00; written as 0x3F",
+        "f:3:6: warning: U+4E2D '中' is not in ROM a00; written as 0x3F",
+        "f:3:16: warning: U+0411 'Б' is not in ROM a00" + taken + "; written as 0x3F",
+        "f:3:16: warning: message 'm1' is 13 characters; the line holds 10",
+        "f:3:17: warning: U+0009 is not in ROM a00; written as 0x3F",
+        "f:4:6: warning: U+0411 'Б' is not in ROM a00" + taken + "; written as 0x3F",
+        "f:4:8: warning: U+0009 is not in ROM a00; written as 0x3F",
+    };
+    const std::vector<std::vector<std::uint8_t>> codes{
+        {0x3F, 0x08, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F},
+        {0x3F, 0x20, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x20, 0x3F, 0x3F, 0x78},
+        {0x3F, 0x78, 0x3F, 0x78},
+    };
+    LcdOptions options{RomName::A00, true, true};
+    options.width = 10;
+    // From the file's UTF-8 bytes, and from the same texts decoded.
+    const MessagesFileResult read = ReadMessagesFile(file, "f", InputEncoding::Utf8);
+    ASSERT_FALSE(read.error);
+    const std::vector<Message> decoded = read.messages.ToVector();
+    for (const LcdResult& result : {ConvertLcd(read.messages, read.screens, options),
+                                    ConvertLcd(MessageList(decoded), read.screens, options)}) {
+        std::vector<std::string> texts;
+        for (const Diagnostic& warning : result.warnings) {
+            texts.push_back(DiagnosticText(warning, "warning"));
+        }
+        EXPECT_EQ(texts, expected);
+        ASSERT_EQ(result.MessageCount(), codes.size());
+        for (std::size_t m = 0; m < codes.size(); ++m) {
+            const auto got = result.Codes(m);
+            EXPECT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), codes[m]) << m;
+        }
+    }
 }

@@ -270,7 +270,7 @@ bool IsUnquotable(char32_t c) {
     return it != std::end(kRanges) && it->first <= c;
 }
 
-std::string ShownText(std::u32string_view text) {
+std::string QuotedText(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char32_t c : text) {

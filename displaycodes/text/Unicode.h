@@ -48,8 +48,8 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // Whether a quoted character would not read as itself: CharacterName gives its code point only.
 [[nodiscard]] bool IsUnquotable(char32_t character);
 
-// Text for a message line, as UTF-8, with each unquotable character as "<U+200B>".
-[[nodiscard]] std::string ShownText(std::u32string_view text);
+// A text as a diagnostic quotes it: UTF-8, each unquotable character as "<U+200B>".
+[[nodiscard]] std::string QuotedText(std::u32string_view text);
 
 // A combining mark that can follow a letter and compose with it (U+0300-U+036F, the kana voicing
 // marks).
