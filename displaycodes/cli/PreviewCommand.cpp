@@ -63,7 +63,8 @@ void SetContent(std::string content, CommandOutput& output) {
 }
 
 // The picture in the chosen format, or why there is none.
-void WritePicture(const Picture& picture, PreviewFormat format, CommandOutput& output) {
+void WritePicture(Picture picture, PreviewFormat format, CommandOutput& output) {
+    picture.title = CommandLineText(kPreviewName, {}) + ", " + picture.title;
     if (format == PreviewFormat::Svg) {
         SetContent(SvgText(picture), output);
         return;

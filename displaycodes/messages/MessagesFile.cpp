@@ -355,7 +355,7 @@ private:
         }
         const std::string_view name = Trim(m_line.substr(0, equals));
         return Error(indent + 1, name.empty() ? "expected a name before '='"
-                                              : "'" + Shown(name) + "' is not a C identifier");
+                                              : "'" + QuotedPart(name) + "' is not a C identifier");
     }
 
     // A "[NAME]" line, `indent` blanks in: it ends the screen before it and starts its own.
@@ -370,8 +370,9 @@ private:
             screen.empty() ? indent + 2
                            : static_cast<std::size_t>(screen.data() - m_line.data()) + 1;
         if (!IsCIdentifier(screen)) {
-            return Error(column, screen.empty() ? "expected a screen name between '[' and ']'"
-                                                : "'" + Shown(screen) + "' is not a C identifier");
+            return Error(column, screen.empty()
+                                     ? "expected a screen name between '[' and ']'"
+                                     : "'" + QuotedPart(screen) + "' is not a C identifier");
         }
         if (m_result.screens.empty() && m_count != 0) {
             return Fail(
@@ -413,7 +414,7 @@ private:
 
     // A part of the line that is no identifier, as UTF-8 whatever the file's encoding, from the
     // decoded line: blanks before it are ASCII, a character each.
-    [[nodiscard]] std::string Shown(std::string_view part) const {
+    [[nodiscard]] std::string QuotedPart(std::string_view part) const {
         const auto from = static_cast<std::size_t>(part.data() - m_line.data());
         return QuotedText(
             std::u32string_view(m_scratch).substr(from, CountCharacters(part, m_file.encoding)));

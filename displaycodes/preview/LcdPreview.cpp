@@ -147,7 +147,7 @@ Picture LcdPreviewPicture(const LcdPreview& preview, const PictureStyle& style) 
     const Palette palette = PaletteOf(style.colors);
     Picture picture;
     picture.background = palette.page;
-    picture.title = "displaycodes preview, ROM " + std::string(RomNameText(preview.rom));
+    picture.title = "ROM " + std::string(RomNameText(preview.rom));
     double width = 0;
     double y = kMargin;
     bool outlined = false;

@@ -59,7 +59,7 @@ struct Picture {
     double width = 0;
     double height = 0;
     Colour background;
-    std::string title; // the SVG's <title>
+    std::string title; // the SVG's <title>: what it draws; the command puts its name before it
     std::vector<Shape> shapes;
 };
 

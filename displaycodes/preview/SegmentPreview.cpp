@@ -156,7 +156,7 @@ Picture SegmentPreviewPicture(std::span<const DigitLine> lines, const PictureSty
     const Palette palette = PaletteOf(style.colors);
     Picture picture;
     picture.background = palette.page;
-    picture.title = "displaycodes preview, seven-segment digits";
+    picture.title = "seven-segment digits";
     double width = 0;
     double y = kMargin;
     for (const DigitLine& line : lines) {
