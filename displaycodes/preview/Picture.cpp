@@ -206,7 +206,8 @@ private:
     }
 
     // The pixels a span [low, high) of one axis touches, within the image's `size`.
-    static std::pair<std::size_t, std::size_t> Span(double low, double high, std::size_t size) {
+    static std::pair<std::size_t, std::size_t> PixelRange(double low, double high,
+                                                          std::size_t size) {
         const double first = std::clamp(std::floor(low), 0.0, static_cast<double>(size));
         const double last = std::clamp(std::ceil(high), 0.0, static_cast<double>(size));
         return {static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
@@ -214,8 +215,8 @@ private:
 
     // A box's exact share of each pixel.
     void FillBox(double x, double y, double width, double height, Colour colour) {
-        const auto [left, right] = Span(x, x + width, m_image.width);
-        const auto [top, bottom] = Span(y, y + height, m_image.height);
+        const auto [left, right] = PixelRange(x, x + width, m_image.width);
+        const auto [top, bottom] = PixelRange(y, y + height, m_image.height);
         for (std::size_t row = top; row < bottom; ++row) {
             const double rowY = static_cast<double>(row);
             const double coverY = std::min(rowY + 1, y + height) - std::max(rowY, y);
@@ -233,10 +234,10 @@ private:
     void FillSampled(double left, double top, double right, double bottom, Colour colour,
                      const Spans& spans) {
         // Plain names, not a structured binding: the lambda below captures them.
-        const std::pair<std::size_t, std::size_t> columns = Span(left, right, m_image.width);
+        const std::pair<std::size_t, std::size_t> columns = PixelRange(left, right, m_image.width);
         const std::size_t first = columns.first;
         const std::size_t last = columns.second;
-        const auto [firstRow, lastRow] = Span(top, bottom, m_image.height);
+        const auto [firstRow, lastRow] = PixelRange(top, bottom, m_image.height);
         if (first >= last) {
             return;
         }
