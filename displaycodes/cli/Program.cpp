@@ -321,7 +321,10 @@ void Report(CommandOutput& output, const OutputOptions& outputOptions,
         return;
     }
     for (const std::string& note : output.notes) {
-        result.err += program + ": note: " + note + '\n';
+        result.err += program;
+        result.err += ": note: ";
+        result.err += note;
+        result.err += '\n';
     }
     const StandardOutput* standardOutput = nullptr;
     if (streams != nullptr && !outputOptions.ToFile()) {
