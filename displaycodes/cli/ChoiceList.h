@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/Formats.h"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -43,6 +45,26 @@ template <typename T>
         }
     }
     return listed;
+}
+
+// The names --format takes, from the table of formats, each with its value.
+template <typename Format> [[nodiscard]] std::vector<Choice<Format>> FormatChoices() {
+    std::vector<Choice<Format>> choices;
+    for (const FormatRow& row : FormatsOf(CommandOf(Format{}))) {
+        choices.push_back({row.name, static_cast<Format>(row.value)});
+    }
+    return choices;
+}
+
+// The formats' names, or another field of each row, each after `before`: for a list of them.
+[[nodiscard]] inline std::vector<std::string>
+FormatNames(std::span<const FormatRow> rows, std::string_view FormatRow::*field = &FormatRow::name,
+            std::string_view before = {}) {
+    std::vector<std::string> names;
+    for (const FormatRow& row : rows) {
+        names.push_back(std::string(before) + std::string(row.*field));
+    }
+    return names;
 }
 
 } // namespace displaycodes

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cli/ChoiceList.h"
-#include "output/Formats.h"
 
 #include <CLI/CLI.hpp>
 
@@ -34,15 +33,6 @@ CLI::Validator Choices(std::string what, std::span<const Choice<T>> choices,
             return "invalid " + what + " '" + value + "'" + tail;
         },
         "");
-}
-
-// The names --format takes, from the table of formats, each with its value.
-template <typename Format> [[nodiscard]] std::vector<Choice<Format>> FormatChoices() {
-    std::vector<Choice<Format>> choices;
-    for (const FormatRow& row : FormatsOf(CommandOf(Format{}))) {
-        choices.push_back({row.name, static_cast<Format>(row.value)});
-    }
-    return choices;
 }
 
 // An empty value given as --opt= or as '': an error where the value names a file.

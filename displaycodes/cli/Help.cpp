@@ -1,5 +1,6 @@
 #include "cli/Help.h"
 
+#include "cli/ChoiceList.h"
 #include "cli/Commands.h"
 #include "cli/LcdCommand.h"
 #include "cli/PreviewCommand.h"
@@ -105,18 +106,9 @@ template <typename T> std::string ChoicesText(std::span<const Choice<T>> choices
 
 // "a (default), b or c": a command's formats, its default marked.
 std::string FormatsText(std::span<const FormatRow> formats) {
-    std::vector<std::string> items;
-    for (const FormatRow& row : formats) {
-        items.push_back(std::string(row.name) + (row.isDefault ? " (default)" : ""));
-    }
-    return ListText(items);
-}
-
-// "a, b or c": a command's formats.
-std::string FormatNames(std::span<const FormatRow> formats) {
-    std::vector<std::string> items;
-    for (const FormatRow& row : formats) {
-        items.emplace_back(row.name);
+    std::vector<std::string> items = FormatNames(formats);
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        items[i] += formats[i].isDefault ? " (default)" : "";
     }
     return ListText(items);
 }
@@ -160,8 +152,9 @@ std::string InputAndOutputHelp() {
         "      --format=FORMAT",
         Fill("{}: {}; {}: {}; {}: {} (default: from the name of -o FILE, .{} or .{}; else {})",
              {kLcdName, FormatsText(kLcdFormats), kSegmentsName, FormatsText(kSegmentFormats),
-              kPreviewName, FormatNames(kPreviewFormats), RowOf(PreviewFormat::Svg).extension,
-              RowOf(PreviewFormat::Png).extension, RowOf(DefaultFormat<PreviewFormat>()).name}),
+              kPreviewName, ListText(FormatNames(kPreviewFormats)),
+              RowOf(PreviewFormat::Svg).extension, RowOf(PreviewFormat::Png).extension,
+              RowOf(DefaultFormat<PreviewFormat>()).name}),
         kOptionColumn);
     text += Entry("      --header=NAME",
                   Fill("{}: the header that --format={} includes, written by --format={} "

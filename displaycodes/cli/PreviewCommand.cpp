@@ -49,8 +49,8 @@ std::optional<PreviewFormat> ChosenFormat(const PreviewCommandOptions& options,
         }
     }
     error = "cannot tell a format from the name '" + path +
-            "'; give --format=" + ChoiceText(kPreviewFormats) + ", or name it " +
-            ChoiceText(kPreviewFormats, &FormatRow::extension, ".");
+            "'; give --format=" + ListText(FormatNames(kPreviewFormats)) + ", or name it " +
+            ListText(FormatNames(kPreviewFormats, &FormatRow::extension, "."));
     return std::nullopt;
 }
 

@@ -199,9 +199,4 @@ template <typename Format> [[nodiscard]] constexpr Format DefaultFormat() {
     return Format{};
 }
 
-// "a, b or c": the formats' names (or another field of each row) as a message lists them.
-[[nodiscard]] std::string ChoiceText(std::span<const FormatRow> rows,
-                                     std::string_view FormatRow::*field = &FormatRow::name,
-                                     std::string_view before = "");
-
 } // namespace displaycodes

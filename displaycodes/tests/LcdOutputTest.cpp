@@ -1,5 +1,6 @@
 #include "output/LcdOutput.h"
 
+#include "cli/ChoiceList.h"
 #include "output/Formats.h"
 
 #include "HeaderGuardText.h"
@@ -73,12 +74,12 @@ TEST(FormatTable, NamesEachFormatOfEachCommand) {
     EXPECT_FALSE(FormatNamed<SegmentFormat>("json"));
     EXPECT_EQ(FormatNamed<RomFormat>("c-array"), RomFormat::CArray);
     EXPECT_EQ(FormatNamed<PreviewFormat>("png"), PreviewFormat::Png);
-    EXPECT_EQ(ChoiceText(FormatsOf(OutputCommand::Lcd)),
+    EXPECT_EQ(ListText(FormatNames(FormatsOf(OutputCommand::Lcd))),
               "c-string, c-array, hex, header, extern-header, source or json");
-    EXPECT_EQ(ChoiceText(FormatsOf(OutputCommand::Segments)),
+    EXPECT_EQ(ListText(FormatNames(FormatsOf(OutputCommand::Segments))),
               "c-array, hex, header, extern-header or source");
-    EXPECT_EQ(ChoiceText(FormatsOf(OutputCommand::Rom)), "table or c-array");
-    EXPECT_EQ(ChoiceText(FormatsOf(OutputCommand::Preview), &FormatRow::extension, "."),
+    EXPECT_EQ(ListText(FormatNames(FormatsOf(OutputCommand::Rom))), "table or c-array");
+    EXPECT_EQ(ListText(FormatNames(FormatsOf(OutputCommand::Preview), &FormatRow::extension, ".")),
               ".txt, .svg or .png");
     EXPECT_EQ(DefaultFormat<LcdFormat>(), LcdFormat::CString);
     EXPECT_EQ(DefaultFormat<SegmentFormat>(), SegmentFormat::CArray);
