@@ -125,10 +125,17 @@ std::optional<std::string> OutputIsAnInputError(const OutputOptions& output,
     return std::nullopt;
 }
 
-std::string OutputGuardStem(const OutputOptions& output, std::string_view prefix,
-                            std::string_view usualName) {
-    return output.ToFile() ? GuardStem(output.path)
-                           : GuardStem(std::string(prefix) + std::string(usualName));
+HeaderInfo CommandHeaderInfo(std::string_view command, const OutputOptions& output,
+                             std::string_view prefix, std::string_view include,
+                             std::string_view usualName, const std::vector<std::string>& options) {
+    HeaderInfo header;
+    header.guardStem = output.ToFile() ? GuardStem(output.path)
+                                       : GuardStem(std::string(prefix) + std::string(usualName));
+    header.prefix = prefix;
+    header.include = include;
+    header.command = CommandLineText(command, options);
+    header.maker = CommandLineText(command, {});
+    return header;
 }
 
 std::vector<CLI::Option*> AddConversionOptions(CLI::App& command, ConversionOptions& options) {

@@ -78,10 +78,14 @@ void AddHeaderOption(CLI::App& command, std::string& include);
 [[nodiscard]] std::optional<std::string> CheckHeaderOption(std::optional<CForm> form,
                                                            const std::string& include);
 
-// The stem of a C output's include guard: from the output file's name, or for standard
-// output from the command's usual one ("LCD_H" with the prefix before it).
-[[nodiscard]] std::string OutputGuardStem(const OutputOptions& output, std::string_view prefix,
-                                          std::string_view usualName);
+// What a C output of `command` says of itself: its guard's stem from the output file's name,
+// or for standard output from the command's usual one ("LCD_H" with the prefix before it);
+// the prefix and the included header; and the command line with `options` as its first
+// comment records them.
+[[nodiscard]] HeaderInfo CommandHeaderInfo(std::string_view command, const OutputOptions& output,
+                                           std::string_view prefix, std::string_view include,
+                                           std::string_view usualName,
+                                           const std::vector<std::string>& options);
 
 // How the LCD commands (lcd, preview) convert: the ROM and the steps a character may take.
 struct ConversionOptions {

@@ -50,13 +50,8 @@ std::vector<std::string> LcdCommandLineOptions(const LcdCommandOptions& options)
 }
 
 HeaderInfo LcdHeaderInfo(const LcdCommandOptions& options) {
-    HeaderInfo header;
-    header.prefix = options.prefix;
-    header.include = options.include;
-    header.guardStem = OutputGuardStem(options.output, options.prefix, "LCD_H");
-    header.command = CommandLineText(kLcdName, LcdCommandLineOptions(options));
-    header.maker = CommandLineText(kLcdName, {});
-    return header;
+    return CommandHeaderInfo(kLcdName, options.output, options.prefix, options.include, "LCD_H",
+                             LcdCommandLineOptions(options));
 }
 
 // The messages read and converted, or the error in `output`.

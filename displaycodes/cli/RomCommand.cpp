@@ -23,10 +23,9 @@ CommandOutput RunRomCommand(const RomCommandOptions& options) {
         output.write = [rom](TextOut& out) { WriteRomTable(rom, out); };
         return output;
     }
-    HeaderInfo header;
-    header.guardStem = OutputGuardStem(options.output, "", "ROM_TEST_SCREEN_H");
-    header.command = CommandLineText(kRomName, {"--rom=" + std::string(RomNameText(rom)),
-                                                "--format=" + std::string(format.name)});
+    const HeaderInfo header = CommandHeaderInfo(
+        kRomName, options.output, "", "", "ROM_TEST_SCREEN_H",
+        {"--rom=" + std::string(RomNameText(rom)), "--format=" + std::string(format.name)});
     output.write = [rom, header](TextOut& out) { WriteRomTestScreen(rom, header, out); };
     return output;
 }

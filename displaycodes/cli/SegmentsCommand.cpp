@@ -40,13 +40,8 @@ std::vector<std::string> SegmentsCommandLineOptions(const SegmentsCommandOptions
 }
 
 HeaderInfo SegmentsHeaderInfo(const SegmentsCommandOptions& options) {
-    HeaderInfo header;
-    header.prefix = options.prefix;
-    header.include = options.include;
-    header.guardStem = OutputGuardStem(options.output, options.prefix, "SEGMENTS_H");
-    header.command = CommandLineText(kSegmentsName, SegmentsCommandLineOptions(options));
-    header.maker = CommandLineText(kSegmentsName, {});
-    return header;
+    return CommandHeaderInfo(kSegmentsName, options.output, options.prefix, options.include,
+                             "SEGMENTS_H", SegmentsCommandLineOptions(options));
 }
 
 // --digits: the table of the digits 0-F, which takes no texts and no other format.
