@@ -4,14 +4,7 @@ namespace displaytools {
 
 namespace {
 
-// Bits of the segment letters a..g.
-constexpr std::uint8_t A = 1U << 0;
-constexpr std::uint8_t B = 1U << 1;
-constexpr std::uint8_t C = 1U << 2;
-constexpr std::uint8_t D = 1U << 3;
-constexpr std::uint8_t E = 1U << 4;
-constexpr std::uint8_t F = 1U << 5;
-constexpr std::uint8_t G = 1U << 6;
+using namespace segment_letters;
 
 constexpr std::array<std::uint8_t, kGlyphCount> kGlyphs{
     A | B | C | D | E | F,     // 0

@@ -123,25 +123,17 @@ bool IsKeyword(std::string_view name) {
     return std::binary_search(kKeywords.begin(), kKeywords.end(), name);
 }
 
-bool StartsWith(std::string_view text, std::string_view start) {
-    return text.substr(0, start.size()) == start;
-}
-
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // The names <stdint.h> defines, and those C keeps for its later versions of it: typedefs
 // u?int..._t, macros U?INT..._MIN, _MAX, _WIDTH or _C.
 bool IsStdintName(std::string_view name) {
-    const std::string_view type = StartsWith(name, "u") ? name.substr(1) : name;
-    if (StartsWith(type, "int") && EndsWith(type, "_t")) {
+    const std::string_view type = name.starts_with("u") ? name.substr(1) : name;
+    if (type.starts_with("int") && type.ends_with("_t")) {
         return true;
     }
-    const std::string_view macro = StartsWith(name, "U") ? name.substr(1) : name;
-    if (StartsWith(macro, "INT")) {
+    const std::string_view macro = name.starts_with("U") ? name.substr(1) : name;
+    if (macro.starts_with("INT")) {
         for (const std::string_view end : {"_MIN", "_MAX", "_WIDTH", "_C"}) {
-            if (EndsWith(macro, end)) {
+            if (macro.ends_with(end)) {
                 return true;
             }
         }
@@ -156,7 +148,7 @@ bool IsStdintName(std::string_view name) {
 // Why a name at file scope belongs to the compiler and its library, or empty: C keeps every
 // name that starts with '_' there, and C++ every name with "__" anywhere.
 std::string ReservedReason(std::string_view name) {
-    if (StartsWith(name, "_")) {
+    if (name.starts_with("_")) {
         return "it starts with '_'";
     }
     if (name.find("__") != std::string_view::npos) {
@@ -245,7 +237,7 @@ std::optional<std::string> HeaderProblemOf(const MessageList::Entry& entry, cons
     if (const auto found = rules.owned.find(full); found != rules.owned.end()) {
         problem = "'" + full + "' is the name of " + found->second->what;
         prefixHelps = false;
-    } else if (StartsWith(full, kOwnMacroSpace)) {
+    } else if (full.starts_with(kOwnMacroSpace)) {
         problem = "'" + full +
                   "' is in the space of the header's own macros (DISPLAYCODES_...: its include "
                   "guard and the placement macros)";

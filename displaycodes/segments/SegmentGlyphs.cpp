@@ -1,16 +1,12 @@
 #include "segments/SegmentGlyphs.h"
 
+#include "codes/DigitGlyphs.h"
+
 namespace displaycodes {
 
 namespace {
 
-constexpr std::uint8_t A = 1U << 0;
-constexpr std::uint8_t B = 1U << 1;
-constexpr std::uint8_t C = 1U << 2;
-constexpr std::uint8_t D = 1U << 3;
-constexpr std::uint8_t E = 1U << 4;
-constexpr std::uint8_t F = 1U << 5;
-constexpr std::uint8_t G = 1U << 6;
+using namespace displaytools::segment_letters;
 
 constexpr char32_t kFirstPrintable = U' ';
 constexpr char32_t kLastPrintable = U'~';
