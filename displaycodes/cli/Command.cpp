@@ -15,10 +15,10 @@
 namespace displaycodes {
 
 std::string CommandOutput::Text() const {
-    TextOut out;
     if (!write) {
         return {};
     }
+    TextOut out;
     write(out);
     return std::move(out.buffer);
 }
