@@ -212,7 +212,9 @@ std::string WiringHelp() {
     text += Entry("      --positions=LIST", "the order in which the positions are sent, as 2,1,0",
                   kOptionColumn);
     text += Entry("      --digits",
-                  Fill("{}: print the table of the digits 0-F instead of texts", {kSegmentsName}),
+                  Fill("{}: print the table of the digits 0-F instead of texts, in any of "
+                       "its formats; a header names it <PREFIX>digits",
+                       {kSegmentsName}),
                   kOptionColumn);
     return text;
 }

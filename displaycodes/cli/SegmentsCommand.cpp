@@ -6,6 +6,8 @@
 #include "output/SegmentOutput.h"
 #include "segments/SegmentText.h"
 
+#include "codes/HexText.h"
+
 #include <CLI/CLI.hpp>
 
 #include <memory>
@@ -33,6 +35,9 @@ std::vector<std::string> SegmentsCommandLineOptions(const SegmentsCommandOptions
     if (!wiring.positions.empty()) {
         commandOptions.push_back("--positions=" + wiring.positions);
     }
+    if (options.digits) {
+        commandOptions.emplace_back("--digits");
+    }
     if (!options.prefix.empty()) {
         commandOptions.push_back("--prefix=" + options.prefix);
     }
@@ -44,7 +49,46 @@ HeaderInfo SegmentsHeaderInfo(const SegmentsCommandOptions& options) {
                              "SEGMENTS_H", SegmentsCommandLineOptions(options));
 }
 
-// --digits: the table of the digits 0-F, which takes no texts and no other format.
+// The texts and their bytes, which outlive the command for the output made as it is written.
+// Seven-segment texts are short: the command holds them as they are.
+struct Converted {
+    std::vector<Message> messages;
+    SegmentResult result;
+};
+
+// The output of converted texts in the chosen format, once their names pass the checks.
+CommandOutput TextsOutput(const SegmentsCommandOptions& options, const ChosenWiring& chosen,
+                          const MessagesInput& input, const std::shared_ptr<Converted>& converted,
+                          CommandOutput output) {
+    const FormatRow& format = RowOf(options.format);
+    const SegmentResult& result = converted->result;
+    HeaderInfo header = SegmentsHeaderInfo(options);
+    // A name comes before a text whose positions the order does not fit, which comes before an
+    // empty text: a conversion that stopped has no ends past it.
+    CheckedOutput checked =
+        CheckOutput(input.messages, input.screens, {format, options.prefix, {}, header.guardStem},
+                    format.arrays && !result.error ? FirstEmptyMessage(result.ends) : std::nullopt);
+    if (checked.nameError) {
+        output.error = std::move(*checked.nameError);
+    } else if (result.error) {
+        output.error = DiagnosticText(*result.error, "");
+    } else if (checked.emptyArray) {
+        output.error = std::move(*checked.emptyArray);
+    }
+    if (output.error) {
+        return output;
+    }
+    output.warnings.insert(output.warnings.end(), result.warnings.begin(), result.warnings.end());
+    header.input = checked.input;
+    output.write = [converted, format = options.format, header,
+                    wiring = chosen.wiring](TextOut& out) {
+        WriteSegments(converted->result, converted->messages, format, header, wiring, out);
+    };
+    return output;
+}
+
+// --digits: the table of the digits 0-F, which takes no texts. In any format but the default
+// it is one message named "digits", so a header holds it as <prefix>digits[16].
 CommandOutput DigitsOutput(const SegmentsCommandOptions& options, const ChosenWiring& chosen,
                            CommandOutput output) {
     if (!options.input.texts.empty() ||
@@ -52,22 +96,21 @@ CommandOutput DigitsOutput(const SegmentsCommandOptions& options, const ChosenWi
         output.error = "--digits takes no texts";
         return output;
     }
-    if (options.format != SegmentFormat::CArray || !options.include.empty()) {
-        output.error = "--digits prints a C array; --format and --header do not apply";
+    const displaytools::DigitCodes table = DigitTable(chosen.wiring, chosen.fromSettings);
+    if (options.format == SegmentFormat::CArray) {
+        output.write = [line = displaytools::CArrayText(table) + "\n"](TextOut& out) {
+            out.buffer += line;
+        };
         return output;
     }
-    output.write = [line = DigitsLine(chosen.wiring, chosen.fromSettings) + "\n"](TextOut& out) {
-        out.buffer += line;
-    };
-    return output;
+    Message digits{"digits", U"0123456789ABCDEF", SourcePlace{}};
+    auto converted = std::make_shared<Converted>(Converted{{digits}, {}});
+    converted->result.bytes.assign(table.begin(), table.end());
+    converted->result.ends.push_back(table.size());
+    MessagesInput input;
+    input.messages = MessageList(std::vector<Message>{digits});
+    return TextsOutput(options, chosen, input, converted, std::move(output));
 }
-
-// The texts and their bytes, which outlive the command for the output made as it is written.
-// Seven-segment texts are short: the command holds them as they are.
-struct Converted {
-    std::vector<Message> messages;
-    SegmentResult result;
-};
 
 } // namespace
 
@@ -100,12 +143,11 @@ CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
     if (chosen.error) {
         return fail(std::move(*chosen.error));
     }
+    if (auto error = CheckHeaderOption(RowOf(options.format).form, options.include)) {
+        return fail(std::move(*error));
+    }
     if (options.digits) {
         return DigitsOutput(options, chosen, std::move(output));
-    }
-    const FormatRow& format = RowOf(options.format);
-    if (auto error = CheckHeaderOption(format.form, options.include)) {
-        return fail(std::move(*error));
     }
     MessagesInput input = ReadMessages(options.input, readInput);
     if (input.error) {
@@ -113,30 +155,8 @@ CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
     }
     output.warnings.insert(output.warnings.end(), input.warnings.begin(), input.warnings.end());
     auto converted = std::make_shared<Converted>(Converted{input.messages.ToVector(), {}});
-    SegmentResult& result = converted->result;
-    result = ConvertSegments(converted->messages, chosen.wiring, chosen.order);
-    HeaderInfo header = SegmentsHeaderInfo(options);
-    // A name comes before a text whose positions the order does not fit, which comes before an
-    // empty text: a conversion that stopped has no ends past it.
-    CheckedOutput checked =
-        CheckOutput(input.messages, input.screens, {format, options.prefix, {}, header.guardStem},
-                    format.arrays && !result.error ? FirstEmptyMessage(result.ends) : std::nullopt);
-    if (checked.nameError) {
-        return fail(std::move(*checked.nameError));
-    }
-    if (result.error) {
-        return fail(DiagnosticText(*result.error, ""));
-    }
-    if (checked.emptyArray) {
-        return fail(std::move(*checked.emptyArray));
-    }
-    output.warnings.insert(output.warnings.end(), result.warnings.begin(), result.warnings.end());
-    header.input = checked.input;
-    output.write = [converted, format = options.format, header,
-                    wiring = chosen.wiring](TextOut& out) {
-        WriteSegments(converted->result, converted->messages, format, header, wiring, out);
-    };
-    return output;
+    converted->result = ConvertSegments(converted->messages, chosen.wiring, chosen.order);
+    return TextsOutput(options, chosen, input, converted, std::move(output));
 }
 
 } // namespace displaycodes

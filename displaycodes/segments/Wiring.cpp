@@ -111,13 +111,17 @@ std::optional<displaytools::BoxSelection> ToBoxSelection(const SegmentWiring& wi
     return boxes;
 }
 
-std::string DigitsLine(const SegmentWiring& wiring, bool fromSettings) {
+displaytools::DigitCodes DigitTable(const SegmentWiring& wiring, bool fromSettings) {
     const std::optional<displaytools::BoxSelection> boxes = ToBoxSelection(wiring);
     if (fromSettings || !boxes) {
-        return displaytools::CArrayText(displaytools::MaskDigitTable(wiring.masks, wiring.anode));
+        return displaytools::MaskDigitTable(wiring.masks, wiring.anode);
     }
-    return displaytools::CArrayText(wiring.anode ? displaytools::AnodeDigitTable(*boxes)
-                                                 : displaytools::CathodeDigitTable(*boxes));
+    return wiring.anode ? displaytools::AnodeDigitTable(*boxes)
+                        : displaytools::CathodeDigitTable(*boxes);
+}
+
+std::string DigitsLine(const SegmentWiring& wiring, bool fromSettings) {
+    return displaytools::CArrayText(DigitTable(wiring, fromSettings));
 }
 
 std::uint8_t PortByte(std::uint8_t lit, const SegmentWiring& wiring) {

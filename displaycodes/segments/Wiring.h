@@ -51,10 +51,12 @@ template <typename T> struct Parsed {
 // std::nullopt when a segment drives several bits.
 [[nodiscard]] std::optional<displaytools::BoxSelection> ToBoxSelection(const SegmentWiring& wiring);
 
-// The digits 0..F as a C initializer "{0x3F, 0x06, ...}". A settings wiring gives what segpick
-// shows for it; any other gives what the converter shows for the same boxes, so a bit shared
-// by two segments follows the segment with the higher flag. A wiring the boxes cannot hold is
-// formed as segpick forms it.
+// The port bytes of the digits 0..F. A settings wiring gives what segpick shows for it; any
+// other gives what the converter shows for the same boxes, so a bit shared by two segments
+// follows the segment with the higher flag. A wiring the boxes cannot hold is formed as segpick
+// forms it.
+[[nodiscard]] displaytools::DigitCodes DigitTable(const SegmentWiring& wiring, bool fromSettings);
+// The same as a C initializer "{0x3F, 0x06, ...}".
 [[nodiscard]] std::string DigitsLine(const SegmentWiring& wiring, bool fromSettings);
 
 // The OR of the masks of the lit segments, complemented for a common anode.

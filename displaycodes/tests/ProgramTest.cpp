@@ -1119,6 +1119,30 @@ TEST_P(SegmentsDigits, TextOfTheSixteenDigitsIsTheDigitTable) {
     const ProgramResult digits = RunSegments(row.run, {"--digits"});
     ASSERT_EQ(digits.status, 0) << digits.err;
     EXPECT_EQ(digits.out, CArrayLine(expected));
+    const ProgramResult hex = RunSegments(row.run, {"--digits", "--format=hex"});
+    ASSERT_EQ(hex.status, 0) << hex.err;
+    EXPECT_EQ(hex.out, HexLine(expected));
+    // In C files the table is <prefix>digits, defined once by the pair's source.
+    std::string array = CArrayLine(expected);
+    array.pop_back();
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"--format=header",
+         "static DISPLAYCODES_CONST uint8_t seg_digits[] DISPLAYCODES_PLACE = " + array + ";\n"},
+        {"--format=extern-header", "extern DISPLAYCODES_CONST uint8_t seg_digits[16] "
+                                   "DISPLAYCODES_PLACE;\n"},
+        {"--format=source",
+         "\nDISPLAYCODES_CONST uint8_t seg_digits[16] DISPLAYCODES_PLACE = " + array + ";\n"}};
+    for (const auto& [format, line] : files) {
+        std::vector<std::string> more{"--digits", format, "--prefix=seg_"};
+        if (format == "--format=source") {
+            more.emplace_back("--header=segments.h");
+        }
+        const ProgramResult file = RunSegments(row.run, more);
+        ASSERT_EQ(file.status, 0) << format << ": " << file.err;
+        EXPECT_NE(file.out.find(line), std::string::npos) << file.out;
+        EXPECT_NE(file.out.find("--digits --prefix=seg_`; do not edit.\n"), std::string::npos)
+            << file.out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
