@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only when some are missing.
+# Installs the Debian packages the build and the tests need, only when some are missing:
+# setup.sh (everything) or setup.sh displaycodes (what the command line alone needs to build).
 set -euo pipefail
 
-packages=(
+if [ "${1:-}" = displaycodes ]; then
+    packages=(cmake ninja-build g++ libcli11-dev nlohmann-json3-dev libstb-dev)
+elif [ $# -gt 0 ]; then
+    echo "usage: $0 [displaycodes]" >&2
+    exit 2
+else
+    packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy
     qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libstb-dev linux-libc-dev
     fonts-liberation fonts-dejavu-core
@@ -13,6 +20,7 @@ packages=(
     g++-mingw-w64-x86-64 wine64
     gcc-avr avr-libc binutils-avr sdcc
 )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
