@@ -1,4 +1,5 @@
-// Renders every glyph of displaycodes' own 5x8 font as LCD cells for the README.
+// Renders every glyph of displaycodes' own 5x8 font as LCD cells for the README, each
+// script's letters under its name, then the symbols.
 #include "lcd/CgramFont.h"
 
 #include <QColor>
@@ -10,7 +11,9 @@
 #include <QRect>
 #include <QString>
 
+#include <array>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -22,8 +25,9 @@ constexpr int kCursorRow = 7; // lit only by descenders
 constexpr int kBezel = 4;     // glass around the dots
 constexpr int kLabel = 30;    // two lines of text under each cell
 constexpr int kPitchX = 60;   // cell and label across
-constexpr int kPerLine = 16;  // cells in one line of the picture
+constexpr int kPerLine = 20;  // cells in one line of the picture
 constexpr int kMargin = 12;
+constexpr int kHeading = 22; // a script's name over its cells
 
 constexpr int kGlassWidth = kColumns * kDot + (kColumns - 1) * kGap + 2 * kBezel;
 constexpr int kGlassHeight = kRows * kDot + (kRows - 1) * kGap + 2 * kBezel;
@@ -83,6 +87,57 @@ void DrawCell(QPainter& painter, QPoint origin, const displaycodes::FontGlyph& g
                          Caption(glyph.character, painter.fontMetrics()));
 }
 
+// The sheet's parts, in this order: each script's letters, then everything else.
+enum class Section { Latin, Greek, Cyrillic, Symbols };
+constexpr std::array<Section, 4> kSections{Section::Latin, Section::Greek, Section::Cyrillic,
+                                           Section::Symbols};
+
+QString SectionName(Section section) {
+    switch (section) {
+    case Section::Latin:
+        return QStringLiteral("Latin");
+    case Section::Greek:
+        return QStringLiteral("Greek");
+    case Section::Cyrillic:
+        return QStringLiteral("Cyrillic");
+    case Section::Symbols:
+        return QStringLiteral("Symbols");
+    }
+    return {};
+}
+
+Section SectionOf(char32_t character) {
+    if (character == U'\u00D7' || character == U'\u00F7') {
+        return Section::Symbols; // × and ÷ among Latin-1's letters
+    }
+    if ((character >= U'\u00C0' && character < U'\u0250') || character == U'\u00AA' ||
+        character == U'\u00B5' || character == U'\u00BA') {
+        return Section::Latin;
+    }
+    if (character >= U'\u0370' && character < U'\u0400') {
+        return Section::Greek;
+    }
+    if (character >= U'\u0400' && character < U'\u0530') {
+        return Section::Cyrillic;
+    }
+    return Section::Symbols;
+}
+
+std::vector<const displaycodes::FontGlyph*> GlyphsOf(Section section) {
+    std::vector<const displaycodes::FontGlyph*> glyphs;
+    for (const displaycodes::FontGlyph& glyph : displaycodes::CgramFont()) {
+        if (SectionOf(glyph.character) == section) {
+            glyphs.push_back(&glyph);
+        }
+    }
+    return glyphs;
+}
+
+int SectionHeight(std::size_t count) {
+    const int lines = (static_cast<int>(count) + kPerLine - 1) / kPerLine;
+    return kHeading + lines * kPitchY;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -91,20 +146,32 @@ int main(int argc, char* argv[]) {
         qCritical("usage: %s <output folder>", argv[0]);
         return 2;
     }
-    const auto font = displaycodes::CgramFont();
-    const int count = static_cast<int>(font.size());
-    const int lines = (count + kPerLine - 1) / kPerLine;
-    QImage image(2 * kMargin + kPerLine * kPitchX, 2 * kMargin + lines * kPitchY,
-                 QImage::Format_RGB32);
+    int height = 2 * kMargin;
+    for (const Section section : kSections) {
+        height += SectionHeight(GlyphsOf(section).size());
+    }
+    QImage image(2 * kMargin + kPerLine * kPitchX, height, QImage::Format_RGB32);
     image.fill(kPage);
     QPainter painter(&image);
     QFont labelFont(QStringLiteral("DejaVu Sans"));
     labelFont.setPixelSize(10);
-    painter.setFont(labelFont);
-    for (int i = 0; i < count; ++i) {
-        const QPoint origin(kMargin + (i % kPerLine) * kPitchX + (kPitchX - kGlassWidth) / 2,
-                            kMargin + (i / kPerLine) * kPitchY);
-        DrawCell(painter, origin, font[static_cast<std::size_t>(i)]);
+    QFont headingFont(QStringLiteral("DejaVu Sans"));
+    headingFont.setPixelSize(14);
+    headingFont.setBold(true);
+    int top = kMargin;
+    for (const Section section : kSections) {
+        const std::vector<const displaycodes::FontGlyph*> glyphs = GlyphsOf(section);
+        painter.setFont(headingFont);
+        painter.setPen(kText);
+        painter.drawText(QRect(kMargin, top, kPerLine * kPitchX, kHeading),
+                         Qt::AlignLeft | Qt::AlignVCenter, SectionName(section));
+        painter.setFont(labelFont);
+        for (int i = 0; i < static_cast<int>(glyphs.size()); ++i) {
+            const QPoint origin(kMargin + (i % kPerLine) * kPitchX + (kPitchX - kGlassWidth) / 2,
+                                top + kHeading + (i / kPerLine) * kPitchY);
+            DrawCell(painter, origin, *glyphs[static_cast<std::size_t>(i)]);
+        }
+        top += SectionHeight(glyphs.size());
     }
     painter.end();
     const QString path = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/cgram-font.png");

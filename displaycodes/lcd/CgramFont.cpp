@@ -1,7 +1,9 @@
 #include "lcd/CgramFont.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 namespace displaycodes {
@@ -10,70 +12,107 @@ namespace {
 
 // Drawn in the style of the controller's own 5x7 characters: capitals fill rows 0..6, small
 // letters start at row 2, and only letters whose strokes hang below the line reach row 7.
-// A capital with a mark above is drawn in rows 2..6 under a one-row mark in row 0 (Ё, Й, É),
-// so that the mark stands apart from it: a circumflex or breve becomes a short bar there, an
-// acute or grave one dot to the right or left. The ring of Å takes rows 0..2 and meets its
-// apex only at the corners. A small letter's acute, grave, circumflex and ring take rows 0..1
-// as two-row strokes resting on it; its diaeresis is row 0 alone, as over ё. The cedilla of Ç
-// is row 6 under a C of six rows, that of ç hangs into row 7 as a descender.
-constexpr FontGlyph kFont[] = {
+// A capital with a mark above is drawn in rows 2..6 (kShortCapitals) under a one-row mark in
+// row 0, so that the mark stands apart from it; a small letter's mark takes rows 0..1, resting
+// on it. Marks below (cedilla, ogonek, comma) hang in row 7 under the whole letter, as a
+// descender does. Each mark has one rule for capitals and one for small letters (RuleOf), and
+// a marked letter is its base letter's dots with the mark's (kComposed), so that every letter
+// with a mark is drawn in the same hand; only letters that a rule draws badly are drawn here.
+//
+// The letters and symbols drawn by hand, in code point order.
+constexpr FontGlyph kDrawn[] = {
     {U'\u005C', {0x00, 0x10, 0x08, 0x04, 0x02, 0x01, 0x00, 0x00}},     // backslash
     {U'\u007B', {0x06, 0x08, 0x08, 0x10, 0x08, 0x08, 0x06, 0x00}},     // { left brace
     {U'\u007C', {0x04, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04, 0x00}},     // | vertical bar
     {U'\u007D', {0x0C, 0x02, 0x02, 0x01, 0x02, 0x02, 0x0C, 0x00}},     // } right brace
     {U'\u007E', {0x00, 0x00, 0x08, 0x15, 0x02, 0x00, 0x00, 0x00}},     // ~ tilde
+    {U'\u00A1', {0x04, 0x00, 0x04, 0x04, 0x04, 0x04, 0x04, 0x00}},     // ¡ inverted exclamation
     {U'\u00A7', {0x0E, 0x10, 0x1C, 0x12, 0x0E, 0x01, 0x0E, 0x00}},     // § section
+    {U'\u00A9', {0x0E, 0x11, 0x17, 0x15, 0x17, 0x11, 0x0E, 0x00}},     // © copyright
+    {U'\u00AA', {0x0E, 0x01, 0x0F, 0x11, 0x0F, 0x00, 0x1F, 0x00}},     // ª
     {U'\u00AB', {0x00, 0x05, 0x0A, 0x14, 0x0A, 0x05, 0x00, 0x00}},     // « left guillemet
+    {U'\u00AE', {0x0E, 0x11, 0x1D, 0x15, 0x1D, 0x15, 0x0E, 0x00}},     // ® registered
     {U'\u00B0', {0x0C, 0x12, 0x12, 0x0C, 0x00, 0x00, 0x00, 0x00}},     // ° degree
     {U'\u00B1', {0x04, 0x04, 0x1F, 0x04, 0x04, 0x00, 0x1F, 0x00}},     // ± plus-minus
     {U'\u00B2', {0x0C, 0x02, 0x04, 0x08, 0x0E, 0x00, 0x00, 0x00}},     // ² superscript two
     {U'\u00B3', {0x0C, 0x02, 0x04, 0x02, 0x0C, 0x00, 0x00, 0x00}},     // ³ superscript three
     {U'\u00B5', {0x00, 0x00, 0x11, 0x11, 0x13, 0x1D, 0x10, 0x00}},     // µ micro
+    {U'\u00BA', {0x0E, 0x11, 0x11, 0x11, 0x0E, 0x00, 0x1F, 0x00}},     // º
     {U'\u00BB', {0x00, 0x14, 0x0A, 0x05, 0x0A, 0x14, 0x00, 0x00}},     // » right guillemet
     {U'\u00BC', {0x08, 0x18, 0x08, 0x00, 0x05, 0x07, 0x01, 0x00}},     // ¼ one quarter
     {U'\u00BD', {0x08, 0x18, 0x08, 0x06, 0x01, 0x02, 0x07, 0x00}},     // ½ one half
-    {U'\u00C0', {0x08, 0x00, 0x0E, 0x11, 0x1F, 0x11, 0x11, 0x00}},     // À
-    {U'\u00C2', {0x0E, 0x00, 0x0E, 0x11, 0x1F, 0x11, 0x11, 0x00}},     // Â
-    {U'\u00C4', {0x0A, 0x00, 0x0E, 0x11, 0x1F, 0x11, 0x11, 0x00}},     // Ä
+    {U'\u00BF', {0x04, 0x00, 0x04, 0x08, 0x10, 0x11, 0x0E, 0x00}},     // ¿ inverted question
     {U'\u00C5', {0x04, 0x0A, 0x04, 0x0A, 0x11, 0x1F, 0x11, 0x00}},     // Å
     {U'\u00C6', {0x0F, 0x14, 0x14, 0x1F, 0x14, 0x14, 0x17, 0x00}},     // Æ
-    {U'\u00C7', {0x0E, 0x11, 0x10, 0x10, 0x11, 0x0E, 0x04, 0x00}},     // Ç
-    {U'\u00C8', {0x08, 0x00, 0x1F, 0x10, 0x1E, 0x10, 0x1F, 0x00}},     // È
-    {U'\u00C9', {0x02, 0x00, 0x1F, 0x10, 0x1E, 0x10, 0x1F, 0x00}},     // É
-    {U'\u00CA', {0x0E, 0x00, 0x1F, 0x10, 0x1E, 0x10, 0x1F, 0x00}},     // Ê
-    {U'\u00CB', {0x0A, 0x00, 0x1F, 0x10, 0x1E, 0x10, 0x1F, 0x00}},     // Ë
-    {U'\u00CE', {0x0E, 0x00, 0x0E, 0x04, 0x04, 0x04, 0x0E, 0x00}},     // Î
-    {U'\u00CF', {0x0A, 0x00, 0x0E, 0x04, 0x04, 0x04, 0x0E, 0x00}},     // Ï
-    {U'\u00D1', {0x0D, 0x00, 0x11, 0x19, 0x15, 0x13, 0x11, 0x00}},     // Ñ
-    {U'\u00D4', {0x0E, 0x00, 0x0E, 0x11, 0x11, 0x11, 0x0E, 0x00}},     // Ô
-    {U'\u00D6', {0x0A, 0x00, 0x0E, 0x11, 0x11, 0x11, 0x0E, 0x00}},     // Ö
+    {U'\u00D0', {0x0E, 0x09, 0x09, 0x1D, 0x09, 0x09, 0x0E, 0x00}},     // Ð
     {U'\u00D7', {0x00, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x00, 0x00}},     // × multiplication
-    {U'\u00D8', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E, 0x00}},     // Ø
-    {U'\u00D9', {0x08, 0x00, 0x11, 0x11, 0x11, 0x11, 0x0E, 0x00}},     // Ù
-    {U'\u00DB', {0x0E, 0x00, 0x11, 0x11, 0x11, 0x11, 0x0E, 0x00}},     // Û
-    {U'\u00DC', {0x0A, 0x00, 0x11, 0x11, 0x11, 0x11, 0x0E, 0x00}},     // Ü
-    {U'\u00E0', {0x08, 0x04, 0x0E, 0x01, 0x0F, 0x11, 0x0F, 0x00}},     // à
-    {U'\u00E2', {0x04, 0x0A, 0x0E, 0x01, 0x0F, 0x11, 0x0F, 0x00}},     // â
-    {U'\u00E5', {0x0E, 0x0A, 0x0E, 0x01, 0x0F, 0x11, 0x0F, 0x00}},     // å
+    {U'\u00DE', {0x10, 0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x00}},     // Þ
+    {U'\u00DF', {0x0C, 0x12, 0x14, 0x12, 0x11, 0x11, 0x16, 0x00}},     // ß
     {U'\u00E6', {0x00, 0x00, 0x1A, 0x05, 0x0F, 0x14, 0x0F, 0x00}},     // æ
-    {U'\u00E7', {0x00, 0x00, 0x0E, 0x10, 0x10, 0x11, 0x0E, 0x04}},     // ç
-    {U'\u00E8', {0x08, 0x04, 0x0E, 0x11, 0x1F, 0x10, 0x0E, 0x00}},     // è
-    {U'\u00E9', {0x02, 0x04, 0x0E, 0x11, 0x1F, 0x10, 0x0E, 0x00}},     // é
-    {U'\u00EA', {0x04, 0x0A, 0x0E, 0x11, 0x1F, 0x10, 0x0E, 0x00}},     // ê
-    {U'\u00EB', {0x0A, 0x00, 0x0E, 0x11, 0x1F, 0x10, 0x0E, 0x00}},     // ë
-    {U'\u00EE', {0x04, 0x0A, 0x0C, 0x04, 0x04, 0x04, 0x0E, 0x00}},     // î
-    {U'\u00EF', {0x0A, 0x00, 0x0C, 0x04, 0x04, 0x04, 0x0E, 0x00}},     // ï
-    {U'\u00F4', {0x04, 0x0A, 0x0E, 0x11, 0x11, 0x11, 0x0E, 0x00}},     // ô
+    {U'\u00F0', {0x14, 0x08, 0x14, 0x02, 0x0F, 0x11, 0x0E, 0x00}},     // ð
     {U'\u00F7', {0x00, 0x04, 0x00, 0x1F, 0x00, 0x04, 0x00, 0x00}},     // ÷ division
-    {U'\u00F8', {0x00, 0x00, 0x0E, 0x13, 0x15, 0x19, 0x0E, 0x00}},     // ø
-    {U'\u00F9', {0x08, 0x04, 0x11, 0x11, 0x11, 0x13, 0x0D, 0x00}},     // ù
-    {U'\u00FB', {0x04, 0x0A, 0x11, 0x11, 0x11, 0x13, 0x0D, 0x00}},     // û
-    {U'\u00FF', {0x0A, 0x00, 0x11, 0x11, 0x0F, 0x01, 0x0E, 0x00}},     // ÿ
+    {U'\u00FE', {0x10, 0x10, 0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10}},     // þ
+    {U'\u010F', {0x05, 0x05, 0x0C, 0x14, 0x14, 0x14, 0x0E, 0x00}},     // ď
+    {U'\u0111', {0x01, 0x07, 0x0D, 0x13, 0x11, 0x11, 0x0F, 0x00}},     // đ
+    {U'\u0123', {0x02, 0x04, 0x0F, 0x11, 0x0F, 0x01, 0x0E, 0x00}},     // ģ
+    {U'\u0125', {0x14, 0x11, 0x16, 0x19, 0x11, 0x11, 0x11, 0x00}},     // ĥ
+    {U'\u0126', {0x11, 0x1F, 0x11, 0x1F, 0x11, 0x11, 0x11, 0x00}},     // Ħ
+    {U'\u0127', {0x10, 0x1C, 0x16, 0x19, 0x11, 0x11, 0x11, 0x00}},     // ħ
+    {U'\u0131', {0x00, 0x00, 0x0C, 0x04, 0x04, 0x04, 0x0E, 0x00}},     // ı
+    {U'\u0132', {0x17, 0x11, 0x11, 0x11, 0x11, 0x15, 0x12, 0x00}},     // Ĳ
+    {U'\u0133', {0x11, 0x00, 0x11, 0x11, 0x11, 0x11, 0x11, 0x02}},     // ĳ
+    {U'\u0138', {0x00, 0x00, 0x12, 0x14, 0x18, 0x14, 0x12, 0x00}},     // ĸ
+    {U'\u013A', {0x0D, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E, 0x00}},     // ĺ
+    {U'\u013D', {0x12, 0x12, 0x10, 0x10, 0x10, 0x10, 0x1F, 0x00}},     // Ľ
+    {U'\u013E', {0x0D, 0x05, 0x04, 0x04, 0x04, 0x04, 0x0E, 0x00}},     // ľ
+    {U'\u013F', {0x10, 0x10, 0x10, 0x12, 0x10, 0x10, 0x1F, 0x00}},     // Ŀ
+    {U'\u0140', {0x0C, 0x04, 0x04, 0x05, 0x04, 0x04, 0x0E, 0x00}},     // ŀ
+    {U'\u0142', {0x0C, 0x04, 0x05, 0x06, 0x0C, 0x14, 0x0E, 0x00}},     // ł
+    {U'\u014A', {0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x11, 0x06}},     // Ŋ
+    {U'\u014B', {0x00, 0x00, 0x16, 0x19, 0x11, 0x11, 0x11, 0x06}},     // ŋ
     {U'\u0152', {0x0F, 0x14, 0x14, 0x17, 0x14, 0x14, 0x0F, 0x00}},     // Œ
     {U'\u0153', {0x00, 0x00, 0x0A, 0x15, 0x17, 0x14, 0x0B, 0x00}},     // œ
-    {U'\u0178', {0x0A, 0x00, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x00}},     // Ÿ
+    {U'\u0162', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04, 0x02}},     // Ţ
+    {U'\u0165', {0x09, 0x09, 0x1C, 0x08, 0x08, 0x09, 0x06, 0x00}},     // ť
+    {U'\u0166', {0x1F, 0x04, 0x04, 0x0E, 0x04, 0x04, 0x04, 0x00}},     // Ŧ
+    {U'\u0167', {0x08, 0x08, 0x1C, 0x08, 0x1C, 0x09, 0x06, 0x00}},     // ŧ
+    {U'\u016F', {0x04, 0x0A, 0x15, 0x11, 0x11, 0x13, 0x0D, 0x00}},     // ů
+    {U'\u0390', {0x15, 0x00, 0x08, 0x08, 0x08, 0x08, 0x06, 0x00}},     // ΐ
+    {U'\u0394', {0x04, 0x04, 0x0A, 0x0A, 0x11, 0x11, 0x1F, 0x00}},     // Δ
+    {U'\u0398', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x0E, 0x00}},     // Θ
+    {U'\u039B', {0x04, 0x04, 0x0A, 0x0A, 0x11, 0x11, 0x11, 0x00}},     // Λ
+    {U'\u039E', {0x1F, 0x00, 0x00, 0x0E, 0x00, 0x00, 0x1F, 0x00}},     // Ξ
+    {U'\u03A3', {0x1F, 0x10, 0x08, 0x04, 0x08, 0x10, 0x1F, 0x00}},     // Σ
+    {U'\u03A8', {0x15, 0x15, 0x15, 0x0E, 0x04, 0x04, 0x04, 0x00}},     // Ψ
     {U'\u03A9', {0x0E, 0x11, 0x11, 0x11, 0x0A, 0x0A, 0x1B, 0x00}},     // Ω omega
-    {U'\u0401', {0x0A, 0x00, 0x1F, 0x10, 0x1E, 0x10, 0x1F, 0x00}},     // Ё
+    {U'\u03B0', {0x15, 0x00, 0x11, 0x11, 0x11, 0x11, 0x0E, 0x00}},     // ΰ
+    {U'\u03B1', {0x00, 0x00, 0x09, 0x15, 0x12, 0x12, 0x0D, 0x00}},     // α
+    {U'\u03B2', {0x0C, 0x12, 0x14, 0x12, 0x11, 0x1E, 0x10, 0x10}},     // β
+    {U'\u03B3', {0x00, 0x00, 0x11, 0x0A, 0x0A, 0x04, 0x04, 0x04}},     // γ
+    {U'\u03B4', {0x0E, 0x10, 0x0E, 0x11, 0x11, 0x11, 0x0E, 0x00}},     // δ
+    {U'\u03B5', {0x00, 0x00, 0x0E, 0x10, 0x0C, 0x11, 0x0E, 0x00}},     // ε
+    {U'\u03B6', {0x0F, 0x02, 0x04, 0x08, 0x10, 0x0E, 0x01, 0x02}},     // ζ
+    {U'\u03B7', {0x00, 0x00, 0x16, 0x19, 0x11, 0x11, 0x11, 0x01}},     // η
+    {U'\u03B8', {0x00, 0x0E, 0x11, 0x1F, 0x11, 0x11, 0x0E, 0x00}},     // θ
+    {U'\u03B9', {0x00, 0x00, 0x08, 0x08, 0x08, 0x08, 0x06, 0x00}},     // ι
+    {U'\u03BB', {0x08, 0x04, 0x04, 0x0A, 0x0A, 0x11, 0x11, 0x00}},     // λ
+    {U'\u03BE', {0x0E, 0x10, 0x0C, 0x10, 0x10, 0x0E, 0x01, 0x06}},     // ξ
+    {U'\u03C0', {0x00, 0x00, 0x1F, 0x0A, 0x0A, 0x0A, 0x13, 0x00}},     // π
+    {U'\u03C1', {0x00, 0x00, 0x0E, 0x11, 0x11, 0x1E, 0x10, 0x10}},     // ρ
+    {U'\u03C2', {0x00, 0x00, 0x0F, 0x10, 0x10, 0x0E, 0x01, 0x02}},     // ς
+    {U'\u03C3', {0x00, 0x00, 0x0F, 0x14, 0x12, 0x11, 0x0E, 0x00}},     // σ
+    {U'\u03C4', {0x00, 0x00, 0x1F, 0x04, 0x04, 0x04, 0x02, 0x00}},     // τ
+    {U'\u03C5', {0x00, 0x00, 0x11, 0x11, 0x11, 0x11, 0x0E, 0x00}},     // υ
+    {U'\u03C6', {0x00, 0x00, 0x04, 0x0E, 0x15, 0x15, 0x0E, 0x04}},     // φ
+    {U'\u03C7', {0x00, 0x00, 0x11, 0x0A, 0x04, 0x04, 0x0A, 0x11}},     // χ
+    {U'\u03C8', {0x00, 0x00, 0x15, 0x15, 0x15, 0x0E, 0x04, 0x04}},     // ψ
+    {U'\u03C9', {0x00, 0x00, 0x0A, 0x11, 0x15, 0x15, 0x0A, 0x00}},     // ω
+    {U'\u0402', {0x1E, 0x08, 0x08, 0x0E, 0x09, 0x09, 0x09, 0x02}},     // Ђ
+    {U'\u0404', {0x0E, 0x11, 0x10, 0x1C, 0x10, 0x11, 0x0E, 0x00}},     // Є
+    {U'\u0409', {0x1C, 0x14, 0x14, 0x16, 0x15, 0x15, 0x16, 0x00}},     // Љ
+    {U'\u040A', {0x14, 0x14, 0x14, 0x1E, 0x15, 0x15, 0x16, 0x00}},     // Њ
+    {U'\u040B', {0x1E, 0x08, 0x08, 0x0E, 0x09, 0x09, 0x09, 0x00}},     // Ћ
+    {U'\u040F', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F, 0x04}},     // Џ
     {U'\u0410', {0x0E, 0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x00}},     // А
     {U'\u0411', {0x1F, 0x10, 0x10, 0x1E, 0x11, 0x11, 0x1E, 0x00}},     // Б
     {U'\u0412', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E, 0x00}},     // В
@@ -83,7 +122,6 @@ constexpr FontGlyph kFont[] = {
     {U'\u0416', {0x15, 0x15, 0x15, 0x0E, 0x15, 0x15, 0x15, 0x00}},     // Ж
     {U'\u0417', {0x1E, 0x01, 0x01, 0x0E, 0x01, 0x01, 0x1E, 0x00}},     // З
     {U'\u0418', {0x11, 0x11, 0x13, 0x15, 0x19, 0x11, 0x11, 0x00}},     // И
-    {U'\u0419', {0x0E, 0x00, 0x11, 0x13, 0x15, 0x19, 0x11, 0x00}},     // Й
     {U'\u041A', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11, 0x00}},     // К
     {U'\u041B', {0x0F, 0x09, 0x09, 0x09, 0x09, 0x09, 0x11, 0x00}},     // Л
     {U'\u041C', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11, 0x00}},     // М
@@ -115,7 +153,6 @@ constexpr FontGlyph kFont[] = {
     {U'\u0436', {0x00, 0x00, 0x15, 0x15, 0x0E, 0x15, 0x15, 0x00}},     // ж
     {U'\u0437', {0x00, 0x00, 0x1E, 0x01, 0x0E, 0x01, 0x1E, 0x00}},     // з
     {U'\u0438', {0x00, 0x00, 0x11, 0x13, 0x15, 0x19, 0x11, 0x00}},     // и
-    {U'\u0439', {0x0A, 0x04, 0x11, 0x13, 0x15, 0x19, 0x11, 0x00}},     // й
     {U'\u043A', {0x00, 0x00, 0x12, 0x14, 0x18, 0x14, 0x12, 0x00}},     // к
     {U'\u043B', {0x00, 0x00, 0x0F, 0x09, 0x09, 0x09, 0x11, 0x00}},     // л
     {U'\u043C', {0x00, 0x00, 0x11, 0x1B, 0x15, 0x11, 0x11, 0x00}},     // м
@@ -138,7 +175,26 @@ constexpr FontGlyph kFont[] = {
     {U'\u044D', {0x00, 0x00, 0x0E, 0x11, 0x07, 0x11, 0x0E, 0x00}},     // э
     {U'\u044E', {0x00, 0x00, 0x12, 0x15, 0x1D, 0x15, 0x12, 0x00}},     // ю
     {U'\u044F', {0x00, 0x00, 0x0F, 0x11, 0x0F, 0x09, 0x11, 0x00}},     // я
-    {U'\u0451', {0x0A, 0x00, 0x0E, 0x11, 0x1F, 0x10, 0x0E, 0x00}},     // ё
+    {U'\u0452', {0x08, 0x1E, 0x08, 0x0E, 0x09, 0x09, 0x09, 0x02}},     // ђ
+    {U'\u0454', {0x00, 0x00, 0x0E, 0x11, 0x1C, 0x11, 0x0E, 0x00}},     // є
+    {U'\u0459', {0x00, 0x00, 0x1C, 0x14, 0x16, 0x15, 0x16, 0x00}},     // љ
+    {U'\u045A', {0x00, 0x00, 0x14, 0x14, 0x1E, 0x15, 0x16, 0x00}},     // њ
+    {U'\u045F', {0x00, 0x00, 0x11, 0x11, 0x11, 0x11, 0x1F, 0x04}},     // џ
+    {U'\u0490', {0x01, 0x1F, 0x10, 0x10, 0x10, 0x10, 0x10, 0x00}},     // Ґ
+    {U'\u0491', {0x00, 0x01, 0x1F, 0x10, 0x10, 0x10, 0x10, 0x00}},     // ґ
+    {U'\u0492', {0x0F, 0x08, 0x08, 0x1C, 0x08, 0x08, 0x08, 0x00}},     // Ғ
+    {U'\u0493', {0x00, 0x00, 0x0F, 0x08, 0x1C, 0x08, 0x08, 0x00}},     // ғ
+    {U'\u049A', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11, 0x01}},     // Қ
+    {U'\u049B', {0x00, 0x00, 0x12, 0x14, 0x18, 0x14, 0x12, 0x02}},     // қ
+    {U'\u04A2', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11, 0x01}},     // Ң
+    {U'\u04A3', {0x00, 0x00, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x01}},     // ң
+    {U'\u04AF', {0x00, 0x00, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}},     // ү
+    {U'\u04B0', {0x11, 0x11, 0x0A, 0x04, 0x0E, 0x04, 0x04, 0x00}},     // Ұ
+    {U'\u04B1', {0x00, 0x00, 0x11, 0x11, 0x0A, 0x04, 0x0E, 0x04}},     // ұ
+    {U'\u04BA', {0x10, 0x10, 0x1E, 0x11, 0x11, 0x11, 0x11, 0x00}},     // Һ
+    {U'\u04D8', {0x0E, 0x11, 0x01, 0x1F, 0x11, 0x11, 0x0E, 0x00}},     // Ә
+    {U'\u04D9', {0x00, 0x00, 0x0E, 0x01, 0x1F, 0x11, 0x0E, 0x00}},     // ә
+    {U'\u04E9', {0x00, 0x00, 0x0E, 0x11, 0x1F, 0x11, 0x0E, 0x00}},     // ө
     {U'\u20AC', {0x07, 0x08, 0x1E, 0x08, 0x1E, 0x08, 0x07, 0x00}},     // € euro
     {U'\u20BD', {0x0E, 0x09, 0x09, 0x1E, 0x08, 0x1C, 0x08, 0x00}},     // ₽ ruble
     {U'\u2103', {0x10, 0x07, 0x08, 0x08, 0x08, 0x08, 0x07, 0x00}},     // ℃ degree Celsius
@@ -163,16 +219,535 @@ constexpr FontGlyph kFont[] = {
     {U'\U0001F514', {0x04, 0x0E, 0x0E, 0x0E, 0x1F, 0x00, 0x04, 0x00}}, // 🔔 bell
 };
 
+// The capitals that a mark above stands on, five rows high in rows 2..6. Greek and Cyrillic
+// capitals of the same shape take the Latin letter's (Ά is A's, Ќ is K's).
+constexpr FontGlyph kShortCapitals[] = {
+    {U'A', {0x00, 0x00, 0x0E, 0x11, 0x1F, 0x11, 0x11, 0x00}},      // A
+    {U'C', {0x00, 0x00, 0x0E, 0x11, 0x10, 0x11, 0x0E, 0x00}},      // C
+    {U'D', {0x00, 0x00, 0x1C, 0x12, 0x11, 0x12, 0x1C, 0x00}},      // D
+    {U'E', {0x00, 0x00, 0x1F, 0x10, 0x1E, 0x10, 0x1F, 0x00}},      // E
+    {U'G', {0x00, 0x00, 0x0E, 0x10, 0x17, 0x11, 0x0F, 0x00}},      // G
+    {U'H', {0x00, 0x00, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x00}},      // H
+    {U'I', {0x00, 0x00, 0x0E, 0x04, 0x04, 0x04, 0x0E, 0x00}},      // I
+    {U'J', {0x00, 0x00, 0x07, 0x02, 0x02, 0x12, 0x0C, 0x00}},      // J
+    {U'K', {0x00, 0x00, 0x12, 0x14, 0x18, 0x14, 0x12, 0x00}},      // K
+    {U'L', {0x00, 0x00, 0x10, 0x10, 0x10, 0x10, 0x1F, 0x00}},      // L
+    {U'N', {0x00, 0x00, 0x11, 0x19, 0x15, 0x13, 0x11, 0x00}},      // N
+    {U'O', {0x00, 0x00, 0x0E, 0x11, 0x11, 0x11, 0x0E, 0x00}},      // O
+    {U'R', {0x00, 0x00, 0x1E, 0x11, 0x1E, 0x12, 0x11, 0x00}},      // R
+    {U'S', {0x00, 0x00, 0x0F, 0x10, 0x0E, 0x01, 0x1E, 0x00}},      // S
+    {U'T', {0x00, 0x00, 0x1F, 0x04, 0x04, 0x04, 0x04, 0x00}},      // T
+    {U'U', {0x00, 0x00, 0x11, 0x11, 0x11, 0x11, 0x0E, 0x00}},      // U
+    {U'W', {0x00, 0x00, 0x11, 0x11, 0x15, 0x15, 0x0A, 0x00}},      // W
+    {U'Y', {0x00, 0x00, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x00}},      // Y
+    {U'Z', {0x00, 0x00, 0x1F, 0x02, 0x04, 0x08, 0x1F, 0x00}},      // Z
+    {U'\u0413', {0x00, 0x00, 0x1F, 0x10, 0x10, 0x10, 0x10, 0x00}}, // Г
+    {U'\u0418', {0x00, 0x00, 0x11, 0x13, 0x15, 0x19, 0x11, 0x00}}, // И
+    {U'\u0423', {0x00, 0x00, 0x11, 0x11, 0x0F, 0x01, 0x0E, 0x00}}, // У
+    {U'\u03A9', {0x00, 0x00, 0x0E, 0x11, 0x11, 0x0A, 0x1B, 0x00}}, // Ω
+};
+
+// The basic Latin letters as A00 draws them: every ROM shows them itself, so they are bases
+// only, never a custom character. g is drawn in rows 2..6 as y is, so that a mark fits over it,
+// and the dotless j (U+0237) carries a mark where j's dot would be.
+constexpr FontGlyph kLatinLetters[] = {
+    {U'A', {0x0E, 0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x00}},      // A
+    {U'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E, 0x00}},      // B
+    {U'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E, 0x00}},      // C
+    {U'D', {0x1C, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1C, 0x00}},      // D
+    {U'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F, 0x00}},      // E
+    {U'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10, 0x00}},      // F
+    {U'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F, 0x00}},      // G
+    {U'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11, 0x00}},      // H
+    {U'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E, 0x00}},      // I
+    {U'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C, 0x00}},      // J
+    {U'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11, 0x00}},      // K
+    {U'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F, 0x00}},      // L
+    {U'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11, 0x00}},      // M
+    {U'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x00}},      // N
+    {U'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E, 0x00}},      // O
+    {U'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10, 0x00}},      // P
+    {U'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D, 0x00}},      // Q
+    {U'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11, 0x00}},      // R
+    {U'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E, 0x00}},      // S
+    {U'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04, 0x00}},      // T
+    {U'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E, 0x00}},      // U
+    {U'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04, 0x00}},      // V
+    {U'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A, 0x00}},      // W
+    {U'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11, 0x00}},      // X
+    {U'Y', {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x00}},      // Y
+    {U'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F, 0x00}},      // Z
+    {U'a', {0x00, 0x00, 0x0E, 0x01, 0x0F, 0x11, 0x0F, 0x00}},      // a
+    {U'b', {0x10, 0x10, 0x16, 0x19, 0x11, 0x11, 0x1E, 0x00}},      // b
+    {U'c', {0x00, 0x00, 0x0E, 0x10, 0x10, 0x11, 0x0E, 0x00}},      // c
+    {U'd', {0x01, 0x01, 0x0D, 0x13, 0x11, 0x11, 0x0F, 0x00}},      // d
+    {U'e', {0x00, 0x00, 0x0E, 0x11, 0x1F, 0x10, 0x0E, 0x00}},      // e
+    {U'f', {0x06, 0x09, 0x08, 0x1C, 0x08, 0x08, 0x08, 0x00}},      // f
+    {U'g', {0x00, 0x00, 0x0F, 0x11, 0x0F, 0x01, 0x0E, 0x00}},      // g
+    {U'h', {0x10, 0x10, 0x16, 0x19, 0x11, 0x11, 0x11, 0x00}},      // h
+    {U'i', {0x04, 0x00, 0x0C, 0x04, 0x04, 0x04, 0x0E, 0x00}},      // i
+    {U'j', {0x02, 0x00, 0x06, 0x02, 0x02, 0x12, 0x0C, 0x00}},      // j
+    {U'k', {0x10, 0x10, 0x12, 0x14, 0x18, 0x14, 0x12, 0x00}},      // k
+    {U'l', {0x0C, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E, 0x00}},      // l
+    {U'm', {0x00, 0x00, 0x1A, 0x15, 0x15, 0x11, 0x11, 0x00}},      // m
+    {U'n', {0x00, 0x00, 0x16, 0x19, 0x11, 0x11, 0x11, 0x00}},      // n
+    {U'o', {0x00, 0x00, 0x0E, 0x11, 0x11, 0x11, 0x0E, 0x00}},      // o
+    {U'p', {0x00, 0x00, 0x1E, 0x11, 0x1E, 0x10, 0x10, 0x00}},      // p
+    {U'q', {0x00, 0x00, 0x0D, 0x13, 0x0F, 0x01, 0x01, 0x00}},      // q
+    {U'r', {0x00, 0x00, 0x16, 0x19, 0x10, 0x10, 0x10, 0x00}},      // r
+    {U's', {0x00, 0x00, 0x0E, 0x10, 0x0E, 0x01, 0x1E, 0x00}},      // s
+    {U't', {0x08, 0x08, 0x1C, 0x08, 0x08, 0x09, 0x06, 0x00}},      // t
+    {U'u', {0x00, 0x00, 0x11, 0x11, 0x11, 0x13, 0x0D, 0x00}},      // u
+    {U'v', {0x00, 0x00, 0x11, 0x11, 0x11, 0x0A, 0x04, 0x00}},      // v
+    {U'w', {0x00, 0x00, 0x11, 0x15, 0x15, 0x15, 0x0A, 0x00}},      // w
+    {U'x', {0x00, 0x00, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x00}},      // x
+    {U'y', {0x00, 0x00, 0x11, 0x11, 0x0F, 0x01, 0x0E, 0x00}},      // y
+    {U'z', {0x00, 0x00, 0x1F, 0x02, 0x04, 0x08, 0x1F, 0x00}},      // z
+    {U'\u0237', {0x00, 0x00, 0x06, 0x02, 0x02, 0x12, 0x0C, 0x00}}, // ȷ
+};
+
+enum class Mark : std::uint8_t {
+    None, // the same dots as the base: a letter of another script of the same shape
+    Acute,
+    Grave,
+    Circumflex,
+    Caron,
+    Breve,
+    Macron,
+    DotAbove,
+    Ring,
+    Diaeresis,
+    DoubleAcute,
+    Tilde,
+    Cedilla,
+    Ogonek,
+    CommaBelow,
+    Stroke,
+};
+
+// A mark's dots, added to its base letter's: over a short capital or a small letter, below a
+// capital or small letter of full height, or across it for the stroke.
+struct MarkRule {
+    GlyphRows capital;
+    GlyphRows small;
+};
+
+// A capital's mark is one row, so its shape is only its dots' places: the acute a dot to the
+// right, the grave to the left, the dot above in the middle, the diaeresis two, the double
+// acute two to the right, the circumflex a short bar, the macron a full one, the breve the two
+// ends of a cup, the caron a bar broken in the middle. A small letter has two rows for it: the
+// acute, grave, circumflex, caron and breve are strokes that rest on the letter (the caron a
+// wide v whose point is the letter's top, the breve a narrow one, as over й), the dot, the
+// diaeresis, the macron and the tilde stand in row 0 alone, as over ё. The ring is a diamond
+// over a capital whose foot stands in the letter's top row, and over a small letter a box that
+// the letter's top closes. Marks below hang in row 7; the stroke is a slash through the middle.
+constexpr MarkRule RuleOf(Mark mark) {
+    switch (mark) {
+    case Mark::None:
+        return {};
+    case Mark::Acute:
+        return {{0x02}, {0x02, 0x04}};
+    case Mark::Grave:
+        return {{0x08}, {0x08, 0x04}};
+    case Mark::Circumflex:
+        return {{0x0E}, {0x04, 0x0A}};
+    case Mark::Caron:
+        return {{0x1B}, {0x11, 0x0A}};
+    case Mark::Breve:
+        return {{0x11}, {0x0A, 0x04}};
+    case Mark::Macron:
+        return {{0x1F}, {0x0E}};
+    case Mark::DotAbove:
+        return {{0x04}, {0x04}};
+    case Mark::Ring:
+        return {{0x04, 0x0A, 0x04}, {0x0E, 0x0A}};
+    case Mark::Diaeresis:
+        return {{0x0A}, {0x0A}};
+    case Mark::DoubleAcute:
+        return {{0x05}, {0x05, 0x0A}};
+    case Mark::Tilde:
+        return {{0x0D}, {0x0D}};
+    case Mark::Cedilla:
+        return {{0, 0, 0, 0, 0, 0, 0, 0x04}, {0, 0, 0, 0, 0, 0, 0, 0x04}};
+    case Mark::Ogonek:
+        return {{0, 0, 0, 0, 0, 0, 0, 0x02}, {0, 0, 0, 0, 0, 0, 0, 0x02}};
+    case Mark::CommaBelow:
+        return {{0, 0, 0, 0, 0, 0, 0, 0x08}, {0, 0, 0, 0, 0, 0, 0, 0x08}};
+    case Mark::Stroke:
+        return {{0, 0, 0x02, 0x04, 0x08}, {0, 0, 0, 0x02, 0x04, 0x08}};
+    }
+    return {};
+}
+
+// Marks above a capital stand over its short form; every other mark goes on the letter as it
+// is drawn.
+constexpr bool IsAbove(Mark mark) {
+    return mark != Mark::None && mark != Mark::Cedilla && mark != Mark::Ogonek &&
+           mark != Mark::CommaBelow && mark != Mark::Stroke;
+}
+
+// The bases' capitals: Latin, Greek and Cyrillic.
+constexpr bool IsCapital(char32_t letter) {
+    return (letter >= U'A' && letter <= U'Z') || (letter >= U'\u0391' && letter <= U'\u03A9') ||
+           (letter >= U'\u0400' && letter <= U'\u042F');
+}
+
+struct Recipe {
+    char32_t character;
+    char32_t base;
+    Mark mark;
+};
+
+// Each letter with a mark as its base and mark; a tonos takes the acute's rule and a dialytika
+// the diaeresis'. The small i and j lose their dot under a mark above (ı, U+0237).
+constexpr Recipe kComposed[] = {
+    // Acute, capitals: ÁĆÉÍĹŃÓŔŚÚÝŹЃЌ
+    {U'\u00C1', U'A', Mark::Acute},      // Á A
+    {U'\u0106', U'C', Mark::Acute},      // Ć C
+    {U'\u00C9', U'E', Mark::Acute},      // É E
+    {U'\u00CD', U'I', Mark::Acute},      // Í I
+    {U'\u0139', U'L', Mark::Acute},      // Ĺ L
+    {U'\u0143', U'N', Mark::Acute},      // Ń N
+    {U'\u00D3', U'O', Mark::Acute},      // Ó O
+    {U'\u0154', U'R', Mark::Acute},      // Ŕ R
+    {U'\u015A', U'S', Mark::Acute},      // Ś S
+    {U'\u00DA', U'U', Mark::Acute},      // Ú U
+    {U'\u00DD', U'Y', Mark::Acute},      // Ý Y
+    {U'\u0179', U'Z', Mark::Acute},      // Ź Z
+    {U'\u0403', U'\u0413', Mark::Acute}, // Ѓ Г
+    {U'\u040C', U'K', Mark::Acute},      // Ќ K
+    // Acute, capitals: ΆΈΉΊΌΎΏ
+    {U'\u0386', U'A', Mark::Acute},      // Ά A
+    {U'\u0388', U'E', Mark::Acute},      // Έ E
+    {U'\u0389', U'H', Mark::Acute},      // Ή H
+    {U'\u038A', U'I', Mark::Acute},      // Ί I
+    {U'\u038C', U'O', Mark::Acute},      // Ό O
+    {U'\u038E', U'Y', Mark::Acute},      // Ύ Y
+    {U'\u038F', U'\u03A9', Mark::Acute}, // Ώ Ω
+    // Grave, capitals: ÀÈÌÒÙЀЍ
+    {U'\u00C0', U'A', Mark::Grave},      // À A
+    {U'\u00C8', U'E', Mark::Grave},      // È E
+    {U'\u00CC', U'I', Mark::Grave},      // Ì I
+    {U'\u00D2', U'O', Mark::Grave},      // Ò O
+    {U'\u00D9', U'U', Mark::Grave},      // Ù U
+    {U'\u0400', U'E', Mark::Grave},      // Ѐ E
+    {U'\u040D', U'\u0418', Mark::Grave}, // Ѝ И
+    // Circumflex, capitals: ÂĈÊĜĤÎĴÔŜÛŴŶ
+    {U'\u00C2', U'A', Mark::Circumflex}, // Â A
+    {U'\u0108', U'C', Mark::Circumflex}, // Ĉ C
+    {U'\u00CA', U'E', Mark::Circumflex}, // Ê E
+    {U'\u011C', U'G', Mark::Circumflex}, // Ĝ G
+    {U'\u0124', U'H', Mark::Circumflex}, // Ĥ H
+    {U'\u00CE', U'I', Mark::Circumflex}, // Î I
+    {U'\u0134', U'J', Mark::Circumflex}, // Ĵ J
+    {U'\u00D4', U'O', Mark::Circumflex}, // Ô O
+    {U'\u015C', U'S', Mark::Circumflex}, // Ŝ S
+    {U'\u00DB', U'U', Mark::Circumflex}, // Û U
+    {U'\u0174', U'W', Mark::Circumflex}, // Ŵ W
+    {U'\u0176', U'Y', Mark::Circumflex}, // Ŷ Y
+    // Caron, capitals: ČĎĚŇŘŠŤŽ
+    {U'\u010C', U'C', Mark::Caron}, // Č C
+    {U'\u010E', U'D', Mark::Caron}, // Ď D
+    {U'\u011A', U'E', Mark::Caron}, // Ě E
+    {U'\u0147', U'N', Mark::Caron}, // Ň N
+    {U'\u0158', U'R', Mark::Caron}, // Ř R
+    {U'\u0160', U'S', Mark::Caron}, // Š S
+    {U'\u0164', U'T', Mark::Caron}, // Ť T
+    {U'\u017D', U'Z', Mark::Caron}, // Ž Z
+    // Breve, capitals: ĂĔĞĬŎŬЎЙ
+    {U'\u0102', U'A', Mark::Breve},      // Ă A
+    {U'\u0114', U'E', Mark::Breve},      // Ĕ E
+    {U'\u011E', U'G', Mark::Breve},      // Ğ G
+    {U'\u012C', U'I', Mark::Breve},      // Ĭ I
+    {U'\u014E', U'O', Mark::Breve},      // Ŏ O
+    {U'\u016C', U'U', Mark::Breve},      // Ŭ U
+    {U'\u040E', U'\u0423', Mark::Breve}, // Ў У
+    {U'\u0419', U'\u0418', Mark::Breve}, // Й И
+    // Macron, capitals: ĀĒĪŌŪ
+    {U'\u0100', U'A', Mark::Macron}, // Ā A
+    {U'\u0112', U'E', Mark::Macron}, // Ē E
+    {U'\u012A', U'I', Mark::Macron}, // Ī I
+    {U'\u014C', U'O', Mark::Macron}, // Ō O
+    {U'\u016A', U'U', Mark::Macron}, // Ū U
+    // DotAbove, capitals: ĊĖĠİŻ
+    {U'\u010A', U'C', Mark::DotAbove}, // Ċ C
+    {U'\u0116', U'E', Mark::DotAbove}, // Ė E
+    {U'\u0120', U'G', Mark::DotAbove}, // Ġ G
+    {U'\u0130', U'I', Mark::DotAbove}, // İ I
+    {U'\u017B', U'Z', Mark::DotAbove}, // Ż Z
+    // Ring, capitals: Ů
+    {U'\u016E', U'U', Mark::Ring}, // Ů U
+    // Diaeresis, capitals: ÄËÏÖÜŸЁЇΪΫ
+    {U'\u00C4', U'A', Mark::Diaeresis}, // Ä A
+    {U'\u00CB', U'E', Mark::Diaeresis}, // Ë E
+    {U'\u00CF', U'I', Mark::Diaeresis}, // Ï I
+    {U'\u00D6', U'O', Mark::Diaeresis}, // Ö O
+    {U'\u00DC', U'U', Mark::Diaeresis}, // Ü U
+    {U'\u0178', U'Y', Mark::Diaeresis}, // Ÿ Y
+    {U'\u0401', U'E', Mark::Diaeresis}, // Ё E
+    {U'\u0407', U'I', Mark::Diaeresis}, // Ї I
+    {U'\u03AA', U'I', Mark::Diaeresis}, // Ϊ I
+    {U'\u03AB', U'Y', Mark::Diaeresis}, // Ϋ Y
+    // DoubleAcute, capitals: ŐŰ
+    {U'\u0150', U'O', Mark::DoubleAcute}, // Ő O
+    {U'\u0170', U'U', Mark::DoubleAcute}, // Ű U
+    // Tilde, capitals: ÃÑÕĨŨ
+    {U'\u00C3', U'A', Mark::Tilde}, // Ã A
+    {U'\u00D1', U'N', Mark::Tilde}, // Ñ N
+    {U'\u00D5', U'O', Mark::Tilde}, // Õ O
+    {U'\u0128', U'I', Mark::Tilde}, // Ĩ I
+    {U'\u0168', U'U', Mark::Tilde}, // Ũ U
+    // Cedilla, capitals: ÇĢĶĻŅŖŞ
+    {U'\u00C7', U'C', Mark::Cedilla}, // Ç C
+    {U'\u0122', U'G', Mark::Cedilla}, // Ģ G
+    {U'\u0136', U'K', Mark::Cedilla}, // Ķ K
+    {U'\u013B', U'L', Mark::Cedilla}, // Ļ L
+    {U'\u0145', U'N', Mark::Cedilla}, // Ņ N
+    {U'\u0156', U'R', Mark::Cedilla}, // Ŗ R
+    {U'\u015E', U'S', Mark::Cedilla}, // Ş S
+    // Ogonek, capitals: ĄĘĮŲ
+    {U'\u0104', U'A', Mark::Ogonek}, // Ą A
+    {U'\u0118', U'E', Mark::Ogonek}, // Ę E
+    {U'\u012E', U'I', Mark::Ogonek}, // Į I
+    {U'\u0172', U'U', Mark::Ogonek}, // Ų U
+    // CommaBelow, capitals: ȘȚ
+    {U'\u0218', U'S', Mark::CommaBelow}, // Ș S
+    {U'\u021A', U'T', Mark::CommaBelow}, // Ț T
+    // Stroke, capitals: ØŁ
+    {U'\u00D8', U'O', Mark::Stroke}, // Ø O
+    {U'\u0141', U'L', Mark::Stroke}, // Ł L
+    // Acute, small letters: áćéíńóŕśúýźѓќ
+    {U'\u00E1', U'a', Mark::Acute},      // á a
+    {U'\u0107', U'c', Mark::Acute},      // ć c
+    {U'\u00E9', U'e', Mark::Acute},      // é e
+    {U'\u00ED', U'\u0131', Mark::Acute}, // í ı
+    {U'\u0144', U'n', Mark::Acute},      // ń n
+    {U'\u00F3', U'o', Mark::Acute},      // ó o
+    {U'\u0155', U'r', Mark::Acute},      // ŕ r
+    {U'\u015B', U's', Mark::Acute},      // ś s
+    {U'\u00FA', U'u', Mark::Acute},      // ú u
+    {U'\u00FD', U'y', Mark::Acute},      // ý y
+    {U'\u017A', U'z', Mark::Acute},      // ź z
+    {U'\u0453', U'\u0433', Mark::Acute}, // ѓ г
+    {U'\u045C', U'\u043A', Mark::Acute}, // ќ к
+    // Acute, small letters: άέήίόύώ
+    {U'\u03AC', U'\u03B1', Mark::Acute}, // ά α
+    {U'\u03AD', U'\u03B5', Mark::Acute}, // έ ε
+    {U'\u03AE', U'\u03B7', Mark::Acute}, // ή η
+    {U'\u03AF', U'\u03B9', Mark::Acute}, // ί ι
+    {U'\u03CC', U'o', Mark::Acute},      // ό o
+    {U'\u03CD', U'\u03C5', Mark::Acute}, // ύ υ
+    {U'\u03CE', U'\u03C9', Mark::Acute}, // ώ ω
+    // Grave, small letters: àèìòùѐѝ
+    {U'\u00E0', U'a', Mark::Grave},      // à a
+    {U'\u00E8', U'e', Mark::Grave},      // è e
+    {U'\u00EC', U'\u0131', Mark::Grave}, // ì ı
+    {U'\u00F2', U'o', Mark::Grave},      // ò o
+    {U'\u00F9', U'u', Mark::Grave},      // ù u
+    {U'\u0450', U'\u0435', Mark::Grave}, // ѐ е
+    {U'\u045D', U'\u0438', Mark::Grave}, // ѝ и
+    // Circumflex, small letters: âĉêĝîĵôŝûŵŷ
+    {U'\u00E2', U'a', Mark::Circumflex},      // â a
+    {U'\u0109', U'c', Mark::Circumflex},      // ĉ c
+    {U'\u00EA', U'e', Mark::Circumflex},      // ê e
+    {U'\u011D', U'g', Mark::Circumflex},      // ĝ g
+    {U'\u00EE', U'\u0131', Mark::Circumflex}, // î ı
+    {U'\u0135', U'\u0237', Mark::Circumflex}, // ĵ ȷ
+    {U'\u00F4', U'o', Mark::Circumflex},      // ô o
+    {U'\u015D', U's', Mark::Circumflex},      // ŝ s
+    {U'\u00FB', U'u', Mark::Circumflex},      // û u
+    {U'\u0175', U'w', Mark::Circumflex},      // ŵ w
+    {U'\u0177', U'y', Mark::Circumflex},      // ŷ y
+    // Caron, small letters: čěňřšž
+    {U'\u010D', U'c', Mark::Caron}, // č c
+    {U'\u011B', U'e', Mark::Caron}, // ě e
+    {U'\u0148', U'n', Mark::Caron}, // ň n
+    {U'\u0159', U'r', Mark::Caron}, // ř r
+    {U'\u0161', U's', Mark::Caron}, // š s
+    {U'\u017E', U'z', Mark::Caron}, // ž z
+    // Breve, small letters: ăĕğĭŏŭўй
+    {U'\u0103', U'a', Mark::Breve},      // ă a
+    {U'\u0115', U'e', Mark::Breve},      // ĕ e
+    {U'\u011F', U'g', Mark::Breve},      // ğ g
+    {U'\u012D', U'\u0131', Mark::Breve}, // ĭ ı
+    {U'\u014F', U'o', Mark::Breve},      // ŏ o
+    {U'\u016D', U'u', Mark::Breve},      // ŭ u
+    {U'\u045E', U'\u0443', Mark::Breve}, // ў у
+    {U'\u0439', U'\u0438', Mark::Breve}, // й и
+    // Macron, small letters: āēīōū
+    {U'\u0101', U'a', Mark::Macron},      // ā a
+    {U'\u0113', U'e', Mark::Macron},      // ē e
+    {U'\u012B', U'\u0131', Mark::Macron}, // ī ı
+    {U'\u014D', U'o', Mark::Macron},      // ō o
+    {U'\u016B', U'u', Mark::Macron},      // ū u
+    // DotAbove, small letters: ċėġż
+    {U'\u010B', U'c', Mark::DotAbove}, // ċ c
+    {U'\u0117', U'e', Mark::DotAbove}, // ė e
+    {U'\u0121', U'g', Mark::DotAbove}, // ġ g
+    {U'\u017C', U'z', Mark::DotAbove}, // ż z
+    // Ring, small letters: å
+    {U'\u00E5', U'a', Mark::Ring}, // å a
+    // Diaeresis, small letters: äëïöüÿёїϊϋ
+    {U'\u00E4', U'a', Mark::Diaeresis},      // ä a
+    {U'\u00EB', U'e', Mark::Diaeresis},      // ë e
+    {U'\u00EF', U'\u0131', Mark::Diaeresis}, // ï ı
+    {U'\u00F6', U'o', Mark::Diaeresis},      // ö o
+    {U'\u00FC', U'u', Mark::Diaeresis},      // ü u
+    {U'\u00FF', U'y', Mark::Diaeresis},      // ÿ y
+    {U'\u0451', U'\u0435', Mark::Diaeresis}, // ё е
+    {U'\u0457', U'\u0131', Mark::Diaeresis}, // ї ı
+    {U'\u03CA', U'\u03B9', Mark::Diaeresis}, // ϊ ι
+    {U'\u03CB', U'\u03C5', Mark::Diaeresis}, // ϋ υ
+    // DoubleAcute, small letters: őű
+    {U'\u0151', U'o', Mark::DoubleAcute}, // ő o
+    {U'\u0171', U'u', Mark::DoubleAcute}, // ű u
+    // Tilde, small letters: ãñõĩũ
+    {U'\u00E3', U'a', Mark::Tilde},      // ã a
+    {U'\u00F1', U'n', Mark::Tilde},      // ñ n
+    {U'\u00F5', U'o', Mark::Tilde},      // õ o
+    {U'\u0129', U'\u0131', Mark::Tilde}, // ĩ ı
+    {U'\u0169', U'u', Mark::Tilde},      // ũ u
+    // Cedilla, small letters: çķļņŗşţ
+    {U'\u00E7', U'c', Mark::Cedilla}, // ç c
+    {U'\u0137', U'k', Mark::Cedilla}, // ķ k
+    {U'\u013C', U'l', Mark::Cedilla}, // ļ l
+    {U'\u0146', U'n', Mark::Cedilla}, // ņ n
+    {U'\u0157', U'r', Mark::Cedilla}, // ŗ r
+    {U'\u015F', U's', Mark::Cedilla}, // ş s
+    {U'\u0163', U't', Mark::Cedilla}, // ţ t
+    // Ogonek, small letters: ąęįų
+    {U'\u0105', U'a', Mark::Ogonek}, // ą a
+    {U'\u0119', U'e', Mark::Ogonek}, // ę e
+    {U'\u012F', U'i', Mark::Ogonek}, // į i
+    {U'\u0173', U'u', Mark::Ogonek}, // ų u
+    // CommaBelow, small letters: șț
+    {U'\u0219', U's', Mark::CommaBelow}, // ș s
+    {U'\u021B', U't', Mark::CommaBelow}, // ț t
+    // Stroke, small letters: ø
+    {U'\u00F8', U'o', Mark::Stroke}, // ø o
+    // Same shape, capitals: ΑΒΕΖΗΙΚΜΝΟΡΤΥΧΓΠΦЅІЈҮӨĐ
+    {U'\u0391', U'A', Mark::None},      // Α A
+    {U'\u0392', U'B', Mark::None},      // Β B
+    {U'\u0395', U'E', Mark::None},      // Ε E
+    {U'\u0396', U'Z', Mark::None},      // Ζ Z
+    {U'\u0397', U'H', Mark::None},      // Η H
+    {U'\u0399', U'I', Mark::None},      // Ι I
+    {U'\u039A', U'K', Mark::None},      // Κ K
+    {U'\u039C', U'M', Mark::None},      // Μ M
+    {U'\u039D', U'N', Mark::None},      // Ν N
+    {U'\u039F', U'O', Mark::None},      // Ο O
+    {U'\u03A1', U'P', Mark::None},      // Ρ P
+    {U'\u03A4', U'T', Mark::None},      // Τ T
+    {U'\u03A5', U'Y', Mark::None},      // Υ Y
+    {U'\u03A7', U'X', Mark::None},      // Χ X
+    {U'\u0393', U'\u0413', Mark::None}, // Γ Г
+    {U'\u03A0', U'\u041F', Mark::None}, // Π П
+    {U'\u03A6', U'\u0424', Mark::None}, // Φ Ф
+    {U'\u0405', U'S', Mark::None},      // Ѕ S
+    {U'\u0406', U'I', Mark::None},      // І I
+    {U'\u0408', U'J', Mark::None},      // Ј J
+    {U'\u04AE', U'Y', Mark::None},      // Ү Y
+    {U'\u04E8', U'\u0398', Mark::None}, // Ө Θ
+    {U'\u0110', U'\u00D0', Mark::None}, // Đ Ð
+    // Same shape, small letters: οκμνѕіјһћ
+    {U'\u03BF', U'o', Mark::None},      // ο o
+    {U'\u03BA', U'\u043A', Mark::None}, // κ к
+    {U'\u03BC', U'\u00B5', Mark::None}, // μ µ
+    {U'\u03BD', U'v', Mark::None},      // ν v
+    {U'\u0455', U's', Mark::None},      // ѕ s
+    {U'\u0456', U'i', Mark::None},      // і i
+    {U'\u0458', U'j', Mark::None},      // ј j
+    {U'\u04BB', U'h', Mark::None},      // һ h
+    {U'\u045B', U'\u0127', Mark::None}, // ћ ħ
+};
+
+constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+
+template <std::size_t N>
+constexpr std::size_t IndexOf(const FontGlyph (&table)[N], char32_t character) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (table[i].character == character) {
+            return i;
+        }
+    }
+    return kNotFound;
+}
+
+// The dots a recipe starts from; nullptr where no table has its base.
+constexpr const GlyphRows* BaseOf(const Recipe& recipe) {
+    if (IsAbove(recipe.mark) && IsCapital(recipe.base)) {
+        const std::size_t i = IndexOf(kShortCapitals, recipe.base);
+        return i == kNotFound ? nullptr : &kShortCapitals[i].rows;
+    }
+    if (const std::size_t i = IndexOf(kDrawn, recipe.base); i != kNotFound) {
+        return &kDrawn[i].rows;
+    }
+    const std::size_t i = IndexOf(kLatinLetters, recipe.base);
+    return i == kNotFound ? nullptr : &kLatinLetters[i].rows;
+}
+
+constexpr GlyphRows MarkOf(const Recipe& recipe) {
+    const MarkRule rule = RuleOf(recipe.mark);
+    return IsCapital(recipe.base) ? rule.capital : rule.small;
+}
+
+constexpr GlyphRows Compose(const Recipe& recipe) {
+    GlyphRows rows = *BaseOf(recipe);
+    const GlyphRows mark = MarkOf(recipe);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        rows[row] = static_cast<std::uint8_t>(rows[row] | mark[row]);
+    }
+    return rows;
+}
+
+// Every recipe has its base, and a mark other than the stroke, which crosses the letter by
+// design, lands on no dot of it.
+constexpr bool RecipesFit() {
+    for (const Recipe& recipe : kComposed) {
+        const GlyphRows* base = BaseOf(recipe);
+        if (base == nullptr) {
+            return false;
+        }
+        const GlyphRows mark = MarkOf(recipe);
+        for (std::size_t row = 0; row < mark.size(); ++row) {
+            if (recipe.mark != Mark::Stroke && ((*base)[row] & mark[row]) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(RecipesFit(), "each recipe's base must exist and its mark fall beside its dots");
+
+constexpr std::size_t kFontSize = std::size(kDrawn) + std::size(kComposed);
+
+// The hand-drawn glyphs and the composed ones in one table, made by the compiler.
+constexpr std::array<FontGlyph, kFontSize> MakeFont() {
+    std::array<FontGlyph, kFontSize> font{};
+    std::size_t next = 0;
+    for (const FontGlyph& glyph : kDrawn) {
+        font[next++] = glyph;
+    }
+    for (const Recipe& recipe : kComposed) {
+        font[next++] = FontGlyph{recipe.character, Compose(recipe)};
+    }
+    std::sort(font.begin(), font.end(),
+              [](const FontGlyph& a, const FontGlyph& b) { return a.character < b.character; });
+    return font;
+}
+
+constexpr std::array<FontGlyph, kFontSize> kFont = MakeFont();
+
 // The lookup bisects, so the table must stay in code point order with no character twice.
 constexpr bool IsSortedAndUnique() {
-    for (std::size_t i = 1; i < std::size(kFont); ++i) {
+    for (std::size_t i = 1; i < kFont.size(); ++i) {
         if (kFont[i - 1].character >= kFont[i].character) {
             return false;
         }
     }
     return true;
 }
-static_assert(IsSortedAndUnique(), "kFont must be sorted by character, each one once");
+static_assert(IsSortedAndUnique(), "a character must be drawn or composed, once");
 
 } // namespace
 
@@ -182,9 +757,9 @@ std::span<const FontGlyph> CgramFont() {
 
 const FontGlyph* FindFontGlyph(char32_t character) {
     const auto* it =
-        std::lower_bound(std::begin(kFont), std::end(kFont), character,
+        std::lower_bound(kFont.begin(), kFont.end(), character,
                          [](const FontGlyph& g, char32_t c) { return g.character < c; });
-    return it != std::end(kFont) && it->character == character ? it : nullptr;
+    return it != kFont.end() && it->character == character ? it : nullptr;
 }
 
 } // namespace displaycodes

@@ -32,7 +32,7 @@ TEST(JsonOutput, ReadsBackWithScreensCustomCharactersMessagesAndWarnings) {
     // Quotes, a backslash, a tab and a control character in a text: all must survive.
     const std::string input = "[main]\n"
                               "title = \"Жар\" \\ \t\x01 end\n"
-                              "oil = ąl\n"
+                              "oil = ǎl\n"
                               "[alarm]\n"
                               "bell = Ж!\n"
                               "[spare]\n";
@@ -93,14 +93,14 @@ TEST(JsonOutput, ReadsBackWithScreensCustomCharactersMessagesAndWarnings) {
     EXPECT_EQ(warnings[1]["column"], 17);
     EXPECT_EQ(warnings[2]["character"], "U+0001");
     EXPECT_EQ(warnings[3], Json::parse(R"js({"kind": "fallback", "source": "<stdin>", "line": 3,
-        "column": 7, "text": "U+0105 'ą' is not in ROM a00; written as 'a' (0x61)",
-        "character": "U+0105", "characterText": "ą",
+        "column": 7, "text": "U+01CE 'ǎ' is not in ROM a00; written as 'a' (0x61)",
+        "character": "U+01CE", "characterText": "ǎ",
         "written": {"text": "a", "codes": [97]}})js"));
     EXPECT_EQ(warnings[4], Json::parse(R"({"kind": "empty-screen", "source": "<stdin>",
         "line": 6, "column": 2, "text": "screen 'spare' has no messages", "character": null,
         "characterText": null, "written": null})"));
     // Warnings go to standard error as well, and no note: the dots are in the document.
-    EXPECT_NE(result.err.find("warning: U+0105"), std::string::npos);
+    EXPECT_NE(result.err.find("warning: U+01CE"), std::string::npos);
     EXPECT_EQ(result.err.find("note:"), std::string::npos);
 }
 
