@@ -478,12 +478,8 @@ private:
             cells.push_back(*code);
             return true;
         }
-        for (const TextLookalike& entry : ExtraTextLookalikes()) {
-            if (entry.character == c && AppendRomCodes(entry.text, cells)) {
-                return true;
-            }
-        }
-        return false;
+        const TextLookalike* const extra = FindExtraTextLookalike(c);
+        return extra != nullptr && AppendRomCodes(extra->text, cells);
     }
 
     // The one code that writes `letter`: the ROM's own, or (where allowed) a look-alike's.
