@@ -157,6 +157,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Diagnostic& warning : result.warnings) {
         FUZZ_CHECK(warning.place.source == "t");
         FUZZ_CHECK(warning.place.line >= 1 && warning.place.line <= messages.size());
+        if (warning.kind != DiagnosticKind::Fallback && warning.kind != DiagnosticKind::Unknown) {
+            continue;
+        }
+        // A character's warning says the one code written, a custom character's too, whose
+        // code the plan gives last; that code's slot holds the letter it says.
+        FUZZ_CHECK(warning.writtenCodes.size() == 1 && warning.writtenText.size() == 1);
+        FUZZ_CHECK(warning.text.ends_with(")") == (warning.kind == DiagnosticKind::Fallback));
+        const std::uint8_t written = warning.writtenCodes.front();
+        if (written >= 0x10) {
+            continue;
+        }
+        const std::size_t m = warning.place.line - 1;
+        for (const ScreenPlan& plan : result.screens) {
+            if (m >= plan.firstMessage && m < plan.firstMessage + plan.messageCount) {
+                const std::size_t slot = written - kCgramMirror;
+                FUZZ_CHECK(written >= kCgramMirror && slot < plan.cgram.size());
+                FUZZ_CHECK(plan.cgram[slot].character == warning.writtenText.front());
+            }
+        }
     }
 
     // The output says the same codes, a line each in hex (the C forms are the lcd command's

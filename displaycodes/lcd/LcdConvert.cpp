@@ -32,6 +32,23 @@ struct Fallback {
     std::uint8_t code;
 };
 
+// A letter that the font has no glyph of.
+constexpr std::size_t kNoGlyph = std::numeric_limits<std::size_t>::max();
+
+// A font glyph's letter without marks (or that letter in the other case), and its glyph.
+struct BaseGlyph {
+    char32_t letter = 0;
+    std::size_t glyph = kNoGlyph;
+};
+
+// A font glyph's last resorts where its screen does not keep it: the first of `bases` that
+// the screen keeps, where those come before the ROM's letter in FindFallback's order, else
+// `rom`, the letter the ROM shows, else "?".
+struct GlyphResorts {
+    std::array<BaseGlyph, 2> bases{};
+    std::optional<Fallback> rom;
+};
+
 // А..я, Ё and ё: the letters that codeconv's table writes on the Cyrillic ROM.
 [[nodiscard]] bool IsRussianLetter(char32_t c) {
     return (c >= U'\u0410' && c <= U'\u044F') || c == U'\u0401' || c == U'\u0451';
@@ -152,17 +169,17 @@ public:
         return invalid;
     }
 
-    // The last resort of the character of a font glyph, looked up once a run.
-    [[nodiscard]] const std::optional<Fallback>& GlyphFallback(std::size_t glyph) {
+    // The last resorts of the character of a font glyph, looked up once a run.
+    [[nodiscard]] const GlyphResorts& GlyphFallback(std::size_t glyph) {
         if (m_glyphFallbacks.empty()) {
             m_glyphFallbacks.resize(CgramFont().size());
         }
         GlyphFallbackCache& cache = m_glyphFallbacks[glyph];
         if (!cache.known) {
-            cache.fallback = FindFallback(CgramFont()[glyph].character);
+            cache.resorts = FindGlyphResorts(CgramFont()[glyph].character);
             cache.known = true;
         }
-        return cache.fallback;
+        return cache.resorts;
     }
 
     // "U+00D6 'Ö' is not in ROM a00; written as 'ö' (0xEF)", or "...; written as 0x3F" where
@@ -170,30 +187,51 @@ public:
     [[nodiscard]] Diagnostic Warning(const SourcePlace& place, char32_t c,
                                      const std::optional<Fallback>& fallback,
                                      const std::string& why) const {
-        Diagnostic warning{place, CharacterName(c) + " is not in ROM " +
-                                      std::string(RomNameText(m_options.rom)) + why +
-                                      "; written as "};
-        warning.character = c;
         if (fallback) {
-            warning.kind = DiagnosticKind::Fallback;
-            warning.writtenText.assign(1, fallback->letter);
-            warning.writtenCodes.assign(1, fallback->code);
-            warning.text +=
-                "'" + ToUtf8(warning.writtenText) + "' (" + CodesText(warning.writtenCodes) + ")";
-        } else {
-            warning.kind = DiagnosticKind::Unknown;
-            warning.writtenText = U"?";
-            warning.writtenCodes.assign(1, kUnknownCode);
-            warning.text += CodesText(warning.writtenCodes);
+            Diagnostic warning = WrittenAsWarning(place, c, fallback->letter, why);
+            WithCode(warning, fallback->code);
+            return warning;
         }
+        Diagnostic warning = WarningOf(place, c, why);
+        warning.kind = DiagnosticKind::Unknown;
+        warning.writtenText = U"?";
+        warning.writtenCodes.assign(1, kUnknownCode);
+        warning.text += CodesText(warning.writtenCodes);
         return warning;
+    }
+
+    // "U+0439 'й' is not in ROM a00...; written as 'и'", the warning of a last resort whose
+    // code WithCode adds: a custom character's is known only once the plan is made.
+    [[nodiscard]] Diagnostic WrittenAsWarning(const SourcePlace& place, char32_t c, char32_t letter,
+                                              const std::string& why) const {
+        Diagnostic warning = WarningOf(place, c, why);
+        warning.kind = DiagnosticKind::Fallback;
+        warning.writtenText.assign(1, letter);
+        warning.text += "'" + ToUtf8(warning.writtenText) + "'";
+        return warning;
+    }
+
+    // "... (0xEF)": the code a last resort's warning says was written.
+    static void WithCode(Diagnostic& warning, std::uint8_t code) {
+        warning.writtenCodes.assign(1, code);
+        warning.text += " (" + CodesText(warning.writtenCodes) + ")";
     }
 
 private:
     struct GlyphFallbackCache {
         bool known = false;
-        std::optional<Fallback> fallback;
+        GlyphResorts resorts;
     };
+
+    // "U+00D6 'Ö' is not in ROM a00; written as ", `why` after the ROM.
+    [[nodiscard]] Diagnostic WarningOf(const SourcePlace& place, char32_t c,
+                                       const std::string& why) const {
+        Diagnostic warning{place, CharacterName(c) + " is not in ROM " +
+                                      std::string(RomNameText(m_options.rom)) + why +
+                                      "; written as "};
+        warning.character = c;
+        return warning;
+    }
 
     // A message that no line width limits.
     static constexpr std::size_t kNoLineEnd = std::numeric_limits<std::size_t>::max();
@@ -478,12 +516,8 @@ private:
             cells.push_back(*code);
             return true;
         }
-        for (const TextLookalike& entry : ExtraTextLookalikes()) {
-            if (entry.character == c && AppendRomCodes(entry.text, cells)) {
-                return true;
-            }
-        }
-        return false;
+        const TextLookalike* const extra = FindExtraTextLookalike(c);
+        return extra != nullptr && AppendRomCodes(extra->text, cells);
     }
 
     // The one code that writes `letter`: the ROM's own, or (where allowed) a look-alike's.
@@ -499,16 +533,19 @@ private:
         return std::nullopt;
     }
 
-    // Steps before "?": the other case (Ö as ö), the letter without its marks (ą as a), or
-    // that letter in the other case (ї as І).
-    [[nodiscard]] std::optional<Fallback> FindFallback(char32_t c) const {
+    // The letters of the steps before "?", in their order: the other case (Ö as ö), the
+    // letter without its marks (ą as a), and that letter in the other case (ї as І).
+    [[nodiscard]] std::array<std::optional<char32_t>, 3> FallbackLetters(char32_t c) const {
         if (!m_options.fallbacks) {
-            return std::nullopt;
+            return {};
         }
         const std::optional<char32_t> base = BaseLetter(c);
-        const std::array<std::optional<char32_t>, 3> candidates{
-            OtherCase(c), base, base ? OtherCase(*base) : std::nullopt};
-        for (const std::optional<char32_t>& letter : candidates) {
+        return {OtherCase(c), base, base ? OtherCase(*base) : std::nullopt};
+    }
+
+    // The first of those letters that the ROM shows as one code.
+    [[nodiscard]] std::optional<Fallback> FindFallback(char32_t c) const {
+        for (const std::optional<char32_t>& letter : FallbackLetters(c)) {
             if (letter) {
                 if (const auto code = SingleCodeOf(*letter)) {
                     return Fallback{*letter, *code};
@@ -516,6 +553,32 @@ private:
             }
         }
         return std::nullopt;
+    }
+
+    // A glyph's last resorts: as FindFallback, but the letter without its marks, or it in the
+    // other case, may also be a custom character that the screen keeps (й as и's).
+    [[nodiscard]] GlyphResorts FindGlyphResorts(char32_t c) const {
+        GlyphResorts resorts;
+        const std::array<std::optional<char32_t>, 3> letters = FallbackLetters(c);
+        for (std::size_t k = 0; k < letters.size(); ++k) {
+            if (!letters[k]) {
+                continue;
+            }
+            if (const auto code = SingleCodeOf(*letters[k])) {
+                resorts.rom = Fallback{*letters[k], *code};
+                break;
+            }
+            if (k > 0) {
+                resorts.bases[k - 1] = BaseGlyph{*letters[k], GlyphOf(*letters[k])};
+            }
+        }
+        return resorts;
+    }
+
+    // The font glyph of `letter`, or kNoGlyph: the glyph a custom character has in the plan.
+    [[nodiscard]] static std::size_t GlyphOf(char32_t letter) {
+        const FontGlyph* glyph = FindFontGlyph(letter);
+        return glyph == nullptr ? kNoGlyph : static_cast<std::size_t>(glyph - CgramFont().data());
     }
 
     const LcdOptions& m_options;
@@ -679,8 +742,8 @@ private:
         if (lost) {
             m_ranked = kept;
             std::stable_sort(m_ranked.begin(), m_ranked.end(), [&](std::size_t a, std::size_t b) {
-                const bool aSpare = m_converter.GlyphFallback(a).has_value();
-                const bool bSpare = m_converter.GlyphFallback(b).has_value();
+                const bool aSpare = HasLastResort(a, screen);
+                const bool bSpare = HasLastResort(b, screen);
                 return aSpare != bSpare ? bSpare : m_count[a] > m_count[b];
             });
             for (std::size_t k = kCgramSlots; k < m_ranked.size(); ++k) {
@@ -692,6 +755,31 @@ private:
             m_kept.push_back(static_cast<std::uint16_t>(glyph));
         }
         return lost;
+    }
+
+    // Whether a glyph of the open screen has a last resort there: a letter the ROM shows, or
+    // a glyph of its letter without marks that the screen uses too. That one may yet lose its
+    // slot as well (ranked before this one where it has no last resort of its own), and leave
+    // this one the ROM's letter or "?".
+    [[nodiscard]] bool HasLastResort(std::size_t glyph, std::size_t screen) {
+        const GlyphResorts& resorts = m_converter.GlyphFallback(glyph);
+        return resorts.rom.has_value() ||
+               std::any_of(resorts.bases.begin(), resorts.bases.end(), [&](const BaseGlyph& base) {
+                   return base.glyph != kNoGlyph && m_seenIn[base.glyph] == screen;
+               });
+    }
+
+    // Of a glyph's last resorts, the base letter's glyph that writes it where `kept` says
+    // which glyphs the screen keeps, or nullptr where none does and its ROM letter or "?" is
+    // written.
+    template <typename Kept>
+    [[nodiscard]] static const BaseGlyph* KeptBase(const GlyphResorts& resorts, Kept kept) {
+        for (const BaseGlyph& base : resorts.bases) {
+            if (base.glyph != kNoGlyph && kept(base.glyph)) {
+                return &base;
+            }
+        }
+        return nullptr;
     }
 
     // What a glyph that lost its slot says after the ROM.
@@ -723,9 +811,9 @@ private:
                      ++next) {
                     merged.push_back(std::move(warnings[next]));
                 }
-                merged.push_back(m_converter.Warning(
-                    SourcePlace{holder.source, holder.line, column}, m_font[glyph].character,
-                    m_converter.GlyphFallback(glyph), taken));
+                const SourcePlace place{holder.source, holder.line, column};
+                merged.push_back(
+                    LostGlyphWarning(place, screen, glyph, taken, begin + merged.size()));
             }
         }
         merged.insert(merged.end(),
@@ -734,6 +822,23 @@ private:
         warnings.erase(warnings.begin() + static_cast<std::ptrdiff_t>(begin), warnings.end());
         warnings.insert(warnings.end(), std::make_move_iterator(merged.begin()),
                         std::make_move_iterator(merged.end()));
+    }
+
+    // The warning of a use of a glyph that lost its slot in `screen`, to stand at `index` of
+    // the result's. Where a glyph of its base letter that the screen keeps writes it, the code
+    // is that glyph's slot, which the plan gives only at the end: WriteGlyphCells adds it.
+    [[nodiscard]] Diagnostic LostGlyphWarning(const SourcePlace& place, std::size_t screen,
+                                              std::size_t glyph, const std::string& taken,
+                                              std::size_t index) {
+        const GlyphResorts& resorts = m_converter.GlyphFallback(glyph);
+        const char32_t c = m_font[glyph].character;
+        const BaseGlyph* base = KeptBase(
+            resorts, [&](std::size_t g) { return m_seenIn[g] == screen && m_lostIn[g] != screen; });
+        if (base == nullptr) {
+            return m_converter.Warning(place, c, resorts.rom, taken);
+        }
+        m_pendingCodes.push_back(PendingCode{index, screen, base->glyph});
+        return m_converter.WrittenAsWarning(place, c, base->letter, taken);
     }
 
     [[nodiscard]] static bool Before(const WarningPlace& place, std::size_t message,
@@ -871,7 +976,8 @@ private:
     }
 
     // Each glyph cell of screen `s`, in the order of its uses: kCgramMirror plus its slot
-    // where the screen keeps it, else its last resort.
+    // where the screen keeps it, else its last resort; and the codes of the screen's warnings
+    // of glyphs written as a base letter's glyph.
     void WriteGlyphCells(std::size_t s, std::span<const std::uint16_t> kept,
                          const std::array<std::uint8_t, kCgramSlots>& slots, LcdResult& result) {
         const std::span<const std::uint16_t> uses =
@@ -894,8 +1000,17 @@ private:
                 *cell++ = m_keptCode[glyph];
                 continue;
             }
-            const std::optional<Fallback>& fallback = m_converter.GlyphFallback(glyph);
-            *cell++ = fallback ? fallback->code : kUnknownCode;
+            const GlyphResorts& resorts = m_converter.GlyphFallback(glyph);
+            const BaseGlyph* base =
+                KeptBase(resorts, [&](std::size_t g) { return m_keptCode[g] != 0; });
+            *cell++ = base != nullptr ? m_keptCode[base->glyph]
+                      : resorts.rom   ? resorts.rom->code
+                                      : kUnknownCode;
+        }
+        for (; m_nextPending < m_pendingCodes.size() && m_pendingCodes[m_nextPending].screen == s;
+             ++m_nextPending) {
+            const PendingCode& pending = m_pendingCodes[m_nextPending];
+            Converter::WithCode(result.warnings[pending.warning], m_keptCode[pending.glyph]);
         }
         for (const std::size_t glyph : kept) {
             m_keptCode[glyph] = 0;
@@ -925,6 +1040,15 @@ private:
     std::vector<std::size_t> m_slotOf;    // the slot each glyph prefers in every screen
     std::vector<std::size_t> m_order;     // when it was given that slot
     std::vector<std::uint8_t> m_keptCode; // a glyph's code in the screen being written, or 0
+    // The warnings of lost glyphs that a base letter's glyph writes, in the order of their
+    // screens: where each stands, and the glyph whose code it lacks until its screen's write.
+    struct PendingCode {
+        std::size_t warning;
+        std::size_t screen;
+        std::size_t glyph;
+    };
+    std::vector<PendingCode> m_pendingCodes;
+    std::size_t m_nextPending = 0;
 };
 
 } // namespace

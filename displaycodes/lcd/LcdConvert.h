@@ -84,8 +84,11 @@ struct LcdResult {
 // look-alike that the ROM shows, else a custom character, else (with a warning) its other
 // case or its letter without marks where the ROM shows that, else "?" and a warning.
 // Each screen has up to 8 custom characters of its own; where it needs more, the characters
-// without such a last resort keep slots first, then the most used, then the first used. The
-// screens are contiguous runs of the messages in order; none at all is one screen of all.
+// without such a last resort keep slots first, then the most used, then the first used. A
+// character that loses its slot may also be written, with a warning, as the custom character
+// of its letter without marks that its screen keeps (й as и's), and counts as having a last
+// resort where that letter is a custom character of the screen. The screens are contiguous
+// runs of the messages in order; none at all is one screen of all.
 // A message of more than options.width cells warns at the character that goes past the line:
 // "message 'title' is 17 characters; the line holds 16".
 [[nodiscard]] LcdResult ConvertLcd(const MessageList& messages, std::span<const Screen> screens,

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 namespace displaycodes {
 
@@ -35,39 +37,97 @@ struct LatinTwins {
         }
         consider(U'\u0451');
         for (std::size_t i = 0; i < n; ++i) {
-            table[i] = TextLookalike{letters[i], std::u32string_view(&latin[i], 1)};
+            table[i] = TextLookalike{letters[i], std::u32string_view(&latin[i], 1),
+                                     "the Cyrillic ROM's table, which writes it as this ASCII"
+                                     " letter"};
         }
     }
 };
 
+// Where a likeness comes from, for the rows below.
+constexpr std::string_view kSameLetter = "the same letter in another script";
+constexpr std::string_view kSameShape = "another letter drawn the same";
+constexpr std::string_view kCompatibility = "Unicode's compatibility decomposition";
+constexpr std::string_view kKatakanaDot = "the same dot at mid height, as JIS's katakana has it";
+constexpr std::string_view kTypewriter = "the typewriter's sign: ASCII's one dash, plain quotes";
+constexpr std::string_view kSmallerDot = "a dot in the same place, smaller";
+constexpr std::string_view kCorneredArrow = "the same arrow, drawn with a corner";
+
+// Sorted by character, which FindExtraTextLookalike's search needs.
 constexpr TextLookalike kExtra[] = {
-    {U'\u00B5', U"\u03BC"}, // micro sign: Greek mu
-    {U'\u00B7', U"\uFF65"}, // middle dot: the katakana middle dot
-    {U'\u0401', U"\u00CB"}, // Ё: E with diaeresis
-    {U'\u0451', U"\u00EB"}, // ё: e with diaeresis
-    {U'\u2010', U"-"},      // hyphen
-    {U'\u2011', U"-"},      // non-breaking hyphen
-    {U'\u2012', U"-"},      // figure dash
-    {U'\u2013', U"-"},      // en dash
-    {U'\u2014', U"-"},      // em dash
-    {U'\u2015', U"-"},      // horizontal bar
-    {U'\u2018', U"'"},      // quotation marks as the typewriter's
-    {U'\u2019', U"'"},      {U'\u201A', U","},      {U'\u201B', U"'"},
-    {U'\u201C', U"\""},     {U'\u201D', U"\""},     {U'\u201E', U"\""},
-    {U'\u201F', U"\""},     {U'\u2022', U"\u00B7"}, // bullet: middle dot
-    {U'\u2032', U"'"},                              // prime
-    {U'\u2033', U"\""},                             // double prime
-    {U'\u2212', U"-"},                              // minus sign
-    {U'\u21B5', U"\u21B2"},                         // return arrow: the ROM's ↲
-    {U'\u2219', U"\u00B7"},                         // bullet operator: middle dot
+    {U'\u00B5', U"\u03BC", kCompatibility}, // micro sign: Greek mu
+    {U'\u00B7', U"\uFF65", kKatakanaDot},   // middle dot: the katakana middle dot
+    // Greek capitals of Latin shape, and the small omicron.
+    {U'\u0391', U"A", kSameLetter},      // Alpha
+    {U'\u0392', U"B", kSameLetter},      // Beta
+    {U'\u0395', U"E", kSameLetter},      // Epsilon
+    {U'\u0396', U"Z", kSameLetter},      // Zeta
+    {U'\u0397', U"H", kSameLetter},      // Eta
+    {U'\u0399', U"I", kSameLetter},      // Iota
+    {U'\u039A', U"K", kSameLetter},      // Kappa
+    {U'\u039C', U"M", kSameLetter},      // Mu
+    {U'\u039D', U"N", kSameLetter},      // Nu
+    {U'\u039F', U"O", kSameLetter},      // Omicron
+    {U'\u03A1', U"P", kSameShape},       // Rho
+    {U'\u03A4', U"T", kSameLetter},      // Tau
+    {U'\u03A5', U"Y", kSameLetter},      // Upsilon
+    {U'\u03A7', U"X", kSameLetter},      // Chi
+    {U'\u03BF', U"o", kSameLetter},      // omicron
+    {U'\u0401', U"\u00CB", kSameLetter}, // Ё: E with diaeresis
+    // Cyrillic letters of Latin shape: the Macedonian dze, the Ukrainian, Belarusian and
+    // Kazakh i, the Serbian and Macedonian je, and the Kazakh shha.
+    {U'\u0405', U"S", kSameShape},       // Ѕ
+    {U'\u0406', U"I", kSameLetter},      // І
+    {U'\u0408', U"J", kSameLetter},      // Ј
+    {U'\u0451', U"\u00EB", kSameLetter}, // ё: e with diaeresis
+    {U'\u0455', U"s", kSameShape},       // ѕ
+    {U'\u0456', U"i", kSameLetter},      // і
+    {U'\u0458', U"j", kSameLetter},      // ј
+    {U'\u04BA', U"H", kSameShape},       // Һ
+    {U'\u04BB', U"h", kSameShape},       // һ
+    {U'\u2010', U"-", kTypewriter},      // hyphen
+    {U'\u2011', U"-", kTypewriter},      // non-breaking hyphen
+    {U'\u2012', U"-", kTypewriter},      // figure dash
+    {U'\u2013', U"-", kTypewriter},      // en dash
+    {U'\u2014', U"-", kTypewriter},      // em dash
+    {U'\u2015', U"-", kTypewriter},      // horizontal bar
+    {U'\u2018', U"'", kTypewriter},      // quotation marks as the typewriter's
+    {U'\u2019', U"'", kTypewriter},
+    {U'\u201A', U",", kTypewriter},
+    {U'\u201B', U"'", kTypewriter},
+    {U'\u201C', U"\"", kTypewriter},
+    {U'\u201D', U"\"", kTypewriter},
+    {U'\u201E', U"\"", kTypewriter},
+    {U'\u201F', U"\"", kTypewriter},
+    {U'\u2022', U"\u00B7", kSmallerDot},    // bullet: middle dot
+    {U'\u2032', U"'", kTypewriter},         // prime
+    {U'\u2033', U"\"", kTypewriter},        // double prime
+    {U'\u21B5', U"\u21B2", kCorneredArrow}, // return arrow: the ROM's ↲
+    {U'\u2212', U"-", kTypewriter},         // minus sign
+    {U'\u2219', U"\u00B7", kSmallerDot},    // bullet operator: middle dot
 };
 
+static_assert(
+    [] {
+        for (std::size_t i = 1; i < std::size(kExtra); ++i) {
+            if (kExtra[i - 1].character >= kExtra[i].character) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "kExtra must be sorted by character, each once");
+
 constexpr CodeLookalike kCodes[] = {
-    {RomName::A00, U'\u00B0', 0xDF}, // degree sign: the raised ring of the semi-voiced mark
+    // degree sign: the raised ring of the semi-voiced mark
+    {RomName::A00, U'\u00B0', 0xDF, "the ROM's glyph drawn at code 0xDF, a small raised ring"},
     // 0xE2 is a beta shape, whose character name (beta or sharp s) the sources dispute, so
     // the ROM table counts it as absent; the shape is agreed, and serves both.
-    {RomName::A00, U'\u00DF', 0xE2}, // sharp s
-    {RomName::A00, U'\u03B2', 0xE2}, // beta
+    {RomName::A00, U'\u00DF', 0xE2, "the ROM's glyph drawn at code 0xE2, a beta that serves ß"},
+    {RomName::A00, U'\u03B2', 0xE2, "the ROM's glyph drawn at code 0xE2, a beta"},
+    // 0xE5 is no look-alike of σ: the table calls it disputed and, unlike 0xE2, records no
+    // shape the sources agree on. A look-alike writes without a warning, so σ rather takes a
+    // custom character, or its capital Σ (0xF6) with a warning.
 };
 
 } // namespace
@@ -79,6 +139,13 @@ std::span<const TextLookalike> CyrillicLatinLookalikes() {
 
 std::span<const TextLookalike> ExtraTextLookalikes() {
     return kExtra;
+}
+
+const TextLookalike* FindExtraTextLookalike(char32_t character) {
+    const auto* const it =
+        std::lower_bound(std::begin(kExtra), std::end(kExtra), character,
+                         [](const TextLookalike& row, char32_t c) { return row.character < c; });
+    return it != std::end(kExtra) && it->character == character ? it : nullptr;
 }
 
 std::span<const CodeLookalike> CodeLookalikes() {

@@ -9,10 +9,12 @@
 
 namespace displaycodes {
 
-// A character written as other characters of the same shape, on any ROM that shows them.
+// A character written as other characters of the same shape, on any ROM that shows them;
+// `source` says where the likeness comes from.
 struct TextLookalike {
     char32_t character;
     std::u32string_view text;
+    std::string_view source;
 };
 
 // A character written as one code of one ROM, whose glyph serves for it though the ROM's
@@ -21,14 +23,17 @@ struct CodeLookalike {
     RomName rom;
     char32_t character;
     std::uint8_t code;
+    std::string_view source;
 };
 
 // The converter's nineteen Russian letters that share a Latin letter's shape (А В Е К М Н О
 // Р С Т Х Ь а е о р с у х), taken from its own code table.
 [[nodiscard]] std::span<const TextLookalike> CyrillicLatinLookalikes();
 
-// The project's own short list, tried after the compatibility forms and the Latin letters.
+// The project's own short list, tried after the compatibility forms and the Latin letters,
+// sorted by character, and its row for `character`, or nullptr.
 [[nodiscard]] std::span<const TextLookalike> ExtraTextLookalikes();
+[[nodiscard]] const TextLookalike* FindExtraTextLookalike(char32_t character);
 [[nodiscard]] std::span<const CodeLookalike> CodeLookalikes();
 
 [[nodiscard]] std::optional<std::uint8_t> FindCodeLookalike(RomName rom, char32_t character);

@@ -123,3 +123,18 @@ TEST(JsonOutput, OneScreenPerMessageAndNoScreensAtAll) {
     EXPECT_EQ(split["options"]["screenPerMessage"], true);
     EXPECT_EQ(split["options"]["fallbacks"], false);
 }
+
+TEST(JsonOutput, ALetterAsItsBaseLettersCustomCharacterGivesThatCode) {
+    // Nine glyphs for 8 slots: й takes и's slot 5, and its warning says so with the code.
+    const ProgramResult result = RunArgs({"lcd", "--rom=a00", "--format=json", "бгджзилпй"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const Json doc = Json::parse(result.out);
+    const Json& screen = doc["screens"][0];
+    EXPECT_EQ(screen["messages"][0]["codes"], Json::parse("[8, 9, 10, 11, 12, 13, 14, 15, 13]"));
+    EXPECT_EQ(screen["customCharacters"][5]["character"], "U+0438");
+    ASSERT_EQ(doc["warnings"].size(), 1U);
+    EXPECT_EQ(doc["warnings"][0], Json::parse(R"js({"kind": "fallback", "source": "argument 1",
+        "line": null, "column": 9, "text": "U+0439 'й' is not in ROM a00 and all 8 custom characters are taken; written as 'и' (0x0D)",
+        "character": "U+0439", "characterText": "й",
+        "written": {"text": "и", "codes": [13]}})js"));
+}

@@ -161,6 +161,92 @@ INSTANTIATE_TEST_SUITE_P(
             "NoBreakSpaceIsASpace", RomName::A02, U"1\u00A02", kOn, kOn, {0x31, 0x20, 0x32}, 0},
         ConvertCase{
             "DashesAndQuotes", RomName::A00, U"–‘’”", kOn, kOn, {0x2D, 0x27, 0x27, 0x22}, 0},
+        // Greek capitals and Cyrillic letters of Latin shape are the Latin letters on every
+        // ROM, before the font's glyphs.
+        ConvertCase{"GreekWordOfLatinCapitalsOnA02",
+                    RomName::A02,
+                    U"ΚΟΜΜΑ",
+                    kOn,
+                    kOn,
+                    {0x4B, 0x4F, 0x4D, 0x4D, 0x41},
+                    0},
+        ConvertCase{"GreekLatinShapesOnCyrillic",
+                    RomName::Cyrillic,
+                    U"ΑΒΕΖΗΙΚΜΝΟΡΤΥΧο",
+                    kOn,
+                    kOn,
+                    {0x41, 0x42, 0x45, 0x5A, 0x48, 0x49, 0x4B, 0x4D, 0x4E, 0x4F, 0x50, 0x54, 0x59,
+                     0x58, 0x6F},
+                    0},
+        ConvertCase{"GreekLatinShapesOnA00",
+                    RomName::A00,
+                    U"ΑΒΕΖΗΙΚΜΝΟΡΤΥΧο",
+                    kOn,
+                    kOn,
+                    {0x41, 0x42, 0x45, 0x5A, 0x48, 0x49, 0x4B, 0x4D, 0x4E, 0x4F, 0x50, 0x54, 0x59,
+                     0x58, 0x6F},
+                    0},
+        ConvertCase{"GreekLatinShapesOnA02",
+                    RomName::A02,
+                    U"ΑΒΕΖΗΙΚΜΝΟΡΤΥΧο",
+                    kOn,
+                    kOn,
+                    {0x41, 0x42, 0x45, 0x5A, 0x48, 0x49, 0x4B, 0x4D, 0x4E, 0x4F, 0x50, 0x54, 0x59,
+                     0x58, 0x6F},
+                    0},
+        ConvertCase{"CyrillicLatinShapesOnCyrillic",
+                    RomName::Cyrillic,
+                    U"ІіЈјЅѕҺһ",
+                    kOn,
+                    kOn,
+                    {0x49, 0x69, 0x4A, 0x6A, 0x53, 0x73, 0x48, 0x68},
+                    0},
+        ConvertCase{"CyrillicLatinShapesOnA00",
+                    RomName::A00,
+                    U"ІіЈјЅѕҺһ",
+                    kOn,
+                    kOn,
+                    {0x49, 0x69, 0x4A, 0x6A, 0x53, 0x73, 0x48, 0x68},
+                    0},
+        ConvertCase{"CyrillicLatinShapesOnA02",
+                    RomName::A02,
+                    U"ІіЈјЅѕҺһ",
+                    kOn,
+                    kOn,
+                    {0x49, 0x69, 0x4A, 0x6A, 0x53, 0x73, 0x48, 0x68},
+                    0},
+        ConvertCase{"UkrainianWordOnCyrillic",
+                    RomName::Cyrillic,
+                    U"місто",
+                    kOn,
+                    kOn,
+                    {0xBC, 0x69, 0x63, 0xBF, 0x6F},
+                    0},
+        // Step one comes first: the Greek letters a ROM shows are its own codes, Ω before the
+        // font's glyph of it, Μ still the Latin M beside μ.
+        ConvertCase{"GreekLettersA00Shows",
+                    RomName::A00,
+                    U"αεμπρθΩΣΜ",
+                    kOn,
+                    kOn,
+                    {0xE0, 0xE3, 0xE4, 0xF7, 0xE6, 0xF2, 0xF4, 0xF6, 0x4D},
+                    0},
+        ConvertCase{"GreekLettersA02Shows",
+                    RomName::A02,
+                    U"αΓπΣστΘΩδεω",
+                    kOn,
+                    kOn,
+                    {0x90, 0x92, 0x93, 0x94, 0x95, 0x97, 0x99, 0x9A, 0x9B, 0x9E, 0xB8},
+                    0},
+        // A00's 0xE5 is doubtful and no look-alike: σ is its capital, with a warning.
+        ConvertCase{"SigmaOnA00IsItsCapital", RomName::A00, U"σ", kOn, kOff, {0xF6}, 1},
+        ConvertCase{"LatinShapesWithoutLookalikesAreAsked",
+                    RomName::Cyrillic,
+                    U"Αі",
+                    kOff,
+                    kOff,
+                    {0x3F, 0x3F},
+                    2},
         ConvertCase{"NoLookalikesMeansCustomCharacters", RomName::A00, U"°", kOff, kOn, {0x08}, 0},
         ConvertCase{"NoLookalikesNoCgram", RomName::A00, U"°ВА", kOff, kOff, {0x3F, 0x3F, 0x3F}, 3},
         // The last resorts, each with a warning: the other case where the ROM shows it, by
@@ -182,7 +268,12 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"ODiaeresisOnCyrillicIsO", RomName::Cyrillic, U"ö", kOn, kOff, {0x6F}, 1},
         ConvertCase{"YoOnA00IsTheTwinOfIe", RomName::A00, U"ё", kOn, kOff, {0x65}, 1},
         ConvertCase{"ShortIOnA02IsItsCapital", RomName::A02, U"й", kOn, kOff, {0x85}, 1},
-        ConvertCase{"UkrainianYiOnA02HasNone", RomName::A02, U"ї", kOn, kOff, {0x3F}, 1},
+        // A Greek small letter's capital of Latin shape, and without look-alikes the capital
+        // A00 shows itself.
+        ConvertCase{"KappaOnCyrillicIsItsCapital", RomName::Cyrillic, U"κ", kOn, kOff, {0x4B}, 1},
+        ConvertCase{
+            "AlphaWithoutLookalikesIsTheSmallAlpha", RomName::A00, U"Α", kOff, kOff, {0xE0}, 1},
+        ConvertCase{"UkrainianYiOnA02IsItsBaseLetter", RomName::A02, U"ї", kOn, kOff, {0x69}, 1},
         ConvertCase{"NoFallbacks", RomName::A00, U"Öąд", kOn, kOff, {0x3F, 0x3F, 0x3F}, 3, kOff},
         // The custom character comes before the last resort.
         ConvertCase{"DeOnA02IsACustomCharacterFirst", RomName::A02, U"д", kOn, kOn, {0x08}, 0},
@@ -259,15 +350,16 @@ TEST(LcdCgram, MessagesInNoScreenTakeTheLastResort) {
 }
 
 TEST(LcdCgram, TheEightMostUsedKeepSlotsTiesByFirstUse) {
-    // Nine glyphs: seven used twice, Ц and Б once each; the tie goes to Ц, used first.
+    // Nine glyphs: seven used twice, Ц and Б once each; the tie goes to Ц, used first. None
+    // has a last resort on A00 (no Й, whose И would be one).
     const std::vector<Message> messages{
-        Text(U"ЦГДЖЗИЙЛ"),
-        Text(U"ГДЖЗИЙЛБ"),
+        Text(U"ЦГДЖЗИФЛ"),
+        Text(U"ГДЖЗИФЛБ"),
     };
     const LcdResult result = ConvertLcd(messages, LcdOptions{RomName::A00, true, true});
     ASSERT_EQ(result.screens.front().cgram.size(), 8U);
-    // Slots by first use among the kept ones: Ц first, then Г Д Ж З И Й Л.
-    const std::u32string kept = U"ЦГДЖЗИЙЛ";
+    // Slots by first use among the kept ones: Ц first, then Г Д Ж З И Ф Л.
+    const std::u32string kept = U"ЦГДЖЗИФЛ";
     for (std::size_t slot = 0; slot < kept.size(); ++slot) {
         EXPECT_EQ(result.screens.front().cgram[slot].character, kept[slot]) << "slot " << slot;
     }
@@ -278,7 +370,7 @@ TEST(LcdCgram, TheEightMostUsedKeepSlotsTiesByFirstUse) {
     EXPECT_EQ(result.warnings[0].place.column, 8U);
 
     // Used more often, a late glyph wins a slot over an early one used once.
-    const std::vector<Message> busy{Text(U"ЦГДЖЗИЙЛ"), Text(U"ГДЖЗИЙЛББ")};
+    const std::vector<Message> busy{Text(U"ЦГДЖЗИФЛ"), Text(U"ГДЖЗИФЛББ")};
     const LcdResult second = ConvertLcd(busy, LcdOptions{RomName::A00, true, true});
     ASSERT_EQ(second.screens.front().cgram.size(), 8U);
     EXPECT_EQ(Vector(second.Codes(0)).front(), 0x3F) << "Ц, used once, gives way";
@@ -379,6 +471,18 @@ TEST(LcdWidth, LongerThanTheLineWarnsWhereItGoesPast) {
     ASSERT_EQ(narrower.warnings.size(), 1U);
     EXPECT_EQ(DiagnosticText(narrower.warnings[0], "warning"),
               "menu.txt:3:23: warning: message 'fits' is 16 characters; the line holds 15");
+}
+
+TEST(Lookalikes, EveryRowSaysWhereItsLikenessComesFrom) {
+    for (const TextLookalike& row : CyrillicLatinLookalikes()) {
+        EXPECT_FALSE(row.source.empty()) << CharacterName(row.character);
+    }
+    for (const TextLookalike& row : ExtraTextLookalikes()) {
+        EXPECT_FALSE(row.source.empty()) << CharacterName(row.character);
+    }
+    for (const CodeLookalike& row : CodeLookalikes()) {
+        EXPECT_FALSE(row.source.empty()) << CharacterName(row.character);
+    }
 }
 
 TEST(Lookalikes, TheConvertersNineteenLatinTwins) {

@@ -1184,8 +1184,9 @@ TEST_F(ProgramFiles, SegmentsTakeTheWiringOrASettingsFileNotBoth) {
 }
 
 TEST(ProgramScreens, AFileWithoutScreensGivesTheCodesItAlwaysGave) {
-    // Slots by first use among the 8 kept (Ж and ж used most, then the first used); Й Л Б,
-    // which have no other form on A00, lose theirs.
+    // Slots by first use among the 8 kept (Ж and ж used most, then the first used, those with
+    // a last resort last); Й, whose И keeps slot 7, is written as И, and Л Б, which have no
+    // other form on A00, lose theirs.
     const std::string input = "hello = Жуч\nbye = ЖЖ ж\nletters = ЦГДЗИЙЛБ\ntemp = 25°C\n";
     const std::vector<std::string> base{"lcd", "--rom=a00", "-i", "-"};
     auto run = [&](const char* format) {
@@ -1197,17 +1198,17 @@ TEST(ProgramScreens, AFileWithoutScreensGivesTheCodesItAlwaysGave) {
     EXPECT_EQ(cString.status, 0);
     EXPECT_EQ(cString.out, "\"\\x08\\x79\\x09\"\n"
                            "\"\\x08\\x08\\x20\\x0A\"\n"
-                           "\"\\x0B\\x0C\\x0D\\x0E\\x0F\\x3F\\x3F\\x3F\"\n"
+                           "\"\\x0B\\x0C\\x0D\\x0E\\x0F\\x0F\\x3F\\x3F\"\n"
                            "\"\\x32\\x35\\xDF\\x43\"\n");
     EXPECT_EQ(run("--format=c-array").out, "{0x08, 0x79, 0x09}\n"
                                            "{0x08, 0x08, 0x20, 0x0A}\n"
-                                           "{0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x3F, 0x3F, 0x3F}\n"
+                                           "{0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x0F, 0x3F, 0x3F}\n"
                                            "{0x32, 0x35, 0xDF, 0x43}\n");
     const ProgramResult hex = run("--format=hex");
-    EXPECT_EQ(hex.out, "08 79 09\n08 08 20 0A\n0B 0C 0D 0E 0F 3F 3F 3F\n32 35 DF 43\n");
+    EXPECT_EQ(hex.out, "08 79 09\n08 08 20 0A\n0B 0C 0D 0E 0F 0F 3F 3F\n32 35 DF 43\n");
     EXPECT_EQ(hex.err,
               "displaycodes: <stdin>:3:16: warning: U+0419 'Й' is not in ROM a00 and all 8 custom "
-              "characters are taken; written as 0x3F\n"
+              "characters are taken; written as 'И' (0x0F)\n"
               "displaycodes: <stdin>:3:17: warning: U+041B 'Л' is not in ROM a00 and all 8 custom "
               "characters are taken; written as 0x3F\n"
               "displaycodes: <stdin>:3:18: warning: U+0411 'Б' is not in ROM a00 and all 8 custom "

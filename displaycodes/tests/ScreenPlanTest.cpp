@@ -59,10 +59,40 @@ std::vector<Screen> Screens(std::initializer_list<std::size_t> sizes) {
     return screens;
 }
 
+// The warning at a message's cell, or nullptr.
+const Diagnostic* WarningAt(const LcdResult& result, const Message& message, std::size_t cell) {
+    for (const Diagnostic& warning : result.warnings) {
+        if (warning.place.line == message.place.line &&
+            warning.place.column == message.place.column + cell) {
+            return &warning;
+        }
+    }
+    return nullptr;
+}
+
+// Each warning of a character, at a cell of the messages' (each on a line of its own), says
+// the code that cell holds.
+void ExpectWarningsSayTheCodes(const LcdResult& result, std::span<const Message> messages) {
+    for (const Diagnostic& warning : result.warnings) {
+        for (std::size_t m = 0; m < messages.size(); ++m) {
+            const auto codes = result.Codes(m);
+            const std::size_t cell = warning.place.column - messages[m].place.column;
+            if (!warning.character || warning.place.line != messages[m].place.line ||
+                warning.place.column < messages[m].place.column || cell >= codes.size()) {
+                continue;
+            }
+            EXPECT_EQ(warning.writtenCodes, std::vector<std::uint8_t>{codes[cell]}) << warning.text;
+        }
+    }
+}
+
 // What every plan must hold, for texts whose characters take a cell each: a code below 0x10
-// is 0x08 + a slot of the screen's mask, and that slot holds the very character of the text;
-// the mask names exactly the slots with a character, the others hold no dots.
+// is 0x08 + a slot of the screen's mask, and that slot holds the very character of the text,
+// or another letter where a warning at that cell says it was written as that letter with that
+// code (й as и's custom character); the mask names exactly the slots with a character, the
+// others hold no dots; and each warning of a character names the code of its cell.
 void ExpectSoundPlans(const LcdResult& result, std::span<const Message> messages) {
+    ExpectWarningsSayTheCodes(result, messages);
     for (const ScreenPlan& plan : result.screens) {
         ASSERT_LE(plan.cgram.size(), kCgramSlots);
         for (std::size_t slot = 0; slot < kCgramSlots; ++slot) {
@@ -92,8 +122,16 @@ void ExpectSoundPlans(const LcdResult& result, std::span<const Message> messages
                 const std::size_t slot = codes[i] - kCgramMirror;
                 ASSERT_NE((plan.slotMask >> slot) & 1U, 0U)
                     << plan.name << ": message " << m << " uses slot " << slot;
-                EXPECT_EQ(plan.cgram[slot].character, messages[m].text[i])
-                    << plan.name << ": message " << m << " cell " << i;
+                const char32_t shown = plan.cgram[slot].character;
+                if (shown == messages[m].text[i]) {
+                    continue;
+                }
+                const Diagnostic* warning = WarningAt(result, messages[m], i);
+                ASSERT_NE(warning, nullptr) << plan.name << ": message " << m << " cell " << i;
+                EXPECT_EQ(warning->kind, DiagnosticKind::Fallback);
+                EXPECT_EQ(warning->character, messages[m].text[i]);
+                EXPECT_EQ(warning->writtenText, std::u32string(1, shown));
+                EXPECT_EQ(warning->writtenCodes, std::vector<std::uint8_t>{codes[i]});
             }
         }
     }
@@ -258,7 +296,7 @@ TEST(ScreenPlans, WhereNoSlotIsFreeEverywhereTheNewcomerMoves) {
 TEST(ScreenPlans, EachScreenRanksItsOwnGlyphs) {
     // The first screen needs nine glyphs and loses Б, used once and last; the second has Б
     // alone and keeps it; a lost glyph warns with its screen's name.
-    const std::u32string_view texts[] = {U"ЦГДЖЗИЙЛ", U"ГДЖЗИЙЛБ", U"Б"};
+    const std::u32string_view texts[] = {U"ЦГДЖЗИФЛ", U"ГДЖЗИФЛБ", U"Б"};
     const std::vector<Message> messages = Messages(texts);
     const LcdResult result =
         ConvertLcd(messages, Screens({2, 1}), LcdOptions{RomName::A00, true, true});
@@ -305,20 +343,25 @@ TEST(ScreenPlans, ManyScreensOfRandomLettersStaySound) {
     const LcdResult result = ConvertLcd(messages, screens, LcdOptions{RomName::A00, true, true});
     ASSERT_EQ(result.screens.size(), screens.size());
     ExpectSoundPlans(result, messages);
-    // A screen of at most 8 glyphs shows every letter as a custom character; a larger one
-    // writes some other way (a capital twin or "?"), each with a warning.
+    // A screen of at most 8 glyphs shows every letter as its own custom character; a larger
+    // one writes some other way (a capital twin, the custom character of the letter without
+    // its marks, or "?"), each with a warning.
     std::size_t others = 0;
     for (const ScreenPlan& plan : result.screens) {
         std::u32string distinct;
         std::size_t outside = 0;
         for (std::size_t m = plan.firstMessage; m < plan.firstMessage + plan.messageCount; ++m) {
-            for (const char32_t c : messages[m].text) {
+            const std::u32string& text = messages[m].text;
+            for (const char32_t c : text) {
                 if (distinct.find(c) == std::u32string::npos) {
                     distinct += c;
                 }
             }
-            for (const std::uint8_t code : result.Codes(m)) {
-                outside += code >= 0x10 ? 1 : 0;
+            const auto codes = result.Codes(m);
+            for (std::size_t i = 0; i < codes.size(); ++i) {
+                const bool own =
+                    codes[i] < 0x10 && plan.cgram[codes[i] - kCgramMirror].character == text[i];
+                outside += own ? 0 : 1;
             }
         }
         if (distinct.size() <= kCgramSlots) {
@@ -411,9 +454,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Nine glyphs: к, the most used, has a last resort (К, 0x4B) and gives way; the other
         // eight take slots in the order of first use.
         PlanCase{"TheGlyphWithALastResortGivesWay",
-                 "m0 = кккБГДЖЗИЙЛ\n",
+                 "m0 = кккБГДЖЗИФЛ\n",
                  {{0x4B, 0x4B, 0x4B, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}},
-                 {U"БГДЖЗИЙЛ"}}),
+                 {U"БГДЖЗИФЛ"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ScreenPlans, ALostGlyphWarnsInTheOrderOfTheText) {
@@ -421,8 +464,8 @@ TEST(ScreenPlans, ALostGlyphWarnsInTheOrderOfTheText) {
     // its uses, among the warnings of the walk; at the Б where m1 goes past the line of 10,
     // before the line's warning.
     const std::string file = "[s0]\n"
-                             "m0 = 中ЦЦГДЖЗИЙЛ\n"
-                             "m1 = 中 ГДЖЗИЙЛ Б\tx\n"
+                             "m0 = 中ЦЦГДЖЗИФЛ\n"
+                             "m1 = 中 ГДЖЗИФЛ Б\tx\n"
                              "m2 = Бx\tx\n";
     const std::string taken = " and all 8 custom characters of screen 's0' are taken";
     const std::vector<std::string> expected{
@@ -458,4 +501,168 @@ TEST(ScreenPlans, ALostGlyphWarnsInTheOrderOfTheText) {
             EXPECT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), codes[m]) << m;
         }
     }
+}
+
+namespace {
+
+// A file's screens, and by hand every message's codes and every warning, for a letter whose
+// last resort is the custom character of its letter without marks (й as и's).
+struct BaseGlyphCase {
+    const char* name;
+    RomName rom;
+    bool fallbacks;
+    std::string file;
+    std::vector<std::vector<std::uint8_t>> codes;
+    std::vector<std::string> warnings;
+};
+
+void PrintTo(const BaseGlyphCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BaseGlyphTable : public testing::TestWithParam<BaseGlyphCase> {};
+
+const std::string kTaken = " and all 8 custom characters are taken; written as ";
+
+} // namespace
+
+TEST_P(BaseGlyphTable, WritesTheBaseLettersCustomCharacterWithAWarning) {
+    const BaseGlyphCase& c = GetParam();
+    const MessagesFileResult file = ReadMessagesFile(c.file, "f", InputEncoding::Utf8);
+    ASSERT_FALSE(file.error) << file.error->text;
+    LcdOptions options{c.rom, true, true};
+    options.fallbacks = c.fallbacks;
+    const LcdResult result = ConvertLcd(file.messages, file.screens, options);
+    ASSERT_EQ(result.MessageCount(), c.codes.size());
+    for (std::size_t m = 0; m < c.codes.size(); ++m) {
+        const auto codes = result.Codes(m);
+        EXPECT_EQ(std::vector<std::uint8_t>(codes.begin(), codes.end()), c.codes[m])
+            << "message " << m;
+    }
+    std::vector<std::string> texts;
+    for (const Diagnostic& warning : result.warnings) {
+        texts.push_back(DiagnosticText(warning, "warning"));
+    }
+    EXPECT_EQ(texts, c.warnings);
+    const std::vector<Message> messages = file.messages.ToVector();
+    ExpectSoundPlans(result, messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BaseGlyphTable,
+    testing::Values(
+        // Nine glyphs for 8 slots on A00, none with a letter of the ROM: й, whose и the screen
+        // keeps, is written with и's slot.
+        BaseGlyphCase{"ShortIAsI",
+                      RomName::A00,
+                      true,
+                      "m0 = бгджзилпй\n",
+                      {{0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x0D}},
+                      {"f:1:14: warning: U+0439 'й' is not in ROM a00" + kTaken + "'и' (0x0D)"}},
+        // The warning comes in the order of the text, between the characters' own.
+        BaseGlyphCase{"InTheOrderOfTheText",
+                      RomName::A00,
+                      true,
+                      "m0 = 中бгджзилпй\tx\n",
+                      {{0x3F, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x0D, 0x3F, 0x78}},
+                      {"f:1:6: warning: U+4E2D '中' is not in ROM a00; written as 0x3F",
+                       "f:1:15: warning: U+0439 'й' is not in ROM a00" + kTaken + "'и' (0x0D)",
+                       "f:1:16: warning: U+0009 is not in ROM a00; written as 0x3F"}},
+        // The most used, й still gives way: it has a last resort and the others none.
+        BaseGlyphCase{"TheLetterRanksAfterGlyphsWithoutALastResort",
+                      RomName::A00,
+                      true,
+                      "m0 = йййбгджзилп\n",
+                      {{0x0D, 0x0D, 0x0D, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}},
+                      {"f:1:6: warning: U+0439 'й' is not in ROM a00" + kTaken + "'и' (0x0D)",
+                       "f:1:7: warning: U+0439 'й' is not in ROM a00" + kTaken + "'и' (0x0D)",
+                       "f:1:8: warning: U+0439 'й' is not in ROM a00" + kTaken + "'и' (0x0D)"}},
+        // Without last resorts й is ranked as any glyph, keeps its slot as the most used, and
+        // п, the last of the ties, has only "?".
+        BaseGlyphCase{"NoFallbacksNoBaseLetter",
+                      RomName::A00,
+                      false,
+                      "m0 = йййбгджзилп\n",
+                      {{0x08, 0x08, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x3F}},
+                      {"f:1:16: warning: U+043F 'п' is not in ROM a00" + kTaken + "0x3F"}},
+        // Without its base letter in the screen й has no last resort and keeps its slot; ф,
+        // the last of the ties, loses its own.
+        BaseGlyphCase{"WithoutItsBaseLetterTheLetterKeepsItsSlot",
+                      RomName::A00,
+                      true,
+                      "m0 = йййбгджзлпф\n",
+                      {{0x08, 0x08, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x3F}},
+                      {"f:1:16: warning: U+0444 'ф' is not in ROM a00" + kTaken + "0x3F"}},
+        // Й's И is not in the screen, but И's other case is.
+        BaseGlyphCase{"CapitalAsTheSmallBaseLetter",
+                      RomName::A00,
+                      true,
+                      "m0 = бгджзлпиЙ\n",
+                      {{0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x0F}},
+                      {"f:1:14: warning: U+0419 'Й' is not in ROM a00" + kTaken + "'и' (0x0F)"}},
+        // и, used once, loses its slot to eight glyphs used twice: й has no way left but "?".
+        BaseGlyphCase{"TheBaseLetterLosesItsSlotToo",
+                      RomName::A00,
+                      true,
+                      "m0 = ббггдджжззллппффий\n",
+                      {{0x08, 0x08, 0x09, 0x09, 0x0A, 0x0A, 0x0B, 0x0B, 0x0C, 0x0C, 0x0D, 0x0D,
+                        0x0E, 0x0E, 0x0F, 0x0F, 0x3F, 0x3F}},
+                      {"f:1:22: warning: U+0438 'и' is not in ROM a00" + kTaken + "0x3F",
+                       "f:1:23: warning: U+0439 'й' is not in ROM a00" + kTaken + "0x3F"}},
+        // ё's е is a Latin twin: the ROM's e, as before.
+        BaseGlyphCase{"ABaseLetterTheRomShows",
+                      RomName::A00,
+                      true,
+                      "m0 = бгджзилпё\n",
+                      {{0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x65}},
+                      {"f:1:14: warning: U+0451 'ё' is not in ROM a00" + kTaken + "'е' (0x65)"}},
+        // A02 shows Й, the other case, which comes before the letter without its marks; и,
+        // used more, keeps the last slot.
+        BaseGlyphCase{"TheOtherCaseOfTheRomFirst",
+                      RomName::A02,
+                      true,
+                      "m0 = °€₽℃√≠█иий\n",
+                      {{0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x0F, 0x85}},
+                      {"f:1:15: warning: U+0439 'й' is not in ROM a02" + kTaken + "'Й' (0x85)"}},
+        // Each screen by its own glyphs: a keeps и, and й takes its slot; b loses и, and й
+        // with it. In b, ф takes slot 5, which и holds in a.
+        BaseGlyphCase{
+            "KeptInOneScreenLostInAnother",
+            RomName::A00,
+            true,
+            "[a]\nm0 = бгджзилпй\n[b]\nm1 = ббггдджжззллппффий\n",
+            {{0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x0D},
+             {0x08, 0x08, 0x09, 0x09, 0x0A, 0x0A, 0x0B, 0x0B, 0x0C, 0x0C, 0x0E, 0x0E, 0x0F, 0x0F,
+              0x0D, 0x0D, 0x3F, 0x3F}},
+            {"f:2:14: warning: U+0439 'й' is not in ROM a00 and all 8 custom characters of "
+             "screen 'a' are taken; written as 'и' (0x0D)",
+             "f:4:22: warning: U+0438 'и' is not in ROM a00 and all 8 custom characters of "
+             "screen 'b' are taken; written as 0x3F",
+             "f:4:23: warning: U+0439 'й' is not in ROM a00 and all 8 custom characters of "
+             "screen 'b' are taken; written as 0x3F"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ScreenPlans, MessagesInNoScreenHaveNoBaseLettersCustomCharacter) {
+    // The screen of the second message keeps и and й; the messages around it keep no glyph,
+    // and a й there is "?" as before, never the screen's и.
+    const std::u32string_view texts[] = {U"ий", U"ий", U"й"};
+    const std::vector<Message> messages = Messages(texts);
+    const std::vector<Screen> screens{Screen{"s", {}, 1, 1}};
+    const LcdResult result =
+        ConvertLcd(MessageList(messages), screens, LcdOptions{RomName::A00, true, true});
+    EXPECT_EQ(std::vector<std::uint8_t>(result.Codes(0).begin(), result.Codes(0).end()),
+              (std::vector<std::uint8_t>{0x3F, 0x3F}));
+    EXPECT_EQ(std::vector<std::uint8_t>(result.Codes(1).begin(), result.Codes(1).end()),
+              (std::vector<std::uint8_t>{0x08, 0x09}));
+    EXPECT_EQ(std::vector<std::uint8_t>(result.Codes(2).begin(), result.Codes(2).end()),
+              std::vector<std::uint8_t>{0x3F});
+    std::vector<std::string> warnings;
+    for (const Diagnostic& warning : result.warnings) {
+        warnings.push_back(DiagnosticText(warning, "warning"));
+    }
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "f:1:5: warning: U+0438 'и' is not in ROM a00; written as 0x3F",
+                            "f:1:6: warning: U+0439 'й' is not in ROM a00; written as 0x3F",
+                            "f:3:5: warning: U+0439 'й' is not in ROM a00; written as 0x3F",
+                        }));
 }
