@@ -3,6 +3,7 @@
 #include "cli/Choices.h"
 #include "cli/Program.h"
 #include "output/Formats.h"
+#include "text/Unicode.h"
 
 #include "codes/SettingsFile.h"
 #include "fileio/AtomicFile.h"
@@ -143,7 +144,12 @@ std::vector<CLI::Option*> AddConversionOptions(CLI::App& command, ConversionOpti
             command.add_flag("--no-lookalikes", options.noLookalikes),
             command.add_flag("--no-cgram", options.noCgram),
             command.add_flag("--no-fallbacks", options.noFallbacks),
-            command.add_flag("--screen-per-message", options.screenPerMessage)};
+            command.add_flag("--screen-per-message", options.screenPerMessage),
+            command.add_option("--glyphs", options.glyphFiles)
+                ->type_name("FILE")
+                ->allow_extra_args(false)
+                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                ->check(NotEmpty("glyph file name"))};
 }
 
 LcdOptions ToLcdOptions(const ConversionOptions& options) {
@@ -153,6 +159,56 @@ LcdOptions ToLcdOptions(const ConversionOptions& options) {
     lcd.cgram = !options.noCgram;
     lcd.fallbacks = !options.noFallbacks;
     return lcd;
+}
+
+namespace {
+
+// One glyph file's glyphs after those before; the error as ReadGlyphFiles gives it.
+std::optional<std::string> ReadGlyphFile(const std::string& path, GlyphFiles& files) {
+    std::string error;
+    // The messages' limit: a file of this size is no glyph file either.
+    const std::optional<std::string> bytes = ReadWholeFile(path, kInputLimit, error);
+    if (!bytes) {
+        return "cannot read '" + path + "': " + error;
+    }
+    if (auto bad = files.Read(*bytes, KeepSourceName(path))) {
+        return DiagnosticText(*bad, "");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> ReadGlyphFiles(const std::vector<std::string>& paths,
+                                          UserGlyphs& glyphs) {
+    if (paths.empty()) {
+        return std::nullopt;
+    }
+    for (const std::string& path : paths) {
+        if (auto error = ReadGlyphFile(path, glyphs.files)) {
+            return error;
+        }
+    }
+    glyphs.set = std::make_shared<const GlyphSet>(glyphs.files.MakeSet());
+    return std::nullopt;
+}
+
+std::vector<std::string> UnusedGlyphNotes(const UserGlyphs& glyphs, const LcdOptions& options) {
+    std::vector<std::string> notes;
+    if (!options.cgram) {
+        return notes;
+    }
+    const std::string rom = "ROM " + std::string(RomNameText(options.rom));
+    for (const UserGlyph& glyph : glyphs.files.Glyphs()) {
+        const WithoutGlyph shown = ShownWithoutGlyph(glyph.character, options);
+        if (shown != WithoutGlyph::None) {
+            notes.push_back(PlaceText(glyph.place) + ": glyph " + CharacterName(glyph.character) +
+                            " is never used: " + rom +
+                            (shown == WithoutGlyph::RomCode ? " has the character"
+                                                            : " shows a look-alike of it"));
+        }
+    }
+    return notes;
 }
 
 std::vector<CLI::Option*> AddWiringOptions(CLI::App& command, WiringOptions& options) {
