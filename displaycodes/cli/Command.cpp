@@ -199,8 +199,16 @@ std::vector<std::string> UnusedGlyphNotes(const UserGlyphs& glyphs, const LcdOpt
         return notes;
     }
     const std::string rom = "ROM " + std::string(RomNameText(options.rom));
-    for (const UserGlyph& glyph : glyphs.files.Glyphs()) {
-        const WithoutGlyph shown = ShownWithoutGlyph(glyph.character, options);
+    const std::span<const UserGlyph> all = glyphs.files.Glyphs();
+    std::vector<char32_t> characters;
+    characters.reserve(all.size());
+    for (const UserGlyph& glyph : all) {
+        characters.push_back(glyph.character);
+    }
+    const std::vector<WithoutGlyph> ways = ShownWithoutGlyph(characters, options);
+    for (std::size_t g = 0; g < all.size(); ++g) {
+        const UserGlyph& glyph = all[g];
+        const WithoutGlyph shown = ways[g];
         if (shown != WithoutGlyph::None) {
             notes.push_back(PlaceText(glyph.place) + ": glyph " + CharacterName(glyph.character) +
                             " is never used: " + rom +

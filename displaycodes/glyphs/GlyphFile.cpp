@@ -55,14 +55,40 @@ constexpr std::string_view kRowForm = "a row is 5 cells, '#' lit or '.' unlit";
     return std::nullopt;
 }
 
-[[nodiscard]] bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+// The value of a hex digit, or nothing.
+[[nodiscard]] std::optional<unsigned> HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return static_cast<unsigned>(c - '0');
+    }
+    if ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')) {
+        return static_cast<unsigned>((c | 0x20) - 'a' + 10);
+    }
+    return std::nullopt;
+}
+
+// The code point of the hex digits after "U+", or nothing where they are not 4 to 6 of them.
+[[nodiscard]] std::optional<char32_t> CodePointOf(std::string_view digits) {
+    if (digits.size() < kFewestHexDigits || digits.size() > kMostHexDigits) {
+        return std::nullopt;
+    }
+    char32_t value = 0;
+    for (const char digit : digits) {
+        const std::optional<unsigned> hex = HexValue(digit);
+        if (!hex) {
+            return std::nullopt;
+        }
+        value = value * 16 + *hex;
+    }
+    return value;
 }
 
 // A line without its end and the spaces after it, which a copy from a terminal may leave.
 [[nodiscard]] std::string_view Trimmed(std::string_view line) {
-    const std::size_t end = line.find_last_not_of(" \t\r");
-    return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+    std::size_t end = line.size();
+    while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r')) {
+        --end;
+    }
+    return line.substr(0, end);
 }
 
 // "# " starts a comment: a row has no space, so a row of '#' alone stays a row.
@@ -80,10 +106,15 @@ public:
         if (bytes.starts_with(kBom)) {
             bytes.remove_prefix(kBom.size());
         }
+        // Checked whole, in one pass: the lines up to the first bad byte's are read first.
+        const std::optional<DecodeError> bad = CheckUtf8(bytes);
         std::size_t start = 0;
         while (start < bytes.size()) {
             const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
             ++m_line;
+            if (bad && bad->offset < end) {
+                return Error(m_line, bad->offset - start + 1, "invalid UTF-8");
+            }
             if (auto error = Line(bytes.substr(start, end - start))) {
                 return error;
             }
@@ -98,9 +129,6 @@ public:
 private:
     // One line: a glyph's character, one of its rows, or a blank line or comment between.
     std::optional<Diagnostic> Line(std::string_view whole) {
-        if (const auto bad = CheckUtf8(whole)) {
-            return Error(m_line, bad->offset + 1, "invalid UTF-8");
-        }
         if (IsComment(whole)) {
             return std::nullopt;
         }
@@ -135,23 +163,20 @@ private:
         }
         char32_t c = 0;
         if (text.size() > 2 && text.starts_with("U+")) {
-            const std::string_view digits = text.substr(2);
-            if (digits.size() < kFewestHexDigits || digits.size() > kMostHexDigits ||
-                !std::all_of(digits.begin(), digits.end(), IsHexDigit)) {
+            const std::optional<char32_t> value = CodePointOf(text.substr(2));
+            if (!value) {
                 return Error(m_line, 3,
                              "'" + std::string(text) +
-                                 "' is no code point: give U+ and 4 to 6 "
-                                 "hex digits");
+                                 "' is no code point: give U+ and 4 to 6 hex digits");
             }
-            const auto value = static_cast<char32_t>(std::stoul(std::string(digits), nullptr, 16));
-            if (value > kLastCodePoint) {
+            if (*value > kLastCodePoint) {
                 return Error(m_line, 1,
                              std::string(text) + " is past U+10FFFF, the last code point");
             }
-            c = value;
+            c = *value;
         } else {
             std::u32string characters;
-            (void)DecodeUtf8(text, characters); // checked with its line
+            (void)DecodeUtf8(text, characters); // checked with the file
             if (characters.size() > 1) {
                 return Error(m_line, 2,
                              "more than one character before ':' ('" + QuotedText(characters) +

@@ -979,8 +979,15 @@ LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& option
                       options);
 }
 
-WithoutGlyph ShownWithoutGlyph(char32_t character, const LcdOptions& options) {
-    return Converter(options).ShownWithoutGlyph(character);
+std::vector<WithoutGlyph> ShownWithoutGlyph(std::span<const char32_t> characters,
+                                            const LcdOptions& options) {
+    const Converter converter(options);
+    std::vector<WithoutGlyph> shown;
+    shown.reserve(characters.size());
+    for (const char32_t c : characters) {
+        shown.push_back(converter.ShownWithoutGlyph(c));
+    }
+    return shown;
 }
 
 } // namespace displaycodes

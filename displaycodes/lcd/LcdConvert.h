@@ -107,9 +107,10 @@ struct LcdResult {
 
 [[nodiscard]] LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options);
 
-// How the conversion shows a character before it looks for a glyph, which then is never used:
-// None where it takes the glyph.
+// How the conversion shows each of `characters` before it looks for a glyph, which then is
+// never used: None where it takes the glyph.
 enum class WithoutGlyph : std::uint8_t { None, RomCode, Lookalike };
-[[nodiscard]] WithoutGlyph ShownWithoutGlyph(char32_t character, const LcdOptions& options);
+[[nodiscard]] std::vector<WithoutGlyph> ShownWithoutGlyph(std::span<const char32_t> characters,
+                                                          const LcdOptions& options);
 
 } // namespace displaycodes

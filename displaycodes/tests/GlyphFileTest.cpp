@@ -291,18 +291,23 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    // Writes `content` to the folder's file `name`; its path.
+    // Writes `content` to the folder's file `name`; its path, as the command line takes it.
     std::string Put(const std::string& name, const std::string& content) const {
         const fs::path path = m_folder / name;
         std::ofstream(path, std::ios::binary) << content;
-        return path.string();
+        return Utf8(path);
+    }
+
+    static std::string Utf8(const fs::path& path) {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
     }
 
     fs::path m_folder;
 };
 
 std::string Slurp(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(fs::path(std::u8string(path.begin(), path.end())), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
@@ -448,7 +453,7 @@ TEST_F(GlyphRun, AnErrorWritesNothing) {
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(Slurp(out), "old") << command;
     }
-    const std::string missing = (m_folder / "none.txt").string();
+    const std::string missing = Utf8(m_folder / "none.txt");
     const ProgramResult result = RunArgs({"lcd", "--glyphs=" + missing, "-o", out, "x"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "displaycodes: cannot read '" + missing +
