@@ -126,6 +126,19 @@ std::optional<std::string> OutputIsAnInputError(const OutputOptions& output,
     return std::nullopt;
 }
 
+std::optional<std::string> OutputIsAGlyphFileError(const OutputOptions& output,
+                                                   const std::vector<std::string>& glyphFiles) {
+    if (!output.ToFile()) {
+        return std::nullopt;
+    }
+    for (const std::string& path : glyphFiles) {
+        if (displaytools::SameFile(path, output.path)) {
+            return "output file '" + output.path + "' is the glyph file '" + path + "'";
+        }
+    }
+    return std::nullopt;
+}
+
 HeaderInfo CommandHeaderInfo(std::string_view command, const OutputOptions& output,
                              std::string_view prefix, std::string_view include,
                              std::string_view usualName, const std::vector<std::string>& options) {

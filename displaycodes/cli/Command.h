@@ -164,6 +164,10 @@ struct MessagesInput {
                                                               const InputOptions& input,
                                                               const std::string& settings = {});
 
+// The same for the --glyphs files, which replacing the output would lose too.
+[[nodiscard]] std::optional<std::string>
+OutputIsAGlyphFileError(const OutputOptions& output, const std::vector<std::string>& glyphFiles);
+
 // --screen-per-message: every message a screen of its own, under its name.
 void MakeScreenPerMessage(MessagesInput& input);
 

@@ -158,6 +158,9 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     if (auto error = OutputIsAnInputError(options.output, options.input)) {
         return fail(std::move(*error));
     }
+    if (auto error = OutputIsAGlyphFileError(options.output, options.conversion.glyphFiles)) {
+        return fail(std::move(*error));
+    }
     MessagesInput input;
     LcdOptions lcd;
     const std::shared_ptr<Converted> converted =

@@ -175,6 +175,10 @@ CommandOutput RunPreviewCommand(const PreviewCommandOptions& options,
         output.error = std::move(error);
         return output;
     }
+    if (auto error = OutputIsAGlyphFileError(options.output, options.conversion.glyphFiles)) {
+        output.error = std::move(error);
+        return output;
+    }
     std::string formatError;
     const std::optional<PreviewFormat> format = ChosenFormat(options, formatError);
     if (!format) {

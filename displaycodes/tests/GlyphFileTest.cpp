@@ -459,6 +459,17 @@ TEST_F(GlyphRun, AnErrorWritesNothing) {
     EXPECT_EQ(result.err, "displaycodes: cannot read '" + missing +
                               "': No such file or directory\nTry 'displaycodes --help'.\n");
     EXPECT_EQ(Slurp(out), "old");
+    // Nor is a glyph file replaced by the output.
+    const std::string icons = Put("icons.txt", Glyph("🔔", kBellRows));
+    const std::string sameError = "displaycodes: output file '" + icons + "' is the glyph file '" +
+                                  icons + "'\nTry 'displaycodes --help'.\n";
+    for (const char* command : {"lcd", "preview"}) {
+        const ProgramResult same =
+            RunArgs({command, "--glyphs=" + bad, "--glyphs=" + icons, "-o", icons, "🔔"});
+        EXPECT_EQ(same.status, 2) << command;
+        EXPECT_EQ(same.err, sameError) << command;
+    }
+    EXPECT_EQ(Slurp(icons), Glyph("🔔", kBellRows));
     // Digits take no glyphs.
     EXPECT_EQ(RunArgs({"preview", "--segments", "--glyphs=" + bad, "1"}).status, 2);
 }
