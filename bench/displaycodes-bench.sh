@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Throughput of `displaycodes lcd` on a large Russian messages file beside iconv's recoding of
 # the same file to Windows-1251, the same file split into SCREENS screens beside it as one
-# screen, and the program's start-up time.
+# screen, and the program's start-up time, without glyph files and with one of GLYPHS glyphs.
 #   bench/displaycodes-bench.sh [displaycodes]   (default: build/default/displaycodes/displaycodes)
-# SIZE_MIB (10), SCREENS (10000), RUNS (5, the best counts) and START_RUNS (200, the median
-# counts) change the
-# measure; KEEP=FILE keeps the messages file there, to profile the program on it. The file comes
+# SIZE_MIB (10), SCREENS (10000), RUNS (5, the best counts), START_RUNS (200, the median
+# counts) and GLYPHS (1000) change the measure; KEEP=FILE keeps the messages file there, to profile the program on it. The file comes
 # from a fixed word list and a fixed generator, so every run and machine reads the same bytes.
 set -euo pipefail
 
@@ -15,6 +14,7 @@ size_mib=${SIZE_MIB:-10}
 screens=${SCREENS:-10000}
 runs=${RUNS:-5}
 start_runs=${START_RUNS:-200}
+glyph_count=${GLYPHS:-1000}
 [ -x "$program" ] || { echo "no program at $program; build it first" >&2; exit 2; }
 command -v iconv >/dev/null || { echo "iconv is missing" >&2; exit 2; }
 
@@ -111,6 +111,32 @@ iconv_us=$(best_us iconv -f UTF-8 -t WINDOWS-1251 "$messages")
 start_us=$(median_us "$program" lcd Привет)
 true_us=$(median_us /bin/true)
 
+# A glyph file of GLYPHS glyphs of the private-use plane 15, U+F0000 on, each a different
+# pattern of dots, the text using the first one; its start beside the start without it, in
+# turn, so that both meet the same load. The glyphs must cost less than 1 ms a start.
+glyphs=$work/glyphs.txt
+LC_ALL=C awk -v count="$glyph_count" 'BEGIN {
+    for (g = 0; g < count; ++g) {
+        printf "U+%05X:\n", 983040 + g
+        for (r = 0; r < 8; ++r) {
+            bits = int(g / (2 ^ (r % 4))) % 32
+            row = ""
+            for (b = 4; b >= 0; --b) row = row (int(bits / (2 ^ b)) % 2 ? "#" : ".")
+            print row
+        }
+        print ""
+    }
+}' >"$glyphs"
+glyph_text=$(printf 'Привет \U000F0000')
+plain_times=() glyph_times=()
+for ((i = 0; i < start_runs; ++i)); do
+    plain_times+=("$(run_us "$program" lcd Привет)")
+    glyph_times+=("$(run_us "$program" lcd --glyphs="$glyphs" "$glyph_text")")
+done
+median_of() { printf '%s\n' "$@" | sort -n | sed -n "$(($# / 2 + 1))p"; }
+plain_us=$(median_of "${plain_times[@]}")
+glyphs_us=$(median_of "${glyph_times[@]}")
+
 mb_per_s() { awk -v b="$bytes" -v us="$1" 'BEGIN { printf "%.1f", b / us }'; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.2f", us / 1000 }'; }
 
@@ -128,6 +154,10 @@ screens_ratio=$(awk -v a="$screens_us" -v b="$dc_us" 'BEGIN { printf "%.2f", a /
 echo "$screen_count screens / one screen, time: $screens_ratio (at most 1.5)"
 echo "start-up, median of $start_runs runs: displaycodes lcd Привет $(ms "$start_us") ms" \
     "(/bin/true $(ms "$true_us") ms)"
+glyphs_extra_us=$((glyphs_us - plain_us))
+echo "start-up with --glyphs of $glyph_count glyphs, median of $start_runs runs in turn:" \
+    "$(ms "$glyphs_us") ms beside $(ms "$plain_us") ms without: $(ms "$glyphs_extra_us") ms more" \
+    "(under 1)"
 # Peak memory (resident set, /usr/bin/time -v) against the input's size, which must stay
 # within 4 times the input and 16 MiB: the Russian file, then at MEM_MIB (256, the input
 # limit) MiB the smallest messages there are, "a=x" lines, where the cost of a message over
@@ -167,3 +197,5 @@ fi
     { echo "more than 4 times the input and 16 MiB:$memory_failed" >&2; exit 1; }
 awk -v r="$screens_ratio" 'BEGIN { exit !(r <= 1.5) }' ||
     { echo "the screened file took more than 1.5 times as long" >&2; exit 1; }
+((glyphs_extra_us < 1000)) ||
+    { echo "a file of $glyph_count glyphs took 1 ms or more a start" >&2; exit 1; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders the README's pictures of both windows, of displaycodes' font and of a screen on each
-# ROM (displaycodes preview, from docs/preview-*.txt) offscreen into docs/.
+# Renders the README's pictures of both windows, of displaycodes' font, of a screen on each
+# ROM and of one with the user's glyphs (displaycodes preview, from docs/preview-*.txt)
+# offscreen into docs/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -16,4 +17,7 @@ for rom in a00 a02 cyrillic; do
     build/default/displaycodes/displaycodes preview --rom=$rom --size=20x4 \
         -i "docs/preview-$rom.txt" -o "docs/preview-$rom.png"
 done
+# The user's own glyphs beside the ROM's characters.
+build/default/displaycodes/displaycodes preview --rom=a00 --size=20x4 \
+    --glyphs=docs/glyphs-example.txt -i docs/preview-glyphs.txt -o docs/preview-glyphs.png
 ls -l "$root"/docs/*.png

@@ -3,6 +3,7 @@
 #include "cli/Choices.h"
 #include "cli/Program.h"
 #include "output/Formats.h"
+#include "text/Unicode.h"
 
 #include "codes/SettingsFile.h"
 #include "fileio/AtomicFile.h"
@@ -125,6 +126,19 @@ std::optional<std::string> OutputIsAnInputError(const OutputOptions& output,
     return std::nullopt;
 }
 
+std::optional<std::string> OutputIsAGlyphFileError(const OutputOptions& output,
+                                                   const std::vector<std::string>& glyphFiles) {
+    if (!output.ToFile()) {
+        return std::nullopt;
+    }
+    for (const std::string& path : glyphFiles) {
+        if (displaytools::SameFile(path, output.path)) {
+            return "output file '" + output.path + "' is the glyph file '" + path + "'";
+        }
+    }
+    return std::nullopt;
+}
+
 HeaderInfo CommandHeaderInfo(std::string_view command, const OutputOptions& output,
                              std::string_view prefix, std::string_view include,
                              std::string_view usualName, const std::vector<std::string>& options) {
@@ -143,7 +157,12 @@ std::vector<CLI::Option*> AddConversionOptions(CLI::App& command, ConversionOpti
             command.add_flag("--no-lookalikes", options.noLookalikes),
             command.add_flag("--no-cgram", options.noCgram),
             command.add_flag("--no-fallbacks", options.noFallbacks),
-            command.add_flag("--screen-per-message", options.screenPerMessage)};
+            command.add_flag("--screen-per-message", options.screenPerMessage),
+            command.add_option("--glyphs", options.glyphFiles)
+                ->type_name("FILE")
+                ->allow_extra_args(false)
+                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                ->check(NotEmpty("glyph file name"))};
 }
 
 LcdOptions ToLcdOptions(const ConversionOptions& options) {
@@ -153,6 +172,64 @@ LcdOptions ToLcdOptions(const ConversionOptions& options) {
     lcd.cgram = !options.noCgram;
     lcd.fallbacks = !options.noFallbacks;
     return lcd;
+}
+
+namespace {
+
+// One glyph file's glyphs after those before; the error as ReadGlyphFiles gives it.
+std::optional<std::string> ReadGlyphFile(const std::string& path, GlyphFiles& files) {
+    std::string error;
+    // The messages' limit: a file of this size is no glyph file either.
+    const std::optional<std::string> bytes = ReadWholeFile(path, kInputLimit, error);
+    if (!bytes) {
+        return "cannot read '" + path + "': " + error;
+    }
+    if (auto bad = files.Read(*bytes, KeepSourceName(path))) {
+        return DiagnosticText(*bad, "");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> ReadGlyphFiles(const std::vector<std::string>& paths,
+                                          UserGlyphs& glyphs) {
+    if (paths.empty()) {
+        return std::nullopt;
+    }
+    for (const std::string& path : paths) {
+        if (auto error = ReadGlyphFile(path, glyphs.files)) {
+            return error;
+        }
+    }
+    glyphs.set = std::make_shared<const GlyphSet>(glyphs.files.MakeSet());
+    return std::nullopt;
+}
+
+std::vector<std::string> UnusedGlyphNotes(const UserGlyphs& glyphs, const LcdOptions& options) {
+    std::vector<std::string> notes;
+    if (!options.cgram) {
+        return notes;
+    }
+    const std::string rom = "ROM " + std::string(RomNameText(options.rom));
+    const std::span<const UserGlyph> all = glyphs.files.Glyphs();
+    std::vector<char32_t> characters;
+    characters.reserve(all.size());
+    for (const UserGlyph& glyph : all) {
+        characters.push_back(glyph.character);
+    }
+    const std::vector<WithoutGlyph> ways = ShownWithoutGlyph(characters, options);
+    for (std::size_t g = 0; g < all.size(); ++g) {
+        const UserGlyph& glyph = all[g];
+        const WithoutGlyph shown = ways[g];
+        if (shown != WithoutGlyph::None) {
+            notes.push_back(PlaceText(glyph.place) + ": glyph " + CharacterName(glyph.character) +
+                            " is never used: " + rom +
+                            (shown == WithoutGlyph::RomCode ? " has the character"
+                                                            : " shows a look-alike of it"));
+        }
+    }
+    return notes;
 }
 
 std::vector<CLI::Option*> AddWiringOptions(CLI::App& command, WiringOptions& options) {

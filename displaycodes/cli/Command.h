@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/ChoiceList.h"
+#include "glyphs/GlyphFile.h"
 #include "io/Files.h"
 #include "lcd/LcdConvert.h"
 #include "messages/Message.h"
@@ -10,6 +11,7 @@
 #include "segments/Wiring.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,12 +96,30 @@ struct ConversionOptions {
     bool noCgram = false;
     bool noFallbacks = false;
     bool screenPerMessage = false;
+    std::vector<std::string> glyphFiles; // --glyphs, in the order given
 };
 
-// --rom, --no-lookalikes, --no-cgram, --no-fallbacks, --screen-per-message; the options
-// declared, for a command that excludes them.
+// --rom, --no-lookalikes, --no-cgram, --no-fallbacks, --screen-per-message, --glyphs; the
+// options declared, for a command that excludes them.
 std::vector<CLI::Option*> AddConversionOptions(CLI::App& command, ConversionOptions& options);
+// Without the glyph files' set, which ReadGlyphFiles makes.
 [[nodiscard]] LcdOptions ToLcdOptions(const ConversionOptions& options);
+
+// The glyphs of the --glyphs files and the set they make with the font, which the LCD
+// options point to; no set where no file is given, so that the run takes the font as it is.
+struct UserGlyphs {
+    GlyphFiles files;
+    std::shared_ptr<const GlyphSet> set;
+};
+// Reads the files in the order given into `glyphs`: the first error, a file's place in it as a
+// messages file's, or why a file cannot be read.
+[[nodiscard]] std::optional<std::string> ReadGlyphFiles(const std::vector<std::string>& paths,
+                                                        UserGlyphs& glyphs);
+// A note for each glyph of the files that a run of `options` never uses, as the ROM shows its
+// character or a look-alike: "glyphs.txt:4:1: glyph U+0041 'A' is never used: ROM a00 has the
+// character". None where the run takes no custom characters at all.
+[[nodiscard]] std::vector<std::string> UnusedGlyphNotes(const UserGlyphs& glyphs,
+                                                        const LcdOptions& options);
 
 // How the seven-segment commands (segments, preview --segments) find the port byte of a digit
 // and the order of the positions.
@@ -143,6 +163,10 @@ struct MessagesInput {
 [[nodiscard]] std::optional<std::string> OutputIsAnInputError(const OutputOptions& output,
                                                               const InputOptions& input,
                                                               const std::string& settings = {});
+
+// The same for the --glyphs files, which replacing the output would lose too.
+[[nodiscard]] std::optional<std::string>
+OutputIsAGlyphFileError(const OutputOptions& output, const std::vector<std::string>& glyphFiles);
 
 // --screen-per-message: every message a screen of its own, under its name.
 void MakeScreenPerMessage(MessagesInput& input);

@@ -189,6 +189,10 @@ std::string ConversionHelp() {
                   "never write a letter as its other case or without its marks", kOptionColumn);
     text += Entry("      --screen-per-message", "make every message a screen of its own",
                   kOptionColumn);
+    text += Entry("      --glyphs=FILE",
+                  "take custom characters from the glyphs of FILE too, each in place of the "
+                  "font's of its character; may be given more than once",
+                  kOptionColumn);
     text += Entry("      --width=N",
                   Fill("{}: warn of a message longer than N cells (1-{}); {} warns of one "
                        "longer than its --size",
@@ -269,8 +273,9 @@ std::string Closing() {
     text += "\n";
     text += Paragraph(
         "Each character of an LCD text becomes the ROM's own code; else a look-alike that the "
-        "ROM shows; else one of its screen's 8 custom characters (codes 0x08-0x0F) from the "
-        "program's own font; else, with a warning, the letter in the other case or without its "
+        "ROM shows; else one of its screen's 8 custom characters (codes 0x08-0x0F) from a "
+        "--glyphs file or the program's own font; else, with a warning, the letter in the other "
+        "case or without its "
         "marks where the ROM shows that, or '?' (0x3F). Warnings and errors name the file, line "
         "and column.");
     text += "\n";

@@ -58,6 +58,11 @@ HeaderInfo LcdHeaderInfo(const LcdCommandOptions& options) {
 std::shared_ptr<Converted> ReadAndConvert(const LcdCommandOptions& options,
                                           const InputReader& readInput, MessagesInput& input,
                                           LcdOptions& lcd, CommandOutput& output) {
+    UserGlyphs glyphs;
+    if (auto error = ReadGlyphFiles(options.conversion.glyphFiles, glyphs)) {
+        output.error = std::move(error);
+        return nullptr;
+    }
     // The converter checks the texts as it reads them: one pass over them fewer.
     input = ReadMessages(options.input, readInput, TextCheck::Later);
     if (input.error) {
@@ -69,13 +74,36 @@ std::shared_ptr<Converted> ReadAndConvert(const LcdCommandOptions& options,
     }
     lcd = ToLcdOptions(options.conversion);
     lcd.width = options.width;
+    lcd.glyphs = glyphs.set.get();
     auto converted = std::make_shared<Converted>(std::move(input.messages), LcdResult{});
     converted->second = ConvertLcd(converted->first, input.screens, lcd);
+    // The plan holds the dots it takes: the set is no more needed.
+    lcd.glyphs = nullptr;
     if (converted->second.error) {
         output.error = DiagnosticText(*converted->second.error, "");
         return nullptr;
     }
+    output.notes = UnusedGlyphNotes(glyphs, lcd);
     return converted;
+}
+
+// What the glyph files put in a header, for its guard: the custom characters that take a
+// file's glyph, which the rest of the input does not give. A run that uses none of them, or
+// has no files, keeps the guard it has without them.
+void HashGlyphFiles(const LcdCommandOptions& options, const LcdResult& result, GuardHash& hash) {
+    if (options.conversion.glyphFiles.empty()) {
+        return;
+    }
+    for (std::size_t s = 0; s < result.screens.size(); ++s) {
+        const std::vector<CustomCharacter>& cgram = result.screens[s].cgram;
+        for (std::size_t slot = 0; slot < cgram.size(); ++slot) {
+            if (!cgram[slot].source.empty()) {
+                const GlyphRows& rows = cgram[slot].rows;
+                hash.AddNumber(s).AddNumber(slot).AddNumber(cgram[slot].character);
+                hash.Add(std::string_view(reinterpret_cast<const char*>(rows.data()), rows.size()));
+            }
+        }
+    }
 }
 
 // Where a format gives no custom character's dots, which codes stand for them.
@@ -130,6 +158,9 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     if (auto error = OutputIsAnInputError(options.output, options.input)) {
         return fail(std::move(*error));
     }
+    if (auto error = OutputIsAGlyphFileError(options.output, options.conversion.glyphFiles)) {
+        return fail(std::move(*error));
+    }
     MessagesInput input;
     LcdOptions lcd;
     const std::shared_ptr<Converted> converted =
@@ -162,6 +193,7 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
         return output;
     }
     header.input = checked.input;
+    HashGlyphFiles(options, result, header.input);
     output.write = [converted, format = options.format, header](TextOut& out) {
         WriteLcd(converted->second, converted->first, format, header, out);
     };

@@ -84,7 +84,7 @@ void WritePicture(Picture picture, PreviewFormat format, CommandOutput& output) 
 }
 
 void PreviewLcdScreens(const PreviewCommandOptions& options, MessagesInput& input,
-                       PreviewFormat format, CommandOutput& output) {
+                       const UserGlyphs& glyphs, PreviewFormat format, CommandOutput& output) {
     const ConversionOptions& conversion = options.conversion;
     if (conversion.screenPerMessage) {
         MakeScreenPerMessage(input);
@@ -93,7 +93,9 @@ void PreviewLcdScreens(const PreviewCommandOptions& options, MessagesInput& inpu
     const DisplaySize size = kDisplaySizes[options.size];
     LcdOptions lcd = ToLcdOptions(conversion);
     lcd.width = size.columns;
+    lcd.glyphs = glyphs.set.get();
     LcdResult result = ConvertLcd(input.messages, input.screens, lcd);
+    output.notes = UnusedGlyphNotes(glyphs, lcd);
     LcdPreview preview = PreviewLcd(result, input.messages.ToVector(), size, lcd.rom);
     output.warnings = MergeWarnings(std::move(input.warnings), std::move(result.warnings));
     output.warnings.insert(output.warnings.end(), preview.warnings.begin(), preview.warnings.end());
@@ -173,6 +175,10 @@ CommandOutput RunPreviewCommand(const PreviewCommandOptions& options,
         output.error = std::move(error);
         return output;
     }
+    if (auto error = OutputIsAGlyphFileError(options.output, options.conversion.glyphFiles)) {
+        output.error = std::move(error);
+        return output;
+    }
     std::string formatError;
     const std::optional<PreviewFormat> format = ChosenFormat(options, formatError);
     if (!format) {
@@ -190,6 +196,11 @@ CommandOutput RunPreviewCommand(const PreviewCommandOptions& options,
             return output;
         }
     }
+    UserGlyphs glyphs;
+    if (auto error = ReadGlyphFiles(options.conversion.glyphFiles, glyphs)) {
+        output.error = std::move(error);
+        return output;
+    }
     MessagesInput input = ReadMessages(options.input, readInput);
     if (input.error) {
         output.error = std::move(input.error);
@@ -198,7 +209,7 @@ CommandOutput RunPreviewCommand(const PreviewCommandOptions& options,
     if (options.segments) {
         PreviewDigits(options, input, chosen, *format, output);
     } else {
-        PreviewLcdScreens(options, input, *format, output);
+        PreviewLcdScreens(options, input, glyphs, *format, output);
     }
     return output;
 }

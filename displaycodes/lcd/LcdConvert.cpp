@@ -129,7 +129,14 @@ const FastTable& FastTableOf(RomName rom) {
 class Converter {
 public:
     explicit Converter(const LcdOptions& options)
-        : m_options(options), m_fast(FastTableOf(options.rom)), m_glyphFallbacks() {}
+        : m_options(options), m_fast(FastTableOf(options.rom)), m_font(GlyphsOf(options)),
+          m_glyphFallbacks() {}
+
+    // The glyphs of a run: the font's, or the set that the user's files made with it.
+    [[nodiscard]] static std::span<const FontGlyph> GlyphsOf(const LcdOptions& options) {
+        return options.glyphs == nullptr ? CgramFont()
+                                         : std::span<const FontGlyph>(options.glyphs->glyphs);
+    }
 
     // Where a message's walk puts what it makes: its codes; the warnings of the characters it
     // could not show and of the line it went past, in the order of the text, each with its
@@ -172,11 +179,11 @@ public:
     // The last resorts of the character of a font glyph, looked up once a run.
     [[nodiscard]] const GlyphResorts& GlyphFallback(std::size_t glyph) {
         if (m_glyphFallbacks.empty()) {
-            m_glyphFallbacks.resize(CgramFont().size());
+            m_glyphFallbacks.resize(m_font.size());
         }
         GlyphFallbackCache& cache = m_glyphFallbacks[glyph];
         if (!cache.known) {
-            cache.resorts = FindGlyphResorts(CgramFont()[glyph].character);
+            cache.resorts = FindGlyphResorts(m_font[glyph].character);
             cache.known = true;
         }
         return cache.resorts;
@@ -215,6 +222,16 @@ public:
     static void WithCode(Diagnostic& warning, std::uint8_t code) {
         warning.writtenCodes.assign(1, code);
         warning.text += " (" + CodesText(warning.writtenCodes) + ")";
+    }
+
+    // How steps one and two show `c`, before any glyph is looked for.
+    [[nodiscard]] WithoutGlyph ShownWithoutGlyph(char32_t c) const {
+        if (Direct(std::u32string_view(&c, 1))) {
+            return WithoutGlyph::RomCode;
+        }
+        CodeBytes cells;
+        return m_options.lookalikes && Lookalike(c, cells) ? WithoutGlyph::Lookalike
+                                                           : WithoutGlyph::None;
     }
 
 private:
@@ -331,8 +348,8 @@ private:
             return length;
         }
         if (m_out->glyphs != nullptr) {
-            if (const FontGlyph* glyph = FindFontGlyph(c)) {
-                const auto font = static_cast<std::uint16_t>(glyph - CgramFont().data());
+            if (const FontGlyph* glyph = FindGlyph(c)) {
+                const auto font = static_cast<std::uint16_t>(glyph - m_font.data());
                 m_out->glyphs->push_back(font);
                 m_out->glyphOffsets->push_back(static_cast<std::uint32_t>(offset));
                 cells.push_back(kCgramMirror);
@@ -345,6 +362,18 @@ private:
         const SourcePlace place{m_message->place.source, m_message->place.line, column};
         Warn(column, Warning(place, c, fallback, ""));
         return length;
+    }
+
+    // The glyph of `c`: the font's as it is built in (a run without glyph files does no other
+    // work), else the run's set's, which is sorted the same way.
+    [[nodiscard]] const FontGlyph* FindGlyph(char32_t c) const {
+        if (m_options.glyphs == nullptr) {
+            return FindFontGlyph(c);
+        }
+        const auto it = std::lower_bound(
+            m_font.begin(), m_font.end(), c,
+            [](const FontGlyph& glyph, char32_t character) { return glyph.character < character; });
+        return it != m_font.end() && it->character == c ? &*it : nullptr;
     }
 
     // Where the cells appended since `before` take the message past its line, the warning's
@@ -575,14 +604,15 @@ private:
         return resorts;
     }
 
-    // The font glyph of `letter`, or kNoGlyph: the glyph a custom character has in the plan.
-    [[nodiscard]] static std::size_t GlyphOf(char32_t letter) {
-        const FontGlyph* glyph = FindFontGlyph(letter);
-        return glyph == nullptr ? kNoGlyph : static_cast<std::size_t>(glyph - CgramFont().data());
+    // The run's glyph of `letter`, or kNoGlyph: the glyph a custom character has in the plan.
+    [[nodiscard]] std::size_t GlyphOf(char32_t letter) const {
+        const FontGlyph* glyph = FindGlyph(letter);
+        return glyph == nullptr ? kNoGlyph : static_cast<std::size_t>(glyph - m_font.data());
     }
 
     const LcdOptions& m_options;
     const FastTable& m_fast;
+    std::span<const FontGlyph> m_font;
     std::vector<GlyphFallbackCache> m_glyphFallbacks;
     std::u32string m_window; // the characters of one step, decoded from Message::utf8
     // The message being converted, and where its codes go past its line.
@@ -624,7 +654,7 @@ public:
     LcdConversion(const MessageList& messages, std::span<const Screen> screens,
                   const LcdOptions& options)
         : m_messages(messages), m_screens(screens), m_options(options), m_converter(options),
-          m_font(CgramFont()) {}
+          m_font(Converter::GlyphsOf(options)) {}
 
     LcdResult Run() {
         LcdResult result;
@@ -938,10 +968,16 @@ private:
                 if (plan.cgram.size() <= slot) {
                     plan.cgram.resize(slot + 1, CustomCharacter{0, GlyphRows{}});
                 }
-                plan.cgram[slot] = CustomCharacter{glyph.character, glyph.rows};
+                plan.cgram[slot] = CustomCharacter{glyph.character, glyph.rows, SourceOf(kept[k])};
             }
             WriteGlyphCells(s, kept, slots, result);
         }
+    }
+
+    // The glyph file that glyph `g` came from, empty for the font's.
+    [[nodiscard]] std::string_view SourceOf(std::size_t g) const {
+        return m_options.glyphs == nullptr ? std::string_view()
+                                           : m_options.glyphs->places[g].source;
     }
 
     // The slot of each of a screen's kept glyphs: the one chosen for it, but where two have
@@ -1065,6 +1101,17 @@ LcdResult ConvertLcd(const MessageList& messages, std::span<const Screen> screen
 LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options) {
     return ConvertLcd(MessageList(std::vector<Message>(messages.begin(), messages.end())), {},
                       options);
+}
+
+std::vector<WithoutGlyph> ShownWithoutGlyph(std::span<const char32_t> characters,
+                                            const LcdOptions& options) {
+    const Converter converter(options);
+    std::vector<WithoutGlyph> shown;
+    shown.reserve(characters.size());
+    for (const char32_t c : characters) {
+        shown.push_back(converter.ShownWithoutGlyph(c));
+    }
+    return shown;
 }
 
 } // namespace displaycodes

@@ -12,17 +12,30 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace displaycodes {
 
+// The glyphs that custom characters are drawn from where the user's glyph files add to the
+// font: sorted by character, each once, a user's glyph in place of the font's of its
+// character. places[i] is where glyph i stands in its file; its source is empty for the
+// font's own.
+struct GlyphSet {
+    std::vector<FontGlyph> glyphs;
+    std::vector<SourcePlace> places;
+};
+// A glyph is named by 16 bits in each use the converter keeps.
+inline constexpr std::size_t kMostGlyphs = std::size_t{1} << 16U;
+
 struct LcdOptions {
     RomName rom = RomName::Cyrillic;
     bool lookalikes = true;
     bool cgram = true;
-    bool fallbacks = true; // the other case, the letter without its marks
-    std::size_t width = 0; // a message of more cells warns; 0 checks nothing
+    bool fallbacks = true;            // the other case, the letter without its marks
+    std::size_t width = 0;            // a message of more cells warns; 0 checks nothing
+    const GlyphSet* glyphs = nullptr; // nullptr: the font alone
 };
 
 // The controller has eight custom characters; a message writes slot s as 0x08 + s, the ROM's
@@ -34,6 +47,7 @@ inline constexpr std::uint8_t kUnknownCode = 0x3F; // "?"
 struct CustomCharacter {
     char32_t character;
     GlyphRows rows;
+    std::string_view source{}; // the glyph file it came from; empty for the font's
 };
 
 // One screen's custom characters: cgram[s] is slot s, up to the last slot the screen uses; a
@@ -95,5 +109,11 @@ struct LcdResult {
                                    const LcdOptions& options);
 
 [[nodiscard]] LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options);
+
+// How the conversion shows each of `characters` before it looks for a glyph, which then is
+// never used: None where it takes the glyph.
+enum class WithoutGlyph : std::uint8_t { None, RomCode, Lookalike };
+[[nodiscard]] std::vector<WithoutGlyph> ShownWithoutGlyph(std::span<const char32_t> characters,
+                                                          const LcdOptions& options);
 
 } // namespace displaycodes

@@ -28,11 +28,16 @@ using Json = nlohmann::ordered_json;
     for (const std::uint8_t row : glyph.rows) {
         rows.push_back(row);
     }
-    return Json{{"slot", slot},
-                {"code", kCgramMirror + slot},
-                {"character", CodePointName(glyph.character)},
-                {"text", ToUtf8(std::u32string_view(&glyph.character, 1))},
-                {"rows", std::move(rows)}};
+    Json json{{"slot", slot},
+              {"code", kCgramMirror + slot},
+              {"character", CodePointName(glyph.character)},
+              {"text", ToUtf8(std::u32string_view(&glyph.character, 1))},
+              {"rows", std::move(rows)}};
+    // A glyph of the user's names its file; the font's has no source.
+    if (!glyph.source.empty()) {
+        json["source"] = glyph.source;
+    }
+    return json;
 }
 
 [[nodiscard]] Json WarningJson(const Diagnostic& warning) {

@@ -88,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         HelpEntry{"Encodings", "      --input-encoding=ENC", "", "utf-8 (default) or windows-1251"},
         HelpEntry{"Roms", "      --rom=NAME", "Options of lcd and preview:",
                   "the character ROM: cyrillic (default), a00 (Japanese) or a02 (European)"},
+        HelpEntry{"Glyphs", "      --glyphs=FILE", "Options of lcd and preview:",
+                  "take custom characters from the glyphs of FILE too, each in place of the "
+                  "font's of its character; may be given more than once"},
         HelpEntry{"Width", "      --width=N", "",
                   "lcd: warn of a message longer than N cells (1-40); preview warns of one "
                   "longer than its --size"},
