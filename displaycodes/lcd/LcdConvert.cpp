@@ -104,12 +104,22 @@ const FastTable& FastTableOf(RomName rom) {
     static std::array<FastTable, kRomNames.size()> tables{};
     const auto index = static_cast<std::size_t>(rom);
     std::call_once(once[index], [rom, &table = tables[index]] {
+        // DirectMatch of each code point alone, read from the ROM's own direct table: a lookup
+        // a code point would cost a start several times over.
         table.fill(kSlow);
+        const std::span<const std::int16_t> direct = DirectRomCodes(rom);
         for (char32_t c = 0; c < kLookedUpCodePoints; ++c) {
-            const auto alone = DirectMatch(rom, std::u32string_view(&c, 1));
+            const std::int16_t code = rom == RomName::Cyrillic && IsRussianLetter(c)
+                                          ? displaytools::ToLcdCode(displaytools::ToWindows1251(c))
+                                          : direct[c];
             // A combining mark may compose with the letter before: never on the fast path.
-            if (alone && !StartsPairKey(rom, c) && !IsCombiningMark(c)) {
-                table[c] = alone->code;
+            if (code >= 0 && !IsCombiningMark(c)) {
+                table[c] = code;
+            }
+        }
+        for (const char32_t c : PairKeyStarts(rom)) {
+            if (c < kLookedUpCodePoints) {
+                table[c] = kSlow;
             }
         }
     });

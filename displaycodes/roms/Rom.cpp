@@ -136,6 +136,8 @@ public:
     [[nodiscard]] bool HasPairStart(char32_t c) const {
         return std::find(m_pairStarts.begin(), m_pairStarts.end(), c) != m_pairStarts.end();
     }
+    [[nodiscard]] std::span<const std::int16_t> Direct() const { return m_direct; }
+    [[nodiscard]] std::span<const char32_t> PairStarts() const { return m_pairStarts; }
 
 private:
     std::array<std::int16_t, kDirectCodePoints> m_direct{};
@@ -219,6 +221,14 @@ std::optional<RomMatch> MatchRom(RomName rom, std::u32string_view text, bool fol
 
 bool StartsPairKey(RomName rom, char32_t character) {
     return IndexOf(rom, false).HasPairStart(character);
+}
+
+std::span<const std::int16_t> DirectRomCodes(RomName rom) {
+    return IndexOf(rom, false).Direct();
+}
+
+std::span<const char32_t> PairKeyStarts(RomName rom) {
+    return IndexOf(rom, false).PairStarts();
 }
 
 } // namespace displaycodes

@@ -67,4 +67,9 @@ struct RomMatch {
 // needs a look at the next one.
 [[nodiscard]] bool StartsPairKey(RomName rom, char32_t character);
 
+// What MatchRom gives each code point below U+0800 alone, unfolded: its code, or -1 where no
+// code shows it; and every code point that starts a key of two. For tables made at start-up.
+[[nodiscard]] std::span<const std::int16_t> DirectRomCodes(RomName rom);
+[[nodiscard]] std::span<const char32_t> PairKeyStarts(RomName rom);
+
 } // namespace displaycodes

@@ -4,10 +4,12 @@
 #include "messages/MessagesFile.h"
 #include "text/Unicode.h"
 
+#include "RomTables.h"
 #include "codes/tests/TestTables.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -493,5 +495,41 @@ TEST(Lookalikes, TheConvertersNineteenLatinTwins) {
     for (std::size_t i = 0; i < twins.size(); ++i) {
         EXPECT_EQ(twins[i].character, expected[i]);
         EXPECT_EQ(twins[i].text, std::u32string(1, latin[i]));
+    }
+}
+
+namespace {
+
+// What the checked table file says a ROM shows by one code point below U+0460, the range whose
+// codes the converter reads from a table made at its start: the lowest settled or reading
+// code of each; the Russian letters of the Cyrillic ROM take codeconv's codes instead.
+std::map<char32_t, std::uint8_t> OneCodePointCodes(RomName rom) {
+    std::map<char32_t, std::uint8_t> codes;
+    const std::vector<romtables::TsvRow> rows = romtables::ReadTsv(romtables::TsvFileName(rom));
+    for (std::size_t code = 0x10; code < rows.size(); ++code) {
+        const romtables::TsvRow& row = rows[code];
+        const std::u32string points = romtables::ParsePoints(row.points);
+        if ((row.status == "settled" || row.status == "reading") && points.size() == 1 &&
+            points[0] < 0x460 &&
+            !(rom == RomName::Cyrillic && romtables::IsRussianLetter(points[0]))) {
+            codes.emplace(points[0], static_cast<std::uint8_t>(code));
+        }
+    }
+    return codes;
+}
+
+} // namespace
+
+TEST(LcdStartTable, GivesEachRomCodeOfOneCodePointAsTheTableFileSays) {
+    for (const RomName rom : {RomName::Cyrillic, RomName::A00, RomName::A02}) {
+        const std::map<char32_t, std::uint8_t> codes = OneCodePointCodes(rom);
+        ASSERT_GT(codes.size(), 90U) << RomNameText(rom); // ASCII at least
+        for (const auto& [c, code] : codes) {
+            SCOPED_TRACE(std::string(RomNameText(rom)) + " " + romtables::PointsText({&c, 1}));
+            // Alone, and between letters, so that the step before and after it is the table's.
+            EXPECT_EQ(Codes(rom, std::u32string(1, c)), std::vector<std::uint8_t>{code});
+            EXPECT_EQ(Codes(rom, U"AB" + std::u32string(1, c) + U"AB"),
+                      (std::vector<std::uint8_t>{0x41, 0x42, code, 0x41, 0x42}));
+        }
     }
 }
