@@ -167,6 +167,13 @@ std::string InputAndOutputHelp() {
         Fill("{}: put PREFIX before every name in a header", {Names({kLcdName, kSegmentsName})}),
         kOptionColumn);
     text +=
+        Entry("      --cgram-pool",
+              Fill("{}: with --format={}, {}, {} or {}, hold each custom character of all "
+                   "screens once, in a pool, and give each screen an index into it",
+                   {kLcdName, RowOf(LcdFormat::Header).name, RowOf(LcdFormat::ExternHeader).name,
+                    RowOf(LcdFormat::Source).name, RowOf(LcdFormat::Json).name}),
+              kOptionColumn);
+    text +=
         Entry("      --input-encoding=ENC",
               ChoicesText(std::span<const Choice<InputEncoding>>(kEncodingChoices)), kOptionColumn);
     text += Entry("      --strict",
@@ -286,7 +293,9 @@ std::string Closing() {
         "firmware may define, as -DDISPLAYCODES_CONST='const __flash' for flash on AVR. An LCD "
         "header always has a custom-character table and its count: <PREFIX>cgram and "
         "<PREFIX>CGRAM_COUNT, or with screens <PREFIX>S_cgram and <PREFIX>S_CGRAM_COUNT for "
-        "each S.",
+        "each S; with --cgram-pool, the pool <PREFIX>cgram_pool and <PREFIX>CGRAM_POOL_COUNT, "
+        "and each screen's <PREFIX>S_cgram_pool_index, <PREFIX>CGRAM_POOL_FREE for a slot it "
+        "leaves free.",
         {RowOf(LcdFormat::Header).name, RowOf(LcdFormat::ExternHeader).name,
          RowOf(LcdFormat::Source).name}));
     text += "\n";

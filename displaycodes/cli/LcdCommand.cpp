@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "lcd/LcdConvert.h"
 #include "output/CNames.h"
+#include "output/CgramPool.h"
 #include "output/LcdJson.h"
 #include "output/LcdOutput.h"
 
@@ -45,6 +46,9 @@ std::vector<std::string> LcdCommandLineOptions(const LcdCommandOptions& options)
     }
     if (!options.prefix.empty()) {
         commandOptions.push_back("--prefix=" + options.prefix);
+    }
+    if (options.cgramPool) {
+        commandOptions.emplace_back("--cgram-pool");
     }
     return commandOptions;
 }
@@ -106,6 +110,34 @@ void HashGlyphFiles(const LcdCommandOptions& options, const LcdResult& result, G
     }
 }
 
+// The formats that hold custom characters' dots, which --cgram-pool changes: the C files and
+// the JSON.
+bool TakesCgramPool(const FormatRow& format) {
+    return format.form || format.kind == FormatKind::Json;
+}
+
+std::optional<std::string> CgramPoolFormatError(const LcdCommandOptions& options) {
+    if (!options.cgramPool || TakesCgramPool(RowOf(options.format))) {
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (const FormatRow& row : kLcdFormats) {
+        if (TakesCgramPool(row)) {
+            names.emplace_back(row.name);
+        }
+    }
+    return "--cgram-pool applies to --format=" + ListText(names, "and") + " only";
+}
+
+// A pool of more glyphs than an index byte can name, which only many screens make.
+std::optional<std::string> CgramPoolSizeError(const LcdCommandOptions& options,
+                                              const LcdResult& result) {
+    if (!options.cgramPool) {
+        return std::nullopt;
+    }
+    return CgramPoolError(MakeCgramPool(result.screens));
+}
+
 // Where a format gives no custom character's dots, which codes stand for them.
 std::optional<std::string> CustomCharacterNote(const LcdResult& result, const FormatRow& format) {
     std::size_t slots = 0;
@@ -143,6 +175,7 @@ void DeclareLcdCommand(CLI::App& command, LcdCommandOptions& options) {
                        std::to_string(kMaxWidth) + ")";
             },
             ""));
+    command.add_flag("--cgram-pool", options.cgramPool);
 }
 
 CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader& readInput) {
@@ -153,6 +186,9 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     };
     const FormatRow& format = RowOf(options.format);
     if (auto error = CheckHeaderOption(format.form, options.include)) {
+        return fail(std::move(*error));
+    }
+    if (auto error = CgramPoolFormatError(options)) {
         return fail(std::move(*error));
     }
     if (auto error = OutputIsAnInputError(options.output, options.input)) {
@@ -171,8 +207,9 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     const auto& [messages, result] = *converted;
     HeaderInfo header = LcdHeaderInfo(options);
     // The screens' names too make names in a header.
+    const CgramLayout layout = options.cgramPool ? CgramLayout::Pool : CgramLayout::PerScreen;
     const std::vector<OwnName> own =
-        format.form ? LcdOwnNames(options.prefix, input.screens) : std::vector<OwnName>{};
+        format.form ? LcdOwnNames(options.prefix, input.screens, layout) : std::vector<OwnName>{};
     CheckedOutput checked =
         CheckOutput(messages, input.screens, {format, options.prefix, own, header.guardStem},
                     format.arrays ? FirstEmptyMessage(result.ends) : std::nullopt);
@@ -185,8 +222,11 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     if (checked.emptyArray) {
         return fail(std::move(*checked.emptyArray));
     }
+    if (auto error = CgramPoolSizeError(options, result)) {
+        return fail(std::move(*error));
+    }
     if (format.kind == FormatKind::Json) {
-        const LcdJsonInfo info{lcd, options.conversion.screenPerMessage};
+        const LcdJsonInfo info{lcd, options.conversion.screenPerMessage, options.cgramPool};
         output.write = [converted, info, warnings = output.warnings](TextOut& out) {
             WriteLcdJson(converted->second, converted->first, warnings, info, out);
         };
@@ -194,8 +234,8 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     }
     header.input = checked.input;
     HashGlyphFiles(options, result, header.input);
-    output.write = [converted, format = options.format, header](TextOut& out) {
-        WriteLcd(converted->second, converted->first, format, header, out);
+    output.write = [converted, format = options.format, header, layout](TextOut& out) {
+        WriteLcd(converted->second, converted->first, format, header, out, layout);
     };
     if (auto note = CustomCharacterNote(result, format)) {
         output.notes.push_back(std::move(*note));

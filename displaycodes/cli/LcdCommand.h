@@ -19,7 +19,8 @@ struct LcdCommandOptions {
     LcdFormat format = DefaultFormat<LcdFormat>();
     std::string prefix;
     std::string include;
-    std::size_t width = 0; // --width=N, 1-40; 0 where not given
+    std::size_t width = 0;  // --width=N, 1-40; 0 where not given
+    bool cgramPool = false; // --cgram-pool: the screens' glyphs as one pool
 };
 
 // `displaycodes lcd`: declares its options on `command`, which fill `options` as it parses.

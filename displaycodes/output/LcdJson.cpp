@@ -1,8 +1,11 @@
 #include "output/LcdJson.h"
 
+#include "output/CgramPool.h"
 #include "text/Unicode.h"
 
 #include <nlohmann/json.hpp>
+
+#include <optional>
 
 namespace displaycodes {
 
@@ -23,20 +26,24 @@ using Json = nlohmann::ordered_json;
     return place.line == 0 ? Json(nullptr) : Json(place.line);
 }
 
-[[nodiscard]] Json CustomCharacterJson(const CustomCharacter& glyph, std::size_t slot) {
+// A glyph's character and dots; a glyph of the user's names its file, the font's has no source.
+[[nodiscard]] Json GlyphJson(const CustomCharacter& glyph) {
     Json rows = Json::array();
     for (const std::uint8_t row : glyph.rows) {
         rows.push_back(row);
     }
-    Json json{{"slot", slot},
-              {"code", kCgramMirror + slot},
-              {"character", CodePointName(glyph.character)},
+    Json json{{"character", CodePointName(glyph.character)},
               {"text", ToUtf8(std::u32string_view(&glyph.character, 1))},
               {"rows", std::move(rows)}};
-    // A glyph of the user's names its file; the font's has no source.
     if (!glyph.source.empty()) {
         json["source"] = glyph.source;
     }
+    return json;
+}
+
+[[nodiscard]] Json CustomCharacterJson(const CustomCharacter& glyph, std::size_t slot) {
+    Json json{{"slot", slot}, {"code", kCgramMirror + slot}};
+    json.update(GlyphJson(glyph));
     return json;
 }
 
@@ -89,6 +96,21 @@ void AppendMember(std::string& out, std::string_view key, const Json& value, std
     out += last ? "\n" : ",\n";
 }
 
+// With --cgram-pool, the document's "cgramPool", and the pool for the screens' indexes.
+std::optional<CgramPool> AppendPool(std::string& out, const LcdResult& result,
+                                    const LcdJsonInfo& info) {
+    if (!info.cgramPool) {
+        return std::nullopt;
+    }
+    CgramPool pool = MakeCgramPool(result.screens);
+    Json glyphs = Json::array();
+    for (const CustomCharacter& glyph : pool.glyphs) {
+        glyphs.push_back(GlyphJson(glyph));
+    }
+    AppendMember(out, "cgramPool", glyphs, 1, false);
+    return pool;
+}
+
 } // namespace
 
 // The document is written as nlohmann's dump(kIndent) writes it whole, but a message at a time, so
@@ -106,6 +128,7 @@ void WriteLcdJson(const LcdResult& result, const MessageList& messages,
                       {"width", options.width == 0 ? Json(nullptr) : Json(options.width)},
                       {"screenPerMessage", info.screenPerMessage}},
                  1, false);
+    const std::optional<CgramPool> pool = AppendPool(text, result, info);
     text += result.screens.empty() ? "  \"screens\": []" : "  \"screens\": [\n";
     for (std::size_t s = 0; s < result.screens.size(); ++s) {
         const ScreenPlan& plan = result.screens[s];
@@ -119,6 +142,9 @@ void WriteLcdJson(const LcdResult& result, const MessageList& messages,
         AppendMember(text, "name", Json(plan.name), 3, false);
         AppendMember(text, "slotMask", Json(plan.slotMask), 3, false);
         AppendMember(text, "customCharacters", cgram, 3, false);
+        if (pool) {
+            AppendMember(text, "cgramPoolIndex", Json(pool->index[s]), 3, false);
+        }
         text += plan.messageCount == 0 ? "      \"messages\": []" : "      \"messages\": [\n";
         messages.ForEach(plan.firstMessage, plan.messageCount,
                          [&](const Message& message, std::size_t m) {

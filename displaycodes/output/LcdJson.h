@@ -14,6 +14,9 @@ namespace displaycodes {
 struct LcdJsonInfo {
     LcdOptions options;
     bool screenPerMessage = false;
+    // --cgram-pool: the glyphs of every screen once, "cgramPool", and each screen's
+    // "cgramPoolIndex" into it, 255 for a slot it leaves free.
+    bool cgramPool = false;
 };
 
 // One JSON document for tools: the ROM and the options, each screen with its custom

@@ -1,5 +1,7 @@
 #include "output/LcdOutput.h"
 
+#include "output/CgramPool.h"
+
 #include "codes/HexText.h"
 #include "text/Unicode.h"
 
@@ -31,10 +33,16 @@ std::string RowsInitializer(const GlyphRows& rows) {
     return out + "}";
 }
 
-// A slot of a table: its character with its dots drawn in a comment, then its rows.
-void AppendRows(std::string& out, const CustomCharacter& glyph, std::size_t slot) {
-    out += "    /* " + SlotName(slot) + ": " + CodePointName(glyph.character) + " '" +
-           CommentText(std::u32string_view(&glyph.character, 1)) + "'\n";
+// "U+0416 'Ж'": a glyph's character as a comment names it.
+std::string GlyphName(const CustomCharacter& glyph) {
+    return CodePointName(glyph.character) + " '" +
+           CommentText(std::u32string_view(&glyph.character, 1)) + "'";
+}
+
+// A row of a table, `label` the slot or pool row: its character with its dots drawn in a
+// comment, then its rows.
+void AppendRows(std::string& out, const CustomCharacter& glyph, const std::string& label) {
+    out += "    /* " + label + ": " + GlyphName(glyph) + "\n";
     for (const std::uint8_t row : glyph.rows) {
         out += "     *   ";
         for (unsigned bit = kGlyphDots; bit-- > 0;) {
@@ -83,7 +91,7 @@ CTable UnnamedCgram(const ScreenPlan& plan, const std::string& prefix) {
     }
     std::string rows = "{\n";
     for (std::size_t slot = 0; slot < slots; ++slot) {
-        AppendRows(rows, plan.cgram[slot], slot);
+        AppendRows(rows, plan.cgram[slot], SlotName(slot));
     }
     CTable table = CgramTable(prefix + "cgram", slots, rows + "}");
     table.comment = "\n/* Custom characters: row r of slot s goes to CGRAM address 8 * s + r, and "
@@ -99,7 +107,7 @@ CTable ScreenCgram(const ScreenPlan& plan, const std::string& prefix) {
     std::string rows = "{\n";
     for (std::size_t slot = 0; slot < kCgramSlots; ++slot) {
         if (((plan.slotMask >> slot) & 1U) != 0 && slot < plan.cgram.size()) {
-            AppendRows(rows, plan.cgram[slot], slot);
+            AppendRows(rows, plan.cgram[slot], SlotName(slot));
         } else {
             rows += "    /* " + SlotName(slot) + ": free */\n    " + RowsInitializer(GlyphRows{}) +
                     ",\n";
@@ -112,6 +120,65 @@ CTable ScreenCgram(const ScreenPlan& plan, const std::string& prefix) {
                     base + "_cgram_slots is set where it uses slot s. */\n";
     table.constants = {{CConstant::Kind::Macro, base + "_CGRAM_COUNT", std::to_string(kCgramSlots)},
                        {CConstant::Kind::Enum, base + "_cgram_slots",
+                        "0x" + displaytools::HexDigits(plan.slotMask)}};
+    return table;
+}
+
+// The pool of every screen's glyphs, each once, and its count, with the mark of a free slot
+// beside. As the unnamed screen's table, a pool without glyphs holds one blank glyph and
+// counts 0 from a function.
+CTable PoolTable(const CgramPool& pool, const std::string& prefix) {
+    const std::string count = prefix + "CGRAM_POOL_COUNT";
+    const std::string free = prefix + "CGRAM_POOL_FREE";
+    std::string rows = "{\n";
+    for (std::size_t row = 0; row < pool.glyphs.size(); ++row) {
+        AppendRows(rows, pool.glyphs[row], "pool row " + std::to_string(row));
+    }
+    if (pool.glyphs.empty()) {
+        rows += "    /* blank, never loaded */\n    " + RowsInitializer(GlyphRows{}) + ",\n";
+    }
+    CTable table =
+        CgramTable(prefix + "cgram_pool", std::max<std::size_t>(pool.glyphs.size(), 1), rows + "}");
+    table.comment = "\n/* Custom characters, each glyph of every screen once: a screen's index "
+                    "gives the\n * pool row of the glyph that goes to each of its slots, or " +
+                    free + "\n * where it leaves the slot free. */\n";
+    if (pool.glyphs.empty()) {
+        table.comment += "/* No text needs a custom character: the pool holds one blank glyph, "
+                         "as C has no\n * empty array, and every slot is free. */\n";
+        table.constants = {{CConstant::Kind::InlineFunction, prefix + "cgram_pool_count", "0"},
+                           {CConstant::Kind::Macro, count, "(" + prefix + "cgram_pool_count())"}};
+    } else {
+        table.constants = {{CConstant::Kind::Macro, count, std::to_string(pool.glyphs.size())}};
+    }
+    table.constants.push_back({CConstant::Kind::Macro, free, "0xFF"});
+    return table;
+}
+
+// A screen's pool row of each slot's glyph, each slot named with its character in a comment,
+// and its mask beside. The unnamed screen's names are those of a screen named "" without its
+// '_': <prefix>cgram_pool_index and <prefix>cgram_slots.
+CTable PoolIndexTable(const ScreenPlan& plan, const std::array<std::uint8_t, kCgramSlots>& index,
+                      const CgramPool& pool, const std::string& prefix) {
+    const std::string base = prefix + plan.name + (plan.name.empty() ? "" : "_");
+    std::string rows = "{\n";
+    for (std::size_t slot = 0; slot < kCgramSlots; ++slot) {
+        if (index[slot] == kCgramPoolFree) {
+            rows += "    0xFF, /* " + SlotName(slot) + ": free */\n";
+        } else {
+            const std::string row = std::to_string(index[slot]) + ",";
+            rows += "    " + row + std::string(6 - row.size(), ' ') + "/* " + SlotName(slot) +
+                    ": " + GlyphName(pool.glyphs[index[slot]]) + " */\n";
+        }
+    }
+    CTable table;
+    table.type = "uint8_t";
+    table.name = base + "cgram_pool_index";
+    table.length = kCgramSlots;
+    table.initializer = rows + "}";
+    table.comment = "\n/* " + (plan.name.empty() ? "The texts" : "Screen " + plan.name) +
+                    ": the pool row of each slot's glyph; bit s of " + base +
+                    "cgram_slots\n * is set where it uses slot s. */\n";
+    table.constants = {{CConstant::Kind::Enum, base + "cgram_slots",
                         "0x" + displaytools::HexDigits(plan.slotMask)}};
     return table;
 }
@@ -139,20 +206,29 @@ std::string Comment(CForm form, const HeaderInfo& info) {
 
 // Each screen's table of custom characters, then its texts, each a C string under a comment
 // of its text, made a message at a time.
+// With the pool, the pool first and each screen's index instead of its table.
 void TakeTables(const LcdResult& result, const MessageList& messages, const HeaderInfo& info,
-                const CFile::TableSink& take) {
+                CgramLayout layout, const CFile::TableSink& take) {
     std::vector<ScreenPlan> single;
     std::span<const ScreenPlan> plans = result.screens;
     if (plans.empty()) {
         single.push_back(ScreenPlan{{}, 0, messages.size(), {}, 0});
         plans = single;
     }
+    const CgramPool pool = layout == CgramLayout::Pool ? MakeCgramPool(plans) : CgramPool{};
+    if (layout == CgramLayout::Pool && !take(PoolTable(pool, info.prefix))) {
+        return;
+    }
     CTable text;
     text.type = "char";
     text.unsizedInHeader = true;
-    for (const ScreenPlan& plan : plans) {
-        if (!take(plan.name.empty() ? UnnamedCgram(plan, info.prefix)
-                                    : ScreenCgram(plan, info.prefix))) {
+    for (std::size_t p = 0; p < plans.size(); ++p) {
+        const ScreenPlan& plan = plans[p];
+        const CTable cgram = layout == CgramLayout::Pool
+                                 ? PoolIndexTable(plan, pool.index[p], pool, info.prefix)
+                             : plan.name.empty() ? UnnamedCgram(plan, info.prefix)
+                                                 : ScreenCgram(plan, info.prefix);
+        if (!take(cgram)) {
             return;
         }
         const std::size_t end = std::min(plan.firstMessage + plan.messageCount, messages.size());
@@ -223,8 +299,40 @@ bool BreaksAComment(char32_t c) {
 
 } // namespace
 
-std::vector<OwnName> LcdOwnNames(std::string_view prefix, std::span<const Screen> screens) {
+namespace {
+
+std::vector<OwnName> PoolOwnNames(const std::string& prefix, std::span<const Screen> screens) {
+    std::vector<OwnName> names{
+        {prefix + "cgram_pool", "the custom-character pool", std::nullopt},
+        {prefix + "CGRAM_POOL_COUNT", "the custom-character pool's count", std::nullopt},
+        {prefix + "CGRAM_POOL_FREE", "the pool index's mark of a free slot", std::nullopt},
+        {prefix + "cgram_pool_count", "the function that gives a pool count of 0", std::nullopt}};
+    bool named = false;
+    for (const Screen& screen : screens) {
+        if (screen.name.empty()) {
+            continue;
+        }
+        named = true;
+        const std::string base = prefix + screen.name;
+        const std::string of = " of screen '" + screen.name + "'";
+        names.push_back({base + "_cgram_pool_index", "the pool index" + of, screen.place});
+        names.push_back({base + "_cgram_slots", "the slot mask" + of, screen.place});
+    }
+    if (!named) {
+        names.push_back({prefix + "cgram_pool_index", "the texts' pool index", std::nullopt});
+        names.push_back({prefix + "cgram_slots", "the texts' slot mask", std::nullopt});
+    }
+    return names;
+}
+
+} // namespace
+
+std::vector<OwnName> LcdOwnNames(std::string_view prefix, std::span<const Screen> screens,
+                                 CgramLayout layout) {
     const std::string p(prefix);
+    if (layout == CgramLayout::Pool) {
+        return PoolOwnNames(p, screens);
+    }
     std::vector<OwnName> names{
         {p + "cgram", "the custom-character table", std::nullopt},
         {p + "CGRAM_COUNT", "the custom-character count", std::nullopt},
@@ -303,7 +411,7 @@ std::string CommentText(std::u32string_view text) {
 }
 
 void WriteLcd(const LcdResult& result, const MessageList& messages, LcdFormat format,
-              const HeaderInfo& header, TextOut& out) {
+              const HeaderInfo& header, TextOut& out, CgramLayout layout) {
     const FormatRow& row = RowOf(format);
     if (!row.form) {
         WriteLines(result, format, out);
@@ -311,14 +419,16 @@ void WriteLcd(const LcdResult& result, const MessageList& messages, LcdFormat fo
     }
     CFile file;
     file.comment = Comment(*row.form, header);
-    file.tables = [&](const CFile::TableSink& take) { TakeTables(result, messages, header, take); };
+    file.tables = [&](const CFile::TableSink& take) {
+        TakeTables(result, messages, header, layout, take);
+    };
     WriteCFile(*row.form, file, header, out);
 }
 
 std::string FormatLcd(const LcdResult& result, const MessageList& messages, LcdFormat format,
-                      const HeaderInfo& header) {
+                      const HeaderInfo& header, CgramLayout layout) {
     TextOut out;
-    WriteLcd(result, messages, format, header, out);
+    WriteLcd(result, messages, format, header, out, layout);
     return std::move(out.buffer);
 }
 

@@ -27,6 +27,7 @@ struct NamesCase {
     bool lcd;           // with the names an LCD header defines itself, else a segments header's
     const char* screen; // a named screen at f:1:1, or none
     const char* error;  // empty where the names are fine
+    CgramLayout layout = CgramLayout::PerScreen; // of an LCD header's custom characters
 };
 
 void PrintTo(const NamesCase& row, std::ostream* out) {
@@ -46,7 +47,7 @@ TEST_P(HeaderNames, ClashesAreErrorsAtTheirPlace) {
         screens.push_back(Screen{c.screen, SourcePlace{"f", 1, 1}, 0, file.messages.size()});
     }
     const std::vector<OwnName> own =
-        c.lcd ? LcdOwnNames(c.prefix, screens) : std::vector<OwnName>{};
+        c.lcd ? LcdOwnNames(c.prefix, screens, c.layout) : std::vector<OwnName>{};
     const std::optional<std::string> error = CheckHeaderNames(file.messages, c.prefix, own, c.stem);
     EXPECT_EQ(error.value_or(""), c.error);
     // The one check of a header's output finds the same.
@@ -137,7 +138,57 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"NamesNearTheRules",
                   "LCD_HEADER = 1\nuint8 = 2\nINTERVAL = 3\nSIZE = 4\nlcd_CGRAM_COUNT = 5\n"
                   "a_b = 6\nDISPLAYCODES = 7\nmenu_cgram_slot = 8",
-                  "", "LCD_H", true, "menu", ""}),
+                  "", "LCD_H", true, "menu", ""},
+        // With --cgram-pool: the pool's names and each screen's index instead of its table.
+        NamesCase{"ThePool", "cgram_pool = x", "", "LCD_H", true, "main",
+                  "f:1:1: 'cgram_pool' is the name of the custom-character pool; choose another "
+                  "name",
+                  CgramLayout::Pool},
+        NamesCase{"ThePoolWithThePrefix", "a = 1\ncgram_pool = 2", "lcd_", "LCD_H", true, nullptr,
+                  "f:2:1: 'lcd_cgram_pool' is the name of the custom-character pool; choose "
+                  "another name",
+                  CgramLayout::Pool},
+        NamesCase{"APoolIndexOfAScreen", "main_cgram_pool_index = x", "", "LCD_H", true, "main",
+                  "f:1:1: 'main_cgram_pool_index' is the name of the pool index of screen 'main'; "
+                  "choose another name",
+                  CgramLayout::Pool},
+        NamesCase{"APoolScreensMask", "main_cgram_slots = x", "", "LCD_H", true, "main",
+                  "f:1:1: 'main_cgram_slots' is the name of the slot mask of screen 'main'; "
+                  "choose another name",
+                  CgramLayout::Pool},
+        NamesCase{"ThePoolsCount", "CGRAM_POOL_COUNT = x", "lcd_", "LCD_H", true, "main",
+                  "f:1:1: 'lcd_CGRAM_POOL_COUNT' is the name of the custom-character pool's "
+                  "count; choose another name",
+                  CgramLayout::Pool},
+        NamesCase{"ThePoolsFreeMark", "CGRAM_POOL_FREE = x", "", "LCD_H", true, nullptr,
+                  "f:1:1: 'CGRAM_POOL_FREE' is the name of the pool index's mark of a free slot; "
+                  "choose another name",
+                  CgramLayout::Pool},
+        NamesCase{"TheFunctionOfAPoolCountOfZero", "cgram_pool_count = x", "", "LCD_H", true,
+                  nullptr,
+                  "f:1:1: 'cgram_pool_count' is the name of the function that gives a pool count "
+                  "of 0; choose another name",
+                  CgramLayout::Pool},
+        NamesCase{"TheTextsPoolIndex", "cgram_pool_index = x", "lcd_", "LCD_H", true, nullptr,
+                  "f:1:1: 'lcd_cgram_pool_index' is the name of the texts' pool index; choose "
+                  "another name",
+                  CgramLayout::Pool},
+        NamesCase{"TheTextsMask", "cgram_slots = x", "", "LCD_H", true, nullptr,
+                  "f:1:1: 'cgram_slots' is the name of the texts' slot mask; choose another name",
+                  CgramLayout::Pool},
+        NamesCase{"PrefixThatReservesThePoolsNames", "a = x", "_", "LCD_H", true, "main",
+                  "with --prefix=_, the custom-character pool '_cgram_pool' is a reserved "
+                  "identifier (it starts with '_')",
+                  CgramLayout::Pool},
+        // What only the other layout defines is a name the header leaves free.
+        NamesCase{"TheTablesAndCountsAreNamesWithThePool",
+                  "cgram = 1\nCGRAM_COUNT = 2\ncgram_count = 3\nmain_cgram = 4\n"
+                  "main_CGRAM_COUNT = 5",
+                  "", "LCD_H", true, "main", "", CgramLayout::Pool},
+        NamesCase{"ThePoolsNamesAreNamesWithoutIt",
+                  "cgram_pool = 1\nCGRAM_POOL_FREE = 2\nmain_cgram_pool_index = 3\n"
+                  "cgram_pool_index = 4",
+                  "", "LCD_H", true, "main", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // An empty text has no C array, in every format that writes one; a C string is never empty.

@@ -383,6 +383,17 @@ TEST_F(GlyphRun, UsersGlyphsAreCustomCharactersInEveryOutput) {
     // The font's glyph names no file.
     EXPECT_EQ(cgram[3]["text"], "§");
     EXPECT_FALSE(cgram[3].contains("source"));
+    // The pool says the same of each glyph.
+    const ProgramResult pooled = run({"lcd", "--format=json", "--cgram-pool"});
+    ASSERT_EQ(pooled.status, 0) << pooled.err;
+    const Json pool = Json::parse(pooled.out)["cgramPool"];
+    ASSERT_EQ(pool.size(), 4U) << pooled.out;
+    for (std::size_t g = 0; g < pool.size(); ++g) {
+        Json slotless = cgram[g];
+        slotless.erase("slot");
+        slotless.erase("code");
+        EXPECT_EQ(pool[g], slotless) << g;
+    }
 
     // The preview draws the file's dots: the second row's first cell is the framed dot, its
     // third the wide Ж.

@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         HelpEntry{"Header", "      --header=NAME", "",
                   "lcd and segments: the header that --format=source includes, written by "
                   "--format=extern-header with the same options"},
+        HelpEntry{"CgramPool", "      --cgram-pool", "",
+                  "lcd: with --format=header, extern-header, source or json, hold each custom "
+                  "character of all screens once, in a pool, and give each screen an index into "
+                  "it"},
         HelpEntry{"Encodings", "      --input-encoding=ENC", "", "utf-8 (default) or windows-1251"},
         HelpEntry{"Roms", "      --rom=NAME", "Options of lcd and preview:",
                   "the character ROM: cyrillic (default), a00 (Japanese) or a02 (European)"},

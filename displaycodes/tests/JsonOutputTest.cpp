@@ -138,3 +138,40 @@ TEST(JsonOutput, ALetterAsItsBaseLettersCustomCharacterGivesThatCode) {
         "character": "U+0439", "characterText": "й",
         "written": {"text": "и", "codes": [13]}})js"));
 }
+
+// With --cgram-pool, the document has each glyph of the screens once and each screen the pool
+// row of each slot, 255 where it leaves the slot free; it keeps dump(2)'s layout. On A00, main
+// has Ж in slot 0; menu keeps it there and puts Я in slot 1; spare has no glyph.
+TEST(JsonOutput, ThePoolHoldsEachGlyphOnceAndEachScreenItsIndex) {
+    const std::string input = "[main]\ntitle = Ж!\n[menu]\nup = ЯЖ\n[spare]\n";
+    const ProgramResult result =
+        RunArgs({"lcd", "--rom=a00", "--format=json", "--cgram-pool", "-i", "-"}, input);
+    ASSERT_EQ(result.status, 0) << result.err;
+    using OrderedJson = nlohmann::ordered_json; // the document's order of members
+    const OrderedJson doc = OrderedJson::parse(result.out);
+    EXPECT_EQ(result.out, doc.dump(2) + "\n");
+    EXPECT_EQ(doc["cgramPool"], OrderedJson::parse(R"([
+        {"character": "U+0416", "text": "Ж", "rows": [21, 21, 21, 14, 21, 21, 21, 0]},
+        {"character": "U+042F", "text": "Я", "rows": [15, 17, 17, 15, 5, 9, 17, 0]}])"));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : doc.items()) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"rom", "options", "cgramPool", "screens", "warnings"}));
+    const auto& screens = doc["screens"];
+    ASSERT_EQ(screens.size(), 3U);
+    EXPECT_EQ(screens[0]["cgramPoolIndex"],
+              OrderedJson::parse("[0, 255, 255, 255, 255, 255, 255, 255]"));
+    EXPECT_EQ(screens[1]["cgramPoolIndex"],
+              OrderedJson::parse("[0, 1, 255, 255, 255, 255, 255, 255]"));
+    EXPECT_EQ(screens[2]["cgramPoolIndex"],
+              OrderedJson::parse("[255, 255, 255, 255, 255, 255, 255, 255]"));
+    EXPECT_EQ(screens[1]["messages"][0]["codes"], OrderedJson::parse("[9, 8]"));
+    // Beside its slots, as without the pool.
+    EXPECT_EQ(screens[1]["customCharacters"][1]["slot"], 1);
+
+    const ProgramResult plain = RunArgs({"lcd", "--rom=a00", "--format=json", "-i", "-"}, input);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out.find("cgramPool"), std::string::npos);
+}

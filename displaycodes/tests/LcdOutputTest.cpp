@@ -1,6 +1,7 @@
 #include "output/LcdOutput.h"
 
 #include "cli/ChoiceList.h"
+#include "output/CgramPool.h"
 #include "output/Formats.h"
 
 #include "HeaderGuardText.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -188,6 +190,98 @@ std::string MenuScreen() {
            "    /* slot 0, code 0x08: U+25A0 '■'\n";
 }
 
+// Two screens that share ■: menu has ▲ in slot 0 and ■ in slot 2, slot 1 free between; idle
+// has ° in slot 0 and ■ in slot 1. The pool is ▲, ■, ° in the order of first use.
+LcdResult SharedGlyphScreensResult() {
+    LcdResult result = Result({{0x41, 0x08, 0x0A}, {0x09, 0x08}});
+    const CustomCharacter triangle{U'▲', {0x00, 0x04, 0x0E, 0x1F, 0x00, 0x00, 0x00, 0x00}};
+    const CustomCharacter square{U'■', {0x00, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x00, 0x00}};
+    const CustomCharacter degree{U'°', {0x0C, 0x12, 0x12, 0x0C, 0x00, 0x00, 0x00, 0x00}};
+    result.screens = {ScreenPlan{"menu", 0, 1, {triangle, CustomCharacter{0, {}}, square}, 0x05},
+                      ScreenPlan{"idle", 1, 1, {degree, square}, 0x03}};
+    return result;
+}
+
+// The tables of SharedGlyphScreensResult with the pool, after the placement macros.
+const char* const kSharedGlyphPool =
+    "\n"
+    "/* Custom characters, each glyph of every screen once: a screen's index gives the\n"
+    " * pool row of the glyph that goes to each of its slots, or lcd_CGRAM_POOL_FREE\n"
+    " * where it leaves the slot free. */\n"
+    "#define lcd_CGRAM_POOL_COUNT 3\n"
+    "#define lcd_CGRAM_POOL_FREE 0xFF\n"
+    "static DISPLAYCODES_CONST uint8_t lcd_cgram_pool[3][8] DISPLAYCODES_PLACE = {\n"
+    "    /* pool row 0: U+25B2 '▲'\n"
+    "     *   .....\n"
+    "     *   ..#..\n"
+    "     *   .###.\n"
+    "     *   #####\n"
+    "     *   .....\n"
+    "     *   .....\n"
+    "     *   .....\n"
+    "     *   .....\n"
+    "     */\n"
+    "    {0x00, 0x04, 0x0E, 0x1F, 0x00, 0x00, 0x00, 0x00},\n"
+    "    /* pool row 1: U+25A0 '■'\n"
+    "     *   .....\n"
+    "     *   #####\n"
+    "     *   #####\n"
+    "     *   #####\n"
+    "     *   #####\n"
+    "     *   #####\n"
+    "     *   .....\n"
+    "     *   .....\n"
+    "     */\n"
+    "    {0x00, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x00, 0x00},\n"
+    "    /* pool row 2: U+00B0 '°'\n"
+    "     *   .##..\n"
+    "     *   #..#.\n"
+    "     *   #..#.\n"
+    "     *   .##..\n"
+    "     *   .....\n"
+    "     *   .....\n"
+    "     *   .....\n"
+    "     *   .....\n"
+    "     */\n"
+    "    {0x0C, 0x12, 0x12, 0x0C, 0x00, 0x00, 0x00, 0x00},\n"
+    "};\n"
+    "\n"
+    "/* Screen menu: the pool row of each slot's glyph; bit s of lcd_menu_cgram_slots\n"
+    " * is set where it uses slot s. */\n"
+    "enum { lcd_menu_cgram_slots = 0x05 };\n"
+    "static DISPLAYCODES_CONST uint8_t lcd_menu_cgram_pool_index[8] DISPLAYCODES_PLACE = {\n"
+    "    0,    /* slot 0, code 0x08: U+25B2 '▲' */\n"
+    "    0xFF, /* slot 1, code 0x09: free */\n"
+    "    1,    /* slot 2, code 0x0A: U+25A0 '■' */\n"
+    "    0xFF, /* slot 3, code 0x0B: free */\n"
+    "    0xFF, /* slot 4, code 0x0C: free */\n"
+    "    0xFF, /* slot 5, code 0x0D: free */\n"
+    "    0xFF, /* slot 6, code 0x0E: free */\n"
+    "    0xFF, /* slot 7, code 0x0F: free */\n"
+    "};\n"
+    "\n"
+    "/* Screen menu: its texts */\n"
+    "/* A▲■ */\n"
+    "static DISPLAYCODES_CONST char lcd_up[] DISPLAYCODES_PLACE = \"\\x41\\x08\\x0A\";\n"
+    "\n"
+    "/* Screen idle: the pool row of each slot's glyph; bit s of lcd_idle_cgram_slots\n"
+    " * is set where it uses slot s. */\n"
+    "enum { lcd_idle_cgram_slots = 0x03 };\n"
+    "static DISPLAYCODES_CONST uint8_t lcd_idle_cgram_pool_index[8] DISPLAYCODES_PLACE = {\n"
+    "    2,    /* slot 0, code 0x08: U+00B0 '°' */\n"
+    "    1,    /* slot 1, code 0x09: U+25A0 '■' */\n"
+    "    0xFF, /* slot 2, code 0x0A: free */\n"
+    "    0xFF, /* slot 3, code 0x0B: free */\n"
+    "    0xFF, /* slot 4, code 0x0C: free */\n"
+    "    0xFF, /* slot 5, code 0x0D: free */\n"
+    "    0xFF, /* slot 6, code 0x0E: free */\n"
+    "    0xFF, /* slot 7, code 0x0F: free */\n"
+    "};\n"
+    "\n"
+    "/* Screen idle: its texts */\n"
+    "/* ■° */\n"
+    "static DISPLAYCODES_CONST char lcd_stop[] DISPLAYCODES_PLACE = \"\\x09\\x08\";\n";
+
 const char* const kBlankTable = "DISPLAYCODES_PLACE = {\n"
                                 "    /* blank, never loaded */\n"
                                 "    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},\n"
@@ -212,6 +306,7 @@ struct LcdHeaderCase {
     std::string whole;              // the whole output, its guard as GUARD; or empty
     std::vector<std::string> holds; // pieces it holds
     std::vector<std::string> lacks; // and what it does not
+    CgramLayout layout = CgramLayout::PerScreen;
 };
 
 void PrintTo(const LcdHeaderCase& row, std::ostream* out) {
@@ -225,7 +320,7 @@ class LcdHeader : public testing::TestWithParam<LcdHeaderCase> {};
 TEST_P(LcdHeader, HoldsItsTablesInItsForm) {
     const LcdHeaderCase& c = GetParam();
     const std::string out = WithoutGuard(
-        FormatLcd(c.result(), Named(c.messages), c.format, *c.info), c.info->guardStem);
+        FormatLcd(c.result(), Named(c.messages), c.format, *c.info, c.layout), c.info->guardStem);
     if (!c.whole.empty()) {
         EXPECT_EQ(out, c.whole);
     }
@@ -401,8 +496,150 @@ INSTANTIATE_TEST_SUITE_P(
                       "",
                       {"\nDISPLAYCODES_CONST uint8_t lcd_idle_cgram[8][8] DISPLAYCODES_PLACE "
                        "= {\n"},
-                      {"enum"}}), // the header has the masks
+                      {"enum"}}, // the header has the masks
+        // The pool: each glyph of the screens once, ■ that both use too, then each screen's
+        // index, a free slot 0xFF, with its mask; no screen's own table and no count of 8.
+        LcdHeaderCase{"HeaderOfAPoolOfTwoScreensThatShareAGlyph",
+                      &SharedGlyphScreensResult,
+                      {{"up", U"A▲■"}, {"stop", U"■°"}},
+                      &kScreensHeader,
+                      LcdFormat::Header,
+                      std::string("/* Texts for an HD44780-compatible character LCD.\n"
+                                  " * Written by `displaycodes lcd`; do not edit. */\n"
+                                  "#ifndef GUARD\n"
+                                  "#define GUARD\n"
+                                  "\n"
+                                  "#include <stdint.h>\n"
+                                  "\n") +
+                          kPlacement + kSharedGlyphPool + "\n#endif /* GUARD */\n",
+                      {},
+                      {},
+                      CgramLayout::Pool},
+        LcdHeaderCase{
+            "ExternHeaderOfAPoolDeclaresWithTheSizes",
+            &SharedGlyphScreensResult,
+            {{"up", U"A▲■"}, {"stop", U"■°"}},
+            &kScreensHeader,
+            LcdFormat::ExternHeader,
+            "",
+            {"#define lcd_CGRAM_POOL_COUNT 3\n"
+             "#define lcd_CGRAM_POOL_FREE 0xFF\n"
+             "extern DISPLAYCODES_CONST uint8_t lcd_cgram_pool[3][8] DISPLAYCODES_PLACE;\n",
+             "enum { lcd_idle_cgram_slots = 0x03 };\n"
+             "extern DISPLAYCODES_CONST uint8_t lcd_idle_cgram_pool_index[8] "
+             "DISPLAYCODES_PLACE;\n"},
+            {"_cgram[", "CGRAM_COUNT"},
+            CgramLayout::Pool},
+        LcdHeaderCase{"SourceOfAPoolLeavesTheConstantsToItsHeader",
+                      &SharedGlyphScreensResult,
+                      {{"up", U"A▲■"}, {"stop", U"■°"}},
+                      &kScreensHeader,
+                      LcdFormat::Source,
+                      "",
+                      {"\nDISPLAYCODES_CONST uint8_t lcd_cgram_pool[3][8] DISPLAYCODES_PLACE = {\n"
+                       "    /* pool row 0: U+25B2 '▲'\n",
+                       "DISPLAYCODES_CONST uint8_t lcd_menu_cgram_pool_index[8] DISPLAYCODES_PLACE "
+                       "= {\n"
+                       "    0,    /* slot 0, code 0x08: U+25B2 '▲' */\n"
+                       "    0xFF, /* slot 1, code 0x09: free */\n"
+                       "    1,    /* slot 2, code 0x0A: U+25A0 '■' */\n"},
+                      {"#define", "enum"},
+                      CgramLayout::Pool},
+        // The texts without screens are one screen with the names of one named "": the pool
+        // in slot order, its index and its mask.
+        LcdHeaderCase{
+            "PoolOfTheTextsWithoutScreens",
+            &DegreeResult,
+            {{"temp", U"H°"}},
+            &kTextsHeader,
+            LcdFormat::Header,
+            "",
+            {"#define lcd_CGRAM_POOL_COUNT 1\n"
+             "#define lcd_CGRAM_POOL_FREE 0xFF\n"
+             "static DISPLAYCODES_CONST uint8_t lcd_cgram_pool[1][8] DISPLAYCODES_PLACE = {\n"
+             "    /* pool row 0: U+00B0 '°'\n",
+             "\n/* The texts: the pool row of each slot's glyph; bit s of lcd_cgram_slots\n"
+             " * is set where it uses slot s. */\n"
+             "enum { lcd_cgram_slots = 0x01 };\n"
+             "static DISPLAYCODES_CONST uint8_t lcd_cgram_pool_index[8] DISPLAYCODES_PLACE = {\n"
+             "    0,    /* slot 0, code 0x08: U+00B0 '°' */\n"
+             "    0xFF, /* slot 1, code 0x09: free */\n"},
+            {"lcd_cgram[", "CGRAM_COUNT 1"},
+            CgramLayout::Pool},
+        // Without custom characters the pool holds one blank glyph, counted 0 by a function,
+        // and every slot is free.
+        LcdHeaderCase{
+            "PoolWithoutGlyphs",
+            &LetterResult,
+            {{"a", U"A"}},
+            &kLetterPair,
+            LcdFormat::Header,
+            "",
+            {"static inline unsigned lcd_cgram_pool_count(void) { return 0; }\n"
+             "#define lcd_CGRAM_POOL_COUNT (lcd_cgram_pool_count())\n"
+             "#define lcd_CGRAM_POOL_FREE 0xFF\n"
+             "static DISPLAYCODES_CONST uint8_t lcd_cgram_pool[1][8] " +
+                 std::string(kBlankTable),
+             "enum { lcd_cgram_slots = 0x00 };\n"
+             "static DISPLAYCODES_CONST uint8_t lcd_cgram_pool_index[8] DISPLAYCODES_PLACE "
+             "= {\n"
+             "    0xFF, /* slot 0, code 0x08: free */\n"},
+            {"    0,"},
+            CgramLayout::Pool}),
     [](const auto& row) { return std::string(row.param.name); });
+
+namespace {
+
+// Screens of glyphs of their own each: `glyphs` distinct ones over 8 slots a screen.
+std::vector<ScreenPlan> DistinctGlyphScreens(std::size_t glyphs) {
+    std::vector<ScreenPlan> plans;
+    for (std::size_t g = 0; g < glyphs; ++g) {
+        if (g % kCgramSlots == 0) {
+            plans.push_back(ScreenPlan{"s" + std::to_string(plans.size()), 0, 0, {}, 0});
+        }
+        ScreenPlan& plan = plans.back();
+        const auto row = static_cast<std::uint8_t>(g);
+        plan.cgram.push_back(CustomCharacter{U'a', {row, static_cast<std::uint8_t>(g >> 8U)}});
+        plan.slotMask = static_cast<std::uint8_t>(plan.slotMask | (1U << (plan.cgram.size() - 1)));
+    }
+    return plans;
+}
+
+} // namespace
+
+// An index byte names pool rows 0 to 254, 0xFF a free slot: a 256th glyph is an error.
+TEST(CgramPool, HoldsAsManyGlyphsAsAnIndexByteNames) {
+    const CgramPool full = MakeCgramPool(DistinctGlyphScreens(255));
+    ASSERT_EQ(full.glyphs.size(), 255U);
+    EXPECT_FALSE(CgramPoolError(full));
+    EXPECT_EQ(full.index.back()[6], 254);
+    EXPECT_EQ(full.index.back()[7], 0xFF) << "the last screen's free slot";
+    EXPECT_EQ(full.index[1][0], 8);
+
+    const CgramPool over = MakeCgramPool(DistinctGlyphScreens(256));
+    EXPECT_EQ(CgramPoolError(over).value_or(""),
+              "--cgram-pool holds at most 255 glyphs (0xFF marks a free slot); the screens "
+              "have 256");
+}
+
+// A glyph is the same where its character and its rows are: a character drawn otherwise by
+// another screen is a row of its own.
+TEST(CgramPool, KeepsAGlyphOnceByItsCharacterAndRows) {
+    const CustomCharacter a{U'a', {1}};
+    const CustomCharacter b{U'b', {1}};
+    const CustomCharacter otherA{U'a', {2}};
+    const std::vector<ScreenPlan> plans{ScreenPlan{"x", 0, 0, {a, b}, 0x03},
+                                        ScreenPlan{"y", 0, 0, {b, otherA, a}, 0x07},
+                                        ScreenPlan{"z", 0, 0, {a}, 0x00}};
+    const CgramPool pool = MakeCgramPool(plans);
+    ASSERT_EQ(pool.glyphs.size(), 3U);
+    EXPECT_EQ(pool.glyphs[2].rows, otherA.rows);
+    using Index = std::array<std::uint8_t, kCgramSlots>;
+    EXPECT_EQ(pool.index[0], (Index{0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(pool.index[1], (Index{1, 2, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(pool.index[2], (Index{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}))
+        << "a slot its mask leaves free";
+}
 
 struct CommentCase {
     const char* name;

@@ -176,6 +176,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "<stdin>:1:1: 'lcd_CGRAM_COUNT' is the name of the custom-character count; "
                   "choose another name",
                   "CGRAM_COUNT = 1\n"},
+        UsageCase{"CgramPoolOfLines",
+                  {"lcd", "--cgram-pool", "--format=hex", "x"},
+                  "--cgram-pool applies to --format=header, extern-header, source and json only"},
+        UsageCase{"CgramPoolOfTheDefaultFormat",
+                  {"lcd", "--cgram-pool", "x"},
+                  "--cgram-pool applies to --format=header, extern-header, source and json only"},
+        UsageCase{"PoolIndexNameInHeader",
+                  {"lcd", "--format=header", "--cgram-pool", "-i", "-"},
+                  "<stdin>:3:1: 'main_cgram_pool_index' is the name of the pool index of screen "
+                  "'main'; choose another name",
+                  "[main]\nup = Ж\nmain_cgram_pool_index = 1\n"},
+        UsageCase{"PoolNameInSource",
+                  {"lcd", "--format=source", "--header=lcd.h", "--cgram-pool", "-i", "-"},
+                  "<stdin>:1:1: 'cgram_pool' is the name of the custom-character pool; choose "
+                  "another name",
+                  "cgram_pool = 1\n"},
         UsageCase{"SourceWithoutHeader",
                   {"lcd", "--format=source", "x"},
                   "--format=source needs --header=NAME, the header that declares its tables"},
@@ -1394,6 +1410,7 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"TheWidth", {"--width=16"}, kGuardInput, false},
         GuardCase{"ThePrefix", {"--prefix=lcd_"}, kGuardInput, false},
         GuardCase{"ScreenPerMessage", {"--screen-per-message"}, kGuardInput, false},
+        GuardCase{"ThePool", {"--cgram-pool"}, kGuardInput, false},
         GuardCase{"TheFilesEncoding", {"--input-encoding=windows-1251"}, kGuardInput, false},
         GuardCase{"TheExternForm", {"--format=extern-header"}, kGuardInput, false}),
     [](const auto& row) { return std::string(row.param.name); });

@@ -1,7 +1,7 @@
 # shellcheck shell=bash disable=SC2154 # $readme and $log come from the test that sources it
 # What the tests of displaycodes in a firmware build share: a step's failure with the end of its
-# log, and the README's code blocks between their marker lines. Sourced, with $readme and $log
-# set by the test.
+# log, and the code blocks between their marker lines of the README or another Markdown file.
+# Sourced, with $readme and $log set by the test.
 
 step=
 fail() {
@@ -13,8 +13,10 @@ run() { # a command whose output goes to the log, shown when it fails
     "$@" >"$log" 2>&1 || fail "'$*' failed"
 }
 
-# The fenced block right after the line '<!-- NAME-snippet -->', which must be there once.
-snippet() {
+# The fenced block right after the line '<!-- NAME-snippet -->', which must be there once, in
+# FILE (default the README).
+snippet() { # NAME [FILE]
+    local file=${2:-$readme}
     awk -v marker="<!-- $1-snippet -->" '
         $0 == marker { if (seen++) exit 3; state = 1; next }
         state == 1 && /^```/ { state = 2; next }
@@ -22,5 +24,8 @@ snippet() {
         state == 2 && /^```/ { state = 3; next }
         state == 2 { print }
         END { if (state != 3) exit 3 }
-    ' "$readme" || { step=README; fail "not one complete '<!-- $1-snippet -->' block in $readme"; }
+    ' "$file" || {
+        step=$(basename "$file")
+        fail "not one complete '<!-- $1-snippet -->' block in $file"
+    }
 }

@@ -4,14 +4,19 @@
 # (C++17), and sdcc for the STM8, every warning an error. It checks that in flash the tables
 # take no RAM where plain const ones do, that the declare/define pair gives a program of two C
 # files one copy of each table, that the C arrays hold the codes that --format=hex prints, and
-# compiles the README's loading code, also for texts without custom characters.
-#   firmware-compilers.sh <displaycodes> <README.md> <work folder>
+# compiles the README's loading code, also for texts without custom characters. The screens'
+# loaders of docs/firmware-loaders.md, by screen and from the pool of --cgram-pool, are
+# compiled in each memory form and run on the host against a stand-in of the controller, and
+# the flash of a 16-screen menu is measured both ways.
+#   firmware-compilers.sh <displaycodes> <README.md> <work folder> <firmware-loaders.md>
 set -euo pipefail
 
-[ $# -ge 3 ] || { echo "usage: $0 <displaycodes> <README.md> <work folder>" >&2; exit 2; }
+usage="usage: $0 <displaycodes> <README.md> <work folder> <firmware-loaders.md>"
+[ $# -ge 4 ] || { echo "$usage" >&2; exit 2; }
 displaycodes=$(readlink -f "$1")
 readme=$2
 work=$3
+loaders=$4
 here=$(cd "$(dirname "$0")" && pwd)
 fixtures=$here/firmware
 # shellcheck source=common.sh
@@ -241,4 +246,117 @@ for texts in readme readme-none; do
             -o "$work/$sketch.o"
     done
 done
+# The screens' loaders of firmware-loaders.md, by screen and from the pool, against a header
+# of two screens. On A00, Ж, Ш and Я are custom characters from the program's font: main uses
+# Ж (slot 0) and Ш (slot 1); menu keeps Ж in slot 0 and puts Я in slot 1, so the pool holds
+# Ж, Ш and Я once each, and menu's index is {0, 2, free...}.
+step="loaders"
+printf '[main]\ntitle = Ж 25\nhint = Ш!\n\n[menu]\nup = ЯЖ\n' >"$work/loaders.txt"
+mkdir -p "$work/by-screen" "$work/pool"
+loaders_lcd=("$displaycodes" lcd --rom=a00 -i "$work/loaders.txt")
+run "${loaders_lcd[@]}" --format=header -o "$work/by-screen/lcd_texts.h"
+run "${loaders_lcd[@]}" --format=header --cgram-pool -o "$work/pool/lcd_texts.h"
+snippet screen-loader "$loaders" >"$work/screen-loader.c"
+snippet screen-loader-progmem "$loaders" >"$work/screen-loader-progmem.c"
+snippet pool-loader "$loaders" >"$work/pool-loader.c"
+snippet pool-loader-progmem "$loaders" >"$work/pool-loader-progmem.c"
+# Each loader with the calls of show_screens.c in its translation unit, so that a table's type
+# that its parameter does not take is an error.
+for form in screen pool; do
+    step="loaders: $form, avr-gcc"
+    dir=$work/by-screen
+    defines=()
+    [ "$form" = screen ] || { dir=$work/pool; defines=(-DCGRAM_POOL); }
+    plain=("${defines[@]}" "-DLOADER=\"$work/$form-loader.c\"" -I "$dir" -c
+        "$fixtures/show_screens.c")
+    progmem_loader=("${defines[@]}" -DFIRMWARE_PROGMEM -DDISPLAYCODES_PLACE=PROGMEM
+        "-DLOADER=\"$work/$form-loader-progmem.c\"" -I "$dir" -c "$fixtures/show_screens.c")
+    run avr-gcc "${avr[@]}" -std=c99 "${plain[@]}" -o "$work/$form-loader.o"
+    run avr-gcc "${avr[@]}" -std=gnu99 "${flash[@]}" "${plain[@]}" -o "$work/$form-loader.o"
+    run avr-gcc "${avr[@]}" -std=c99 "${progmem_loader[@]}" -o "$work/$form-loader-progmem.o"
+    run avr-g++ "${avr[@]}" -std=c++17 -x c++ "${progmem_loader[@]}" \
+        -o "$work/$form-loader-progmem.o"
+done
+
+# What the plain loaders send to the controller: each slot a screen uses, the Set CGRAM
+# address command 0x40 | 8 * s and the glyph's 8 rows, then Set DDRAM address 0x80; then the
+# texts' codes (title "Ж 25" is slot 0, space, '2', '5'; hint "Ш!" is slot 1 and '!' after
+# the stand-in's 0xC0 for line 2; up "ЯЖ" is slot 1, slot 0). The rows are the font's Ж, Ш
+# and Я, written here by hand.
+step="loaders on the host"
+zhe="D 15 15 15 0E 15 15 15 00"
+sha="D 15 15 15 15 15 15 1F 00"
+ya="D 0F 11 11 0F 05 09 11 00"
+expected_log="C 40
+$zhe
+C 48
+$sha
+C 80
+D 08 20 32 35
+C C0
+D 09 21
+C 40
+$zhe
+C 48
+$ya
+C 80
+D 09 08"
+run "${c_host[@]}" -I "$work/by-screen" "-DLOADER=\"$work/screen-loader.c\"" \
+    "$fixtures/show_screens.c" "$fixtures/controller_log.c" -o "$work/screen-log"
+run "${c_host[@]}" -DCGRAM_POOL -I "$work/pool" "-DLOADER=\"$work/pool-loader.c\"" \
+    "$fixtures/show_screens.c" "$fixtures/controller_log.c" -o "$work/pool-log"
+screen_log=$("$work/screen-log") || fail "the stand-in by screen failed"
+pool_log=$("$work/pool-log") || fail "the stand-in of the pool failed"
+[ "$screen_log" = "$expected_log" ] || fail "by screen, the controller got:
+$screen_log"
+[ "$pool_log" = "$screen_log" ] || fail "from the pool, the controller got:
+$pool_log"
+texts=$(awk '/^C (80|C0)$/ { getline; sub(/^D /, ""); print }' <<<"$screen_log")
+hex_texts=$("${loaders_lcd[@]}" --format=hex 2>"$log") || fail "lcd --format=hex failed"
+[ "$texts" = "$hex_texts" ] || fail "the texts sent are not what --format=hex prints: $hex_texts"
+
+# The flash of a 16-screen Russian menu on A00, the tables in flash (__flash, so .data stays
+# 0), by screen and from the pool: the loader, the pair's tables and a main that shows each
+# screen, its glyphs loaded and its texts sent.
+step="16 screens' flash"
+menu=$fixtures/menu-16-screens.txt
+menu_main() { # form: the loader, the port for the driver, and a main that shows every screen
+    local load=$1
+    printf '#include "%s"\n' "$work/$load-loader.c"
+    printf 'void lcd_command(uint8_t c) { *(volatile uint8_t *)0x25 = c; }\n'
+    printf 'void lcd_data(uint8_t d) { *(volatile uint8_t *)0x25 = d; }\n'
+    printf 'int main(void)\n{\n'
+    awk -v load="$load" '
+        /^\[/ {
+            s = substr($0, 2, length($0) - 2)
+            if (load == "screen") printf "    lcd_load_screen(%s_cgram, %s_cgram_slots);\n", s, s
+            else printf "    lcd_load_screen_pool(%s_cgram_pool_index);\n", s
+        }
+        /^[a-z_]+ = / { printf "    lcd_puts(%s);\n", $1 }
+    ' "$menu"
+    printf '    return 0;\n}\n'
+}
+flash_bytes() { # program: .text and .data, what the program takes of flash
+    avr-size -A "$1" | awk '$1 == ".text" || $1 == ".data" { n += $2 } END { print n }'
+}
+menu_size=()
+for form in screen pool; do
+    dir=$work/menu-$form
+    mkdir -p "$dir"
+    pool_option=()
+    [ "$form" = screen ] || pool_option=(--cgram-pool)
+    menu_lcd=("$displaycodes" lcd --rom=a00 "${pool_option[@]}" -i "$menu")
+    run "${menu_lcd[@]}" --format=extern-header -o "$dir/lcd_texts.h"
+    run "${menu_lcd[@]}" --format=source --header=lcd_texts.h -o "$dir/lcd_texts.c"
+    menu_main "$form" >"$dir/main.c"
+    run avr-gcc "${avr[@]}" -std=gnu99 "${flash[@]}" -I "$dir" "$dir/main.c" "$dir/lcd_texts.c" \
+        -o "$dir/menu.elf"
+    [ "$(data_size "$dir/menu.elf")" -eq 0 ] ||
+        fail "the menu's tables take RAM: $(avr-size -A "$dir/menu.elf")"
+    menu_size+=("$(flash_bytes "$dir/menu.elf")")
+done
+[ "${menu_size[1]}" -lt "${menu_size[0]}" ] ||
+    fail "the pool takes no less flash: ${menu_size[1]} bytes, by screen ${menu_size[0]}"
+echo "measure: a 16-screen Russian menu on A00 in flash: ${menu_size[0]} bytes by screen," \
+    "${menu_size[1]} with --cgram-pool (.text + .data)"
 echo "ok: firmware compilers"
