@@ -39,11 +39,22 @@ struct InputOptions {
     std::vector<std::string> texts;
 };
 
+// An output made as it is written, in pieces; it may be run more than once and gives the same
+// bytes each time.
+using OutputWriter = std::function<void(TextOut&)>;
+
+// One of the files that a run writes beside each other (--header-output and its kin).
+struct FileOutput {
+    std::string path;
+    OutputWriter write;
+};
+
 // What a command made: the output, its warnings and notes, or the one error that stops it.
 struct CommandOutput {
-    // The output, made as it is written, in pieces; it may be run more than once and gives the
-    // same bytes each time. Unset for a command that stops with an error.
-    std::function<void(TextOut&)> write;
+    // The output to -o or standard output. Unset for a command that stops with an error.
+    OutputWriter write;
+    // The files of a run that writes several instead, in the order they are written.
+    std::vector<FileOutput> files;
     std::vector<Diagnostic> warnings;
     std::vector<std::string> notes;
     std::optional<std::string> error;
@@ -74,6 +85,8 @@ void AddPrefixOption(CLI::App& command, std::string& prefix);
 // --header=NAME, the header that --format=source includes: a name that fits between the
 // quotes of an #include.
 void AddHeaderOption(CLI::App& command, std::string& include);
+// Why a header's name cannot stand between the quotes of an #include; empty where it can.
+[[nodiscard]] std::string HeaderNameError(const std::string& value);
 // The error where --format=source lacks --header or another format has it.
 [[nodiscard]] std::optional<std::string> CheckHeaderOption(std::optional<CForm> form,
                                                            const std::string& include);
@@ -83,6 +96,11 @@ void AddHeaderOption(CLI::App& command, std::string& include);
 // the prefix and the included header; and the command line with `options` as its first
 // comment records them.
 [[nodiscard]] HeaderInfo CommandHeaderInfo(std::string_view command, const OutputOptions& output,
+                                           std::string_view prefix, std::string_view include,
+                                           std::string_view usualName,
+                                           const std::vector<std::string>& options);
+// The same for the output file `path`, empty for standard output.
+[[nodiscard]] HeaderInfo CommandHeaderInfo(std::string_view command, const std::string& path,
                                            std::string_view prefix, std::string_view include,
                                            std::string_view usualName,
                                            const std::vector<std::string>& options);
@@ -141,6 +159,10 @@ struct MessagesInput {
 // input too) or the `settings` file, which replacing the output would lose. Links are followed.
 // std::nullopt when the output is none of them.
 [[nodiscard]] std::optional<std::string> OutputIsAnInputError(const OutputOptions& output,
+                                                              const InputOptions& input,
+                                                              const std::string& settings = {});
+// The same for the output file `path`.
+[[nodiscard]] std::optional<std::string> OutputIsAnInputError(const std::string& path,
                                                               const InputOptions& input,
                                                               const std::string& settings = {});
 

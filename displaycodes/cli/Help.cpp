@@ -162,6 +162,24 @@ std::string InputAndOutputHelp() {
                        {Names({kLcdName, kSegmentsName}), RowOf(LcdFormat::Source).name,
                         RowOf(LcdFormat::ExternHeader).name}),
                   kOptionColumn);
+    text += Entry("      --header-output=FILE",
+                  Fill("{}: write the header that --format={} writes to FILE and, from the same "
+                       "run, the source to --source-output's FILE, which includes it by its file "
+                       "name (or by --header=NAME); instead of -o and --format",
+                       {Names({kLcdName, kSegmentsName}), RowOf(LcdFormat::ExternHeader).name}),
+                  kOptionColumn);
+    text += Entry("      --source-output=FILE",
+                  Fill("the source that --format={} writes, beside --header-output's header",
+                       {RowOf(LcdFormat::Source).name}),
+                  kOptionColumn);
+    text += Entry("      --preview-output=FILE",
+                  Fill("{}: also draw the screens, as {} does, into FILE (.{}, .{} or .{}), with "
+                       "{}'s --size, --colors and --dots; without --width the texts are checked "
+                       "against the --size",
+                       {kLcdName, kPreviewName, RowOf(PreviewFormat::Text).extension,
+                        RowOf(PreviewFormat::Svg).extension, RowOf(PreviewFormat::Png).extension,
+                        kPreviewName}),
+                  kOptionColumn);
     text += Entry(
         "      --prefix=PREFIX",
         Fill("{}: put PREFIX before every name in a header", {Names({kLcdName, kSegmentsName})}),

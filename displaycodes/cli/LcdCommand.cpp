@@ -2,6 +2,7 @@
 
 #include "cli/Choices.h"
 #include "cli/Commands.h"
+#include "cli/PreviewCommand.h"
 #include "lcd/LcdConvert.h"
 #include "output/CNames.h"
 #include "output/LcdJson.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace displaycodes {
@@ -54,10 +56,12 @@ HeaderInfo LcdHeaderInfo(const LcdCommandOptions& options) {
                              LcdCommandLineOptions(options));
 }
 
-// The messages read and converted, or the error in `output`.
+// The messages read and converted, the texts checked against `width` (0: none), or the error in
+// `output`.
 std::shared_ptr<Converted> ReadAndConvert(const LcdCommandOptions& options,
-                                          const InputReader& readInput, MessagesInput& input,
-                                          LcdOptions& lcd, CommandOutput& output) {
+                                          const InputReader& readInput, std::size_t width,
+                                          MessagesInput& input, LcdOptions& lcd,
+                                          CommandOutput& output) {
     // The converter checks the texts as it reads them: one pass over them fewer.
     input = ReadMessages(options.input, readInput, TextCheck::Later);
     if (input.error) {
@@ -68,7 +72,7 @@ std::shared_ptr<Converted> ReadAndConvert(const LcdCommandOptions& options,
         MakeScreenPerMessage(input);
     }
     lcd = ToLcdOptions(options.conversion);
-    lcd.width = options.width;
+    lcd.width = width;
     auto converted = std::make_shared<Converted>(std::move(input.messages), LcdResult{});
     converted->second = ConvertLcd(converted->first, input.screens, lcd);
     if (converted->second.error) {
@@ -93,13 +97,119 @@ std::optional<std::string> CustomCharacterNote(const LcdResult& result, const Fo
            " gives their dots";
 }
 
+// A C file of the build's run: the names checked for its form and file, or the error.
+std::optional<std::string> AddCFile(const LcdCommandOptions& options, LcdFormat format,
+                                    const std::string& path, const std::string& include,
+                                    const std::shared_ptr<Converted>& converted,
+                                    const MessagesInput& input, CommandOutput& output) {
+    HeaderInfo header = CommandHeaderInfo(kLcdName, path, options.prefix, include, "LCD_H",
+                                          LcdCommandLineOptions(options));
+    const FormatRow& row = RowOf(format);
+    CheckedOutput checked = CheckOutput(
+        converted->first, input.screens,
+        {row, options.prefix, LcdOwnNames(options.prefix, input.screens), header.guardStem},
+        row.arrays ? FirstEmptyMessage(converted->second.ends) : std::nullopt);
+    if (checked.nameError) {
+        return std::move(checked.nameError);
+    }
+    if (checked.emptyArray) {
+        return std::move(checked.emptyArray);
+    }
+    header.input = checked.input;
+    output.files.push_back({path, [converted, format, header](TextOut& out) {
+                                WriteLcd(converted->second, converted->first, format, header, out);
+                            }});
+    return std::nullopt;
+}
+
+// --header-output, --source-output and --preview-output: every file from the one conversion.
+// With a preview and no --width, the texts are checked against the display's line, as preview
+// checks them.
+CommandOutput RunLcdBuild(const LcdCommandOptions& options, const InputReader& readInput) {
+    CommandOutput output;
+    const auto fail = [&output](std::string error) {
+        output.error = std::move(error);
+        output.files.clear();
+        return std::move(output);
+    };
+    const BuildOutputs& files = options.files;
+    if (auto error = BuildOutputsError(files, options.input)) {
+        return fail(std::move(*error));
+    }
+    if (files.source.empty() && !options.include.empty()) {
+        return fail("--header applies to --format=" + std::string(kSourceFormat) +
+                    " and --source-output only");
+    }
+    const std::string include = SourceInclude(files, options.include);
+    if (std::string error = files.source.empty() ? "" : HeaderNameError(include); !error.empty()) {
+        return fail(std::move(error));
+    }
+    const std::optional<PreviewFormat> previewFormat =
+        files.preview.empty() ? std::nullopt : PreviewFormatOfName(files.preview);
+    if (!files.preview.empty() && !previewFormat) {
+        return fail("cannot tell a preview's format from the name '" + files.preview +
+                    "'; name it " +
+                    ListText(FormatNames(kPreviewFormats, &FormatRow::extension, ".")));
+    }
+    const DisplaySize size = kDisplaySizes[options.previewSize];
+    MessagesInput input;
+    LcdOptions lcd;
+    const std::shared_ptr<Converted> converted = ReadAndConvert(
+        options, readInput, options.width == 0 && previewFormat ? size.columns : options.width,
+        input, lcd, output);
+    if (!converted) {
+        return output;
+    }
+    if (!files.header.empty()) {
+        for (const auto& [format, path, included] :
+             {std::tuple{LcdFormat::ExternHeader, files.header, std::string()},
+              std::tuple{LcdFormat::Source, files.source, include}}) {
+            if (auto error = AddCFile(options, format, path, included, converted, input, output)) {
+                return fail(std::move(*error));
+            }
+        }
+    }
+    output.warnings =
+        MergeWarnings(std::move(input.warnings), std::move(converted->second.warnings));
+    converted->second.warnings.clear();
+    if (previewFormat) {
+        CommandOutput drawn;
+        DrawLcdScreens(converted->second, converted->first.ToVector(),
+                       {size, lcd.rom, options.previewStyle, *previewFormat}, drawn);
+        output.warnings.insert(output.warnings.end(), drawn.warnings.begin(), drawn.warnings.end());
+        if (drawn.error) {
+            return fail(std::move(*drawn.error));
+        }
+        output.files.push_back({files.preview, std::move(drawn.write)});
+    }
+    return output;
+}
+
+// The build's files and the preview's options, which need --preview-output; the files exclude
+// -o and `format`.
+void DeclareBuildOutputs(CLI::App& command, LcdCommandOptions& options, CLI::Option* format) {
+    const std::vector<CLI::Option*> files =
+        AddBuildOutputOptions(command, options.files, true, {options.output.given, format});
+    CLI::Option* preview = files.back();
+    command.add_option("--size", options.previewSize)
+        ->transform(Choices<std::size_t>("size", SizeChoices()))
+        ->needs(preview);
+    command.add_option("--colors", options.previewStyle.colors)
+        ->transform(Choices<PreviewColors>("colors", kColorChoices))
+        ->needs(preview);
+    command.add_option("--dots", options.previewStyle.dots)
+        ->transform(Choices<DotShape>("dots", kDotChoices))
+        ->needs(preview);
+}
+
 } // namespace
 
 void DeclareLcdCommand(CLI::App& command, LcdCommandOptions& options) {
     AddInputOptions(command, options.input, options.output);
     AddOutputOptions(command, options.output);
-    command.add_option("--format", options.format)
-        ->transform(Choices<LcdFormat>("format", FormatChoices<LcdFormat>(), kLcdName));
+    CLI::Option* format =
+        command.add_option("--format", options.format)
+            ->transform(Choices<LcdFormat>("format", FormatChoices<LcdFormat>(), kLcdName));
     AddPrefixOption(command, options.prefix);
     AddHeaderOption(command, options.include);
     AddConversionOptions(command, options.conversion);
@@ -115,9 +225,13 @@ void DeclareLcdCommand(CLI::App& command, LcdCommandOptions& options) {
                        std::to_string(kMaxWidth) + ")";
             },
             ""));
+    DeclareBuildOutputs(command, options, format);
 }
 
 CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader& readInput) {
+    if (options.files.Given()) {
+        return RunLcdBuild(options, readInput);
+    }
     CommandOutput output;
     const auto fail = [&output](std::string error) {
         output.error = std::move(error);
@@ -133,7 +247,7 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     MessagesInput input;
     LcdOptions lcd;
     const std::shared_ptr<Converted> converted =
-        ReadAndConvert(options, readInput, input, lcd, output);
+        ReadAndConvert(options, readInput, options.width, input, lcd, output);
     if (!converted) {
         return output;
     }
