@@ -962,14 +962,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgramFiles, TheSourceIncludesItsHeaderByItsFileName) {
     const fs::path folder = m_folder / "gen";
     fs::create_directory(folder);
-    const std::string header = Utf8(folder / "lcd_texts.h");
-    const std::string source = Utf8(folder / "lcd_texts.c");
-    ASSERT_EQ(RunArgs({"lcd", "--header-output", header, "--source-output", source, "x"}).status,
-              0);
+    const fs::path header = folder / "lcd_texts.h";
+    const fs::path source = folder / "lcd_texts.c";
+    ASSERT_EQ(
+        RunArgs({"lcd", "--header-output", Utf8(header), "--source-output", Utf8(source), "x"})
+            .status,
+        0);
     EXPECT_NE(Slurp(source).find("\n#include \"lcd_texts.h\"\n"), std::string::npos);
     EXPECT_NE(Slurp(header).find("\n#ifndef DISPLAYCODES_LCD_TEXTS_H_"), std::string::npos);
-    ASSERT_EQ(RunArgs({"lcd", "--header=gen/lcd_texts.h", "--header-output", header,
-                       "--source-output", source, "x"})
+    ASSERT_EQ(RunArgs({"lcd", "--header=gen/lcd_texts.h", "--header-output", Utf8(header),
+                       "--source-output", Utf8(source), "x"})
                   .status,
               0);
     EXPECT_NE(Slurp(source).find("\n#include \"gen/lcd_texts.h\"\n"), std::string::npos);
