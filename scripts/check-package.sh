@@ -84,6 +84,8 @@ expected="\
 -rwxr-xr-x root/root ./usr/bin/segpick
 -rw-r--r-- root/root ./usr/share/applications/org.example.codeconv.desktop
 -rw-r--r-- root/root ./usr/share/applications/org.example.segpick.desktop
+-rw-r--r-- root/root ./usr/share/displaycodes/cmake/displaycodesConfig.cmake
+-rw-r--r-- root/root ./usr/share/displaycodes/cmake/displaycodesConfigVersion.cmake
 -rw-r--r-- root/root ./usr/share/doc/displaytools/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/displaytools/copyright
 -rw-r--r-- root/root ./usr/share/icons/hicolor/32x32/apps/org.example.segpick.png

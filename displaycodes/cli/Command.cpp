@@ -69,28 +69,27 @@ void AddPrefixOption(CLI::App& command, std::string& prefix) {
             ""));
 }
 
+std::string HeaderNameError(const std::string& value) {
+    if (value.empty()) {
+        return "empty header name";
+    }
+    // C leaves the meaning of ' \\ // and /* between the quotes undefined.
+    const bool bad = std::any_of(value.begin(), value.end(),
+                                 [](char c) {
+                                     return c == '"' || c == '\'' || c == '\\' ||
+                                            static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+                                 }) ||
+                     value.find("//") != std::string::npos || value.find("/*") != std::string::npos;
+    return bad ? "invalid header name '" + value +
+                     "': no quote, backslash, control character, '//' or '/*' can be in an "
+                     "#include"
+               : std::string();
+}
+
 void AddHeaderOption(CLI::App& command, std::string& include) {
     command.add_option("--header", include)
         ->type_name("NAME")
-        ->check(CLI::Validator(
-            [](const std::string& value) -> std::string {
-                if (value.empty()) {
-                    return "empty header name";
-                }
-                // C leaves the meaning of ' \\ // and /* between the quotes undefined.
-                const bool bad =
-                    std::any_of(value.begin(), value.end(),
-                                [](char c) {
-                                    return c == '"' || c == '\'' || c == '\\' ||
-                                           static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-                                }) ||
-                    value.find("//") != std::string::npos || value.find("/*") != std::string::npos;
-                return bad ? "invalid header name '" + value +
-                                 "': no quote, backslash, control character, '//' or '/*' "
-                                 "can be in an #include"
-                           : std::string();
-            },
-            ""));
+        ->check(CLI::Validator(HeaderNameError, ""));
 }
 
 std::optional<std::string> CheckHeaderOption(std::optional<CForm> form,
@@ -112,28 +111,33 @@ std::optional<std::string> OutputIsAnInputError(const OutputOptions& output,
     if (!output.ToFile()) {
         return std::nullopt;
     }
+    return OutputIsAnInputError(output.path, input, settings);
+}
+
+std::optional<std::string> OutputIsAnInputError(const std::string& path, const InputOptions& input,
+                                                const std::string& settings) {
     if (input.given != nullptr && input.given->count() > 0) {
         const bool standardInput = input.path == "-";
-        if (standardInput ? displaytools::IsStandardInput(output.path)
-                          : displaytools::SameFile(input.path, output.path)) {
-            return "output file '" + output.path + "' is the input file '" +
+        if (standardInput ? displaytools::IsStandardInput(path)
+                          : displaytools::SameFile(input.path, path)) {
+            return "output file '" + path + "' is the input file '" +
                    (standardInput ? std::string("<stdin>") : input.path) + "'";
         }
     }
-    if (!settings.empty() && displaytools::SameFile(settings, output.path)) {
-        return "output file '" + output.path + "' is the settings file '" + settings + "'";
+    if (!settings.empty() && displaytools::SameFile(settings, path)) {
+        return "output file '" + path + "' is the settings file '" + settings + "'";
     }
     return std::nullopt;
 }
 
-std::optional<std::string> OutputIsAGlyphFileError(const OutputOptions& output,
+std::optional<std::string> OutputIsAGlyphFileError(const std::string& output,
                                                    const std::vector<std::string>& glyphFiles) {
-    if (!output.ToFile()) {
+    if (output.empty()) {
         return std::nullopt;
     }
     for (const std::string& path : glyphFiles) {
-        if (displaytools::SameFile(path, output.path)) {
-            return "output file '" + output.path + "' is the glyph file '" + path + "'";
+        if (displaytools::SameFile(path, output)) {
+            return "output file '" + output + "' is the glyph file '" + path + "'";
         }
     }
     return std::nullopt;
@@ -142,9 +146,16 @@ std::optional<std::string> OutputIsAGlyphFileError(const OutputOptions& output,
 HeaderInfo CommandHeaderInfo(std::string_view command, const OutputOptions& output,
                              std::string_view prefix, std::string_view include,
                              std::string_view usualName, const std::vector<std::string>& options) {
+    return CommandHeaderInfo(command, output.ToFile() ? output.path : std::string(), prefix,
+                             include, usualName, options);
+}
+
+HeaderInfo CommandHeaderInfo(std::string_view command, const std::string& path,
+                             std::string_view prefix, std::string_view include,
+                             std::string_view usualName, const std::vector<std::string>& options) {
     HeaderInfo header;
-    header.guardStem = output.ToFile() ? GuardStem(output.path)
-                                       : GuardStem(std::string(prefix) + std::string(usualName));
+    header.guardStem =
+        !path.empty() ? GuardStem(path) : GuardStem(std::string(prefix) + std::string(usualName));
     header.prefix = prefix;
     header.include = include;
     header.command = CommandLineText(command, options);

@@ -41,11 +41,22 @@ struct InputOptions {
     std::vector<std::string> texts;
 };
 
+// An output made as it is written, in pieces; it may be run more than once and gives the same
+// bytes each time.
+using OutputWriter = std::function<void(TextOut&)>;
+
+// One of the files that a run writes beside each other (--header-output and its kin).
+struct FileOutput {
+    std::string path;
+    OutputWriter write;
+};
+
 // What a command made: the output, its warnings and notes, or the one error that stops it.
 struct CommandOutput {
-    // The output, made as it is written, in pieces; it may be run more than once and gives the
-    // same bytes each time. Unset for a command that stops with an error.
-    std::function<void(TextOut&)> write;
+    // The output to -o or standard output. Unset for a command that stops with an error.
+    OutputWriter write;
+    // The files of a run that writes several instead, in the order they are written.
+    std::vector<FileOutput> files;
     std::vector<Diagnostic> warnings;
     std::vector<std::string> notes;
     std::optional<std::string> error;
@@ -76,6 +87,8 @@ void AddPrefixOption(CLI::App& command, std::string& prefix);
 // --header=NAME, the header that --format=source includes: a name that fits between the
 // quotes of an #include.
 void AddHeaderOption(CLI::App& command, std::string& include);
+// Why a header's name cannot stand between the quotes of an #include; empty where it can.
+[[nodiscard]] std::string HeaderNameError(const std::string& value);
 // The error where --format=source lacks --header or another format has it.
 [[nodiscard]] std::optional<std::string> CheckHeaderOption(std::optional<CForm> form,
                                                            const std::string& include);
@@ -85,6 +98,11 @@ void AddHeaderOption(CLI::App& command, std::string& include);
 // the prefix and the included header; and the command line with `options` as its first
 // comment records them.
 [[nodiscard]] HeaderInfo CommandHeaderInfo(std::string_view command, const OutputOptions& output,
+                                           std::string_view prefix, std::string_view include,
+                                           std::string_view usualName,
+                                           const std::vector<std::string>& options);
+// The same for the output file `path`, empty for standard output.
+[[nodiscard]] HeaderInfo CommandHeaderInfo(std::string_view command, const std::string& path,
                                            std::string_view prefix, std::string_view include,
                                            std::string_view usualName,
                                            const std::vector<std::string>& options);
@@ -163,10 +181,15 @@ struct MessagesInput {
 [[nodiscard]] std::optional<std::string> OutputIsAnInputError(const OutputOptions& output,
                                                               const InputOptions& input,
                                                               const std::string& settings = {});
+// The same for the output file `path`.
+[[nodiscard]] std::optional<std::string> OutputIsAnInputError(const std::string& path,
+                                                              const InputOptions& input,
+                                                              const std::string& settings = {});
 
-// The same for the --glyphs files, which replacing the output would lose too.
+// The same for the --glyphs files, which replacing the output would lose too: `output` a file
+// written, or empty for none (standard output).
 [[nodiscard]] std::optional<std::string>
-OutputIsAGlyphFileError(const OutputOptions& output, const std::vector<std::string>& glyphFiles);
+OutputIsAGlyphFileError(const std::string& output, const std::vector<std::string>& glyphFiles);
 
 // --screen-per-message: every message a screen of its own, under its name.
 void MakeScreenPerMessage(MessagesInput& input);

@@ -135,6 +135,30 @@ std::string UsageAndCommands() {
     return text;
 }
 
+// The files of a build's one run, instead of -o.
+std::string BuildOutputHelp() {
+    std::string text;
+    text += Entry("      --header-output=FILE",
+                  Fill("{}: write the header that --format={} writes to FILE and, from the same "
+                       "run, the source to --source-output's FILE, which includes it by its file "
+                       "name (or by --header=NAME); instead of -o and --format",
+                       {Names({kLcdName, kSegmentsName}), RowOf(LcdFormat::ExternHeader).name}),
+                  kOptionColumn);
+    text += Entry("      --source-output=FILE",
+                  Fill("the source that --format={} writes, beside --header-output's header",
+                       {RowOf(LcdFormat::Source).name}),
+                  kOptionColumn);
+    text += Entry("      --preview-output=FILE",
+                  Fill("{}: also draw the screens, as {} does, into FILE (.{}, .{} or .{}), with "
+                       "{}'s --size, --colors and --dots; without --width the texts are checked "
+                       "against the --size",
+                       {kLcdName, kPreviewName, RowOf(PreviewFormat::Text).extension,
+                        RowOf(PreviewFormat::Svg).extension, RowOf(PreviewFormat::Png).extension,
+                        kPreviewName}),
+                  kOptionColumn);
+    return text;
+}
+
 std::string InputAndOutputHelp() {
     std::string text =
         "\n" + Fill("Options of {}:\n", {Names({kLcdName, kSegmentsName, kPreviewName})});
@@ -162,14 +186,16 @@ std::string InputAndOutputHelp() {
                        {Names({kLcdName, kSegmentsName}), RowOf(LcdFormat::Source).name,
                         RowOf(LcdFormat::ExternHeader).name}),
                   kOptionColumn);
+    text += BuildOutputHelp();
     text += Entry(
         "      --prefix=PREFIX",
         Fill("{}: put PREFIX before every name in a header", {Names({kLcdName, kSegmentsName})}),
         kOptionColumn);
     text +=
         Entry("      --cgram-pool",
-              Fill("{}: with --format={}, {}, {} or {}, hold each custom character of all "
-                   "screens once, in a pool, and give each screen an index into it",
+              Fill("{}: with --format={}, {}, {} or {}, or --header-output, hold each custom "
+                   "character of all screens once, in a pool, and give each screen an index into "
+                   "it",
                    {kLcdName, RowOf(LcdFormat::Header).name, RowOf(LcdFormat::ExternHeader).name,
                     RowOf(LcdFormat::Source).name, RowOf(LcdFormat::Json).name}),
               kOptionColumn);

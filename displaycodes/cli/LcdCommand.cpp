@@ -2,6 +2,7 @@
 
 #include "cli/Choices.h"
 #include "cli/Commands.h"
+#include "cli/PreviewCommand.h"
 #include "lcd/LcdConvert.h"
 #include "output/CNames.h"
 #include "output/CgramPool.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace displaycodes {
@@ -58,10 +60,12 @@ HeaderInfo LcdHeaderInfo(const LcdCommandOptions& options) {
                              LcdCommandLineOptions(options));
 }
 
-// The messages read and converted, or the error in `output`.
+// The messages read and converted, the texts checked against `width` (0: none), or the error in
+// `output`.
 std::shared_ptr<Converted> ReadAndConvert(const LcdCommandOptions& options,
-                                          const InputReader& readInput, MessagesInput& input,
-                                          LcdOptions& lcd, CommandOutput& output) {
+                                          const InputReader& readInput, std::size_t width,
+                                          MessagesInput& input, LcdOptions& lcd,
+                                          CommandOutput& output) {
     UserGlyphs glyphs;
     if (auto error = ReadGlyphFiles(options.conversion.glyphFiles, glyphs)) {
         output.error = std::move(error);
@@ -77,7 +81,7 @@ std::shared_ptr<Converted> ReadAndConvert(const LcdCommandOptions& options,
         MakeScreenPerMessage(input);
     }
     lcd = ToLcdOptions(options.conversion);
-    lcd.width = options.width;
+    lcd.width = width;
     lcd.glyphs = glyphs.set.get();
     auto converted = std::make_shared<Converted>(std::move(input.messages), LcdResult{});
     converted->second = ConvertLcd(converted->first, input.screens, lcd);
@@ -153,13 +157,156 @@ std::optional<std::string> CustomCharacterNote(const LcdResult& result, const Fo
            " gives their dots";
 }
 
+// A C file of the build's run: the names checked for its form and file, or the error.
+std::optional<std::string> AddCFile(const LcdCommandOptions& options, LcdFormat format,
+                                    const std::string& path, const std::string& include,
+                                    const std::shared_ptr<Converted>& converted,
+                                    const MessagesInput& input, CommandOutput& output) {
+    HeaderInfo header = CommandHeaderInfo(kLcdName, path, options.prefix, include, "LCD_H",
+                                          LcdCommandLineOptions(options));
+    const FormatRow& row = RowOf(format);
+    const CgramLayout layout = options.cgramPool ? CgramLayout::Pool : CgramLayout::PerScreen;
+    CheckedOutput checked = CheckOutput(
+        converted->first, input.screens,
+        {row, options.prefix, LcdOwnNames(options.prefix, input.screens, layout), header.guardStem},
+        row.arrays ? FirstEmptyMessage(converted->second.ends) : std::nullopt);
+    if (checked.nameError) {
+        return std::move(checked.nameError);
+    }
+    if (checked.emptyArray) {
+        return std::move(checked.emptyArray);
+    }
+    header.input = checked.input;
+    HashGlyphFiles(options, converted->second, header.input);
+    output.files.push_back({path, [converted, format, header, layout](TextOut& out) {
+                                WriteLcd(converted->second, converted->first, format, header, out,
+                                         layout);
+                            }});
+    return std::nullopt;
+}
+
+// What -o and --format exclude among the other options, before any input is read.
+std::optional<std::string> OptionsError(const LcdCommandOptions& options, const FormatRow& format) {
+    if (auto error = CheckHeaderOption(format.form, options.include)) {
+        return error;
+    }
+    if (auto error = CgramPoolFormatError(options)) {
+        return error;
+    }
+    if (auto error = OutputIsAnInputError(options.output, options.input)) {
+        return error;
+    }
+    return OutputIsAGlyphFileError(options.output.ToFile() ? options.output.path : std::string(),
+                                   options.conversion.glyphFiles);
+}
+
+// What the build's files exclude or need, before any input is read: `include` the header's
+// name as the source includes it, `previewFormat` the preview's from its name.
+std::optional<std::string> BuildFilesError(const LcdCommandOptions& options,
+                                           const std::string& include,
+                                           const std::optional<PreviewFormat>& previewFormat) {
+    const BuildOutputs& files = options.files;
+    if (auto error = BuildOutputsError(files, options.input)) {
+        return error;
+    }
+    for (const std::string* path : {&files.header, &files.source, &files.preview}) {
+        if (auto error = OutputIsAGlyphFileError(*path, options.conversion.glyphFiles)) {
+            return error;
+        }
+    }
+    if (files.source.empty() && !options.include.empty()) {
+        return "--header applies to --format=" + std::string(kSourceFormat) +
+               " and --source-output only";
+    }
+    if (std::string error = files.source.empty() ? "" : HeaderNameError(include); !error.empty()) {
+        return error;
+    }
+    if (!files.preview.empty() && !previewFormat) {
+        return "cannot tell a preview's format from the name '" + files.preview + "'; name it " +
+               ListText(FormatNames(kPreviewFormats, &FormatRow::extension, "."));
+    }
+    return std::nullopt;
+}
+
+// --header-output, --source-output and --preview-output: every file from the one conversion.
+// With a preview and no --width, the texts are checked against the display's line, as preview
+// checks them.
+CommandOutput RunLcdBuild(const LcdCommandOptions& options, const InputReader& readInput) {
+    CommandOutput output;
+    const auto fail = [&output](std::string error) {
+        output.error = std::move(error);
+        output.files.clear();
+        return std::move(output);
+    };
+    const BuildOutputs& files = options.files;
+    const std::string include = SourceInclude(files, options.include);
+    const std::optional<PreviewFormat> previewFormat =
+        files.preview.empty() ? std::nullopt : PreviewFormatOfName(files.preview);
+    if (auto error = BuildFilesError(options, include, previewFormat)) {
+        return fail(std::move(*error));
+    }
+    const DisplaySize size = kDisplaySizes[options.previewSize];
+    MessagesInput input;
+    LcdOptions lcd;
+    const std::shared_ptr<Converted> converted = ReadAndConvert(
+        options, readInput, options.width == 0 && previewFormat ? size.columns : options.width,
+        input, lcd, output);
+    if (!converted) {
+        return output;
+    }
+    if (auto error = CgramPoolSizeError(options, converted->second)) {
+        return fail(std::move(*error));
+    }
+    if (!files.header.empty()) {
+        for (const auto& [format, path, included] :
+             {std::tuple{LcdFormat::ExternHeader, files.header, std::string()},
+              std::tuple{LcdFormat::Source, files.source, include}}) {
+            if (auto error = AddCFile(options, format, path, included, converted, input, output)) {
+                return fail(std::move(*error));
+            }
+        }
+    }
+    output.warnings =
+        MergeWarnings(std::move(input.warnings), std::move(converted->second.warnings));
+    converted->second.warnings.clear();
+    if (previewFormat) {
+        CommandOutput drawn;
+        DrawLcdScreens(converted->second, converted->first.ToVector(),
+                       {size, lcd.rom, options.previewStyle, *previewFormat}, drawn);
+        output.warnings.insert(output.warnings.end(), drawn.warnings.begin(), drawn.warnings.end());
+        if (drawn.error) {
+            return fail(std::move(*drawn.error));
+        }
+        output.files.push_back({files.preview, std::move(drawn.write)});
+    }
+    return output;
+}
+
+// The build's files and the preview's options, which need --preview-output; the files exclude
+// -o and `format`.
+void DeclareBuildOutputs(CLI::App& command, LcdCommandOptions& options, CLI::Option* format) {
+    const std::vector<CLI::Option*> files =
+        AddBuildOutputOptions(command, options.files, true, {options.output.given, format});
+    CLI::Option* preview = files.back();
+    command.add_option("--size", options.previewSize)
+        ->transform(Choices<std::size_t>("size", SizeChoices()))
+        ->needs(preview);
+    command.add_option("--colors", options.previewStyle.colors)
+        ->transform(Choices<PreviewColors>("colors", kColorChoices))
+        ->needs(preview);
+    command.add_option("--dots", options.previewStyle.dots)
+        ->transform(Choices<DotShape>("dots", kDotChoices))
+        ->needs(preview);
+}
+
 } // namespace
 
 void DeclareLcdCommand(CLI::App& command, LcdCommandOptions& options) {
     AddInputOptions(command, options.input, options.output);
     AddOutputOptions(command, options.output);
-    command.add_option("--format", options.format)
-        ->transform(Choices<LcdFormat>("format", FormatChoices<LcdFormat>(), kLcdName));
+    CLI::Option* format =
+        command.add_option("--format", options.format)
+            ->transform(Choices<LcdFormat>("format", FormatChoices<LcdFormat>(), kLcdName));
     AddPrefixOption(command, options.prefix);
     AddHeaderOption(command, options.include);
     AddConversionOptions(command, options.conversion);
@@ -176,31 +323,26 @@ void DeclareLcdCommand(CLI::App& command, LcdCommandOptions& options) {
             },
             ""));
     command.add_flag("--cgram-pool", options.cgramPool);
+    DeclareBuildOutputs(command, options, format);
 }
 
 CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader& readInput) {
+    if (options.files.Given()) {
+        return RunLcdBuild(options, readInput);
+    }
     CommandOutput output;
     const auto fail = [&output](std::string error) {
         output.error = std::move(error);
         return std::move(output);
     };
     const FormatRow& format = RowOf(options.format);
-    if (auto error = CheckHeaderOption(format.form, options.include)) {
-        return fail(std::move(*error));
-    }
-    if (auto error = CgramPoolFormatError(options)) {
-        return fail(std::move(*error));
-    }
-    if (auto error = OutputIsAnInputError(options.output, options.input)) {
-        return fail(std::move(*error));
-    }
-    if (auto error = OutputIsAGlyphFileError(options.output, options.conversion.glyphFiles)) {
+    if (auto error = OptionsError(options, format)) {
         return fail(std::move(*error));
     }
     MessagesInput input;
     LcdOptions lcd;
     const std::shared_ptr<Converted> converted =
-        ReadAndConvert(options, readInput, input, lcd, output);
+        ReadAndConvert(options, readInput, options.width, input, lcd, output);
     if (!converted) {
         return output;
     }

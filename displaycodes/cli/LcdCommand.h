@@ -1,7 +1,10 @@
 #pragma once
 
+#include "cli/BuildOutputs.h"
 #include "cli/Command.h"
 #include "output/Formats.h"
+#include "preview/LcdPreview.h"
+#include "preview/PreviewStyle.h"
 #include "roms/Rom.h"
 
 #include <cstddef>
@@ -21,6 +24,10 @@ struct LcdCommandOptions {
     std::string include;
     std::size_t width = 0;  // --width=N, 1-40; 0 where not given
     bool cgramPool = false; // --cgram-pool: the screens' glyphs as one pool
+    // A build's files in one run instead of -o, and the preview's display and look.
+    BuildOutputs files;
+    std::size_t previewSize = kDefaultDisplaySize; // --size, in kDisplaySizes
+    PictureStyle previewStyle;                     // --colors, --dots
 };
 
 // `displaycodes lcd`: declares its options on `command`, which fill `options` as it parses.

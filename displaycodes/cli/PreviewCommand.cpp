@@ -33,20 +33,8 @@ std::optional<PreviewFormat> ChosenFormat(const PreviewCommandOptions& options,
         return DefaultFormat<PreviewFormat>();
     }
     const std::string& path = options.output.path;
-    const std::size_t slash = path.find_last_of("/\\");
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    if (extension.empty()) {
-        return DefaultFormat<PreviewFormat>();
-    }
-    for (const FormatRow& row : kPreviewFormats) {
-        if (row.extension == extension) {
-            return static_cast<PreviewFormat>(row.value);
-        }
+    if (std::optional<PreviewFormat> format = PreviewFormatOfName(path)) {
+        return format;
     }
     error = "cannot tell a format from the name '" + path +
             "'; give --format=" + ListText(FormatNames(kPreviewFormats)) + ", or name it " +
@@ -96,14 +84,9 @@ void PreviewLcdScreens(const PreviewCommandOptions& options, MessagesInput& inpu
     lcd.glyphs = glyphs.set.get();
     LcdResult result = ConvertLcd(input.messages, input.screens, lcd);
     output.notes = UnusedGlyphNotes(glyphs, lcd);
-    LcdPreview preview = PreviewLcd(result, input.messages.ToVector(), size, lcd.rom);
     output.warnings = MergeWarnings(std::move(input.warnings), std::move(result.warnings));
-    output.warnings.insert(output.warnings.end(), preview.warnings.begin(), preview.warnings.end());
-    if (RowOf(format).kind == FormatKind::Text) {
-        SetContent(LcdPreviewText(preview), output);
-    } else {
-        WritePicture(LcdPreviewPicture(preview, options.style), format, output);
-    }
+    DrawLcdScreens(result, input.messages.ToVector(), {size, lcd.rom, options.style, format},
+                   output);
 }
 
 void PreviewDigits(const PreviewCommandOptions& options, const MessagesInput& input,
@@ -127,6 +110,36 @@ void PreviewDigits(const PreviewCommandOptions& options, const MessagesInput& in
 }
 
 } // namespace
+
+std::optional<PreviewFormat> PreviewFormatOfName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    if (extension.empty()) {
+        return DefaultFormat<PreviewFormat>();
+    }
+    for (const FormatRow& row : kPreviewFormats) {
+        if (row.extension == extension) {
+            return static_cast<PreviewFormat>(row.value);
+        }
+    }
+    return std::nullopt;
+}
+
+void DrawLcdScreens(const LcdResult& result, std::span<const Message> messages,
+                    const LcdDrawing& drawing, CommandOutput& output) {
+    const LcdPreview preview = PreviewLcd(result, messages, drawing.size, drawing.rom);
+    output.warnings.insert(output.warnings.end(), preview.warnings.begin(), preview.warnings.end());
+    if (RowOf(drawing.format).kind == FormatKind::Text) {
+        SetContent(LcdPreviewText(preview), output);
+    } else {
+        WritePicture(LcdPreviewPicture(preview, drawing.style), drawing.format, output);
+    }
+}
 
 std::vector<Choice<std::size_t>> SizeChoices() {
     static const std::array<std::string, kDisplaySizes.size()> names = [] {
@@ -175,7 +188,9 @@ CommandOutput RunPreviewCommand(const PreviewCommandOptions& options,
         output.error = std::move(error);
         return output;
     }
-    if (auto error = OutputIsAGlyphFileError(options.output, options.conversion.glyphFiles)) {
+    if (auto error =
+            OutputIsAGlyphFileError(options.output.ToFile() ? options.output.path : std::string(),
+                                    options.conversion.glyphFiles)) {
         output.error = std::move(error);
         return output;
     }

@@ -6,6 +6,9 @@
 #include "preview/PreviewStyle.h"
 
 #include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace displaycodes {
@@ -33,6 +36,25 @@ struct PreviewCommandOptions {
     CLI::Option* formatGiven{nullptr}; // --format as declared; else the output file's name says
     PictureStyle style;
 };
+
+// The format a preview file's name gives by its extension, as -o FILE picks it: the default
+// where it has none, std::nullopt where no format has it.
+[[nodiscard]] std::optional<PreviewFormat> PreviewFormatOfName(const std::string& path);
+
+// How the screens are drawn: the display, the ROM whose dots show, the picture's look and the
+// format.
+struct LcdDrawing {
+    DisplaySize size;
+    RomName rom;
+    PictureStyle style;
+    PreviewFormat format;
+};
+
+// The screens of a conversion drawn into `output`, the preview's own warnings (a screen of more
+// messages than the display's rows) after those there; or the error of a picture that cannot be
+// made. lcd's --preview-output draws its one conversion so, as preview draws its own.
+void DrawLcdScreens(const LcdResult& result, std::span<const Message> messages,
+                    const LcdDrawing& drawing, CommandOutput& output);
 
 // `displaycodes preview`: draws the screens that lcd's codes show, dot for dot, or with
 // --segments the digits that segments' bytes light.

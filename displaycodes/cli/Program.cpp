@@ -90,6 +90,26 @@ SplitEmptyValues(std::span<const std::string> args,
     return split;
 }
 
+// Writes an output to the file at `path`, replaced only where its bytes change; false, with the
+// error in `result`, where it could not be written.
+bool WriteOutputFile(const std::string& path, const OutputWriter& write, ProgramResult& result) {
+    // Made again for each time the writer reads it: to compare, to write, to write again.
+    const displaytools::ByteSource source = [&write](const displaytools::ByteSink& sink) {
+        TextOut out;
+        out.write = &sink;
+        write(out);
+        out.Flush();
+        return !out.failed;
+    };
+    std::string error;
+    if (WriteFileIfChanged(path, source, error) == WriteOutcome::Failed) {
+        result.err += std::string(kProgramName) + ": cannot write '" + path + "': " + error + "\n";
+        result.status = kExitWarnings;
+        return false;
+    }
+    return true;
+}
+
 // Writes the command's output where its -o says, or to standard output: through
 // `standardOutput` in pieces where given, else into the result.
 void Deliver(CommandOutput& command, const OutputOptions& output,
@@ -109,19 +129,15 @@ void Deliver(CommandOutput& command, const OutputOptions& output,
         }
         return;
     }
-    // Made again for each time the writer reads it: to compare, to write, to write again.
-    const displaytools::ByteSource source = [&command](const displaytools::ByteSink& sink) {
-        TextOut out;
-        out.write = &sink;
-        command.write(out);
-        out.Flush();
-        return !out.failed;
-    };
-    std::string error;
-    if (WriteFileIfChanged(output.path, source, error) == WriteOutcome::Failed) {
-        result.err +=
-            std::string(kProgramName) + ": cannot write '" + output.path + "': " + error + "\n";
-        result.status = kExitWarnings;
+    (void)WriteOutputFile(output.path, command.write, result);
+}
+
+// Writes each of a run's files in turn; the first that cannot be written stops the rest.
+void DeliverFiles(const std::vector<FileOutput>& files, ProgramResult& result) {
+    for (const FileOutput& file : files) {
+        if (!WriteOutputFile(file.path, file.write, result)) {
+            return;
+        }
     }
 }
 
@@ -325,6 +341,10 @@ void Report(CommandOutput& output, const OutputOptions& outputOptions,
         result.err += ": note: ";
         result.err += note;
         result.err += '\n';
+    }
+    if (!output.files.empty()) {
+        DeliverFiles(output.files, result);
+        return;
     }
     const StandardOutput* standardOutput = nullptr;
     if (streams != nullptr && !outputOptions.ToFile()) {

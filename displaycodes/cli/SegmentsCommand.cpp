@@ -11,6 +11,9 @@
 #include <CLI/CLI.hpp>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace displaycodes {
 
@@ -44,9 +47,24 @@ std::vector<std::string> SegmentsCommandLineOptions(const SegmentsCommandOptions
     return commandOptions;
 }
 
-HeaderInfo SegmentsHeaderInfo(const SegmentsCommandOptions& options) {
-    return CommandHeaderInfo(kSegmentsName, options.output, options.prefix, options.include,
-                             "SEGMENTS_H", SegmentsCommandLineOptions(options));
+// One output of a run: its format, its file (empty for standard output) and the header that a
+// source includes.
+struct OneOutput {
+    SegmentFormat format;
+    std::string path;
+    std::string include;
+};
+
+// What the run writes: with --header-output and --source-output the pair, else the one output
+// of --format.
+std::vector<OneOutput> Outputs(const SegmentsCommandOptions& options) {
+    if (options.files.Given()) {
+        return {{SegmentFormat::ExternHeader, options.files.header, {}},
+                {SegmentFormat::Source, options.files.source,
+                 SourceInclude(options.files, options.include)}};
+    }
+    return {{options.format, options.output.ToFile() ? options.output.path : std::string(),
+             options.include}};
 }
 
 // The texts and their bytes, which outlive the command for the output made as it is written.
@@ -56,34 +74,49 @@ struct Converted {
     SegmentResult result;
 };
 
-// The output of converted texts in the chosen format, once their names pass the checks.
+// The output of converted texts in each format the run writes, once their names pass the checks
+// of every one.
 CommandOutput TextsOutput(const SegmentsCommandOptions& options, const ChosenWiring& chosen,
                           const MessagesInput& input, const std::shared_ptr<Converted>& converted,
                           CommandOutput output) {
-    const FormatRow& format = RowOf(options.format);
     const SegmentResult& result = converted->result;
-    HeaderInfo header = SegmentsHeaderInfo(options);
-    // A name comes before a text whose positions the order does not fit, which comes before an
-    // empty text: a conversion that stopped has no ends past it.
-    CheckedOutput checked =
-        CheckOutput(input.messages, input.screens, {format, options.prefix, {}, header.guardStem},
-                    format.arrays && !result.error ? FirstEmptyMessage(result.ends) : std::nullopt);
-    if (checked.nameError) {
-        output.error = std::move(*checked.nameError);
-    } else if (result.error) {
+    std::vector<FileOutput> made;
+    std::optional<std::string> emptyArray;
+    for (const OneOutput& one : Outputs(options)) {
+        const FormatRow& format = RowOf(one.format);
+        HeaderInfo header = CommandHeaderInfo(kSegmentsName, one.path, options.prefix, one.include,
+                                              "SEGMENTS_H", SegmentsCommandLineOptions(options));
+        // A name comes before a text whose positions the order does not fit, which comes before
+        // an empty text: a conversion that stopped has no ends past it.
+        CheckedOutput checked = CheckOutput(
+            input.messages, input.screens, {format, options.prefix, {}, header.guardStem},
+            format.arrays && !result.error ? FirstEmptyMessage(result.ends) : std::nullopt);
+        if (checked.nameError) {
+            output.error = std::move(*checked.nameError);
+            return output;
+        }
+        emptyArray = emptyArray ? emptyArray : std::move(checked.emptyArray);
+        header.input = checked.input;
+        made.push_back(
+            {one.path,
+             [converted, format = one.format, header, wiring = chosen.wiring](TextOut& out) {
+                 WriteSegments(converted->result, converted->messages, format, header, wiring, out);
+             }});
+    }
+    if (result.error) {
         output.error = DiagnosticText(*result.error, "");
-    } else if (checked.emptyArray) {
-        output.error = std::move(*checked.emptyArray);
+    } else if (emptyArray) {
+        output.error = std::move(*emptyArray);
     }
     if (output.error) {
         return output;
     }
     output.warnings.insert(output.warnings.end(), result.warnings.begin(), result.warnings.end());
-    header.input = checked.input;
-    output.write = [converted, format = options.format, header,
-                    wiring = chosen.wiring](TextOut& out) {
-        WriteSegments(converted->result, converted->messages, format, header, wiring, out);
-    };
+    if (options.files.Given()) {
+        output.files = std::move(made);
+    } else {
+        output.write = std::move(made.front().write);
+    }
     return output;
 }
 
@@ -97,7 +130,7 @@ CommandOutput DigitsOutput(const SegmentsCommandOptions& options, const ChosenWi
         return output;
     }
     const displaytools::DigitCodes table = DigitTable(chosen.wiring, chosen.fromSettings);
-    if (options.format == SegmentFormat::CArray) {
+    if (options.format == SegmentFormat::CArray && !options.files.Given()) {
         output.write = [line = displaytools::CArrayText(table) + "\n"](TextOut& out) {
             out.buffer += line;
         };
@@ -112,18 +145,32 @@ CommandOutput DigitsOutput(const SegmentsCommandOptions& options, const ChosenWi
     return TextsOutput(options, chosen, input, converted, std::move(output));
 }
 
+// The usage error of --header-output and --source-output: beside -o or --format, two outputs
+// that are one file, an output that is an input, the name the source would include.
+std::optional<std::string> BuildFilesError(const SegmentsCommandOptions& options) {
+    if (!options.files.Given()) {
+        return std::nullopt;
+    }
+    if (auto error = BuildOutputsError(options.files, options.input, options.wiring.settings)) {
+        return error;
+    }
+    std::string error = HeaderNameError(SourceInclude(options.files, options.include));
+    return error.empty() ? std::nullopt : std::optional<std::string>(std::move(error));
+}
+
 } // namespace
 
 void DeclareSegmentsCommand(CLI::App& command, SegmentsCommandOptions& options) {
     AddInputOptions(command, options.input, options.output);
     AddOutputOptions(command, options.output);
-    command.add_option("--format", options.format)
-        ->transform(
-            Choices<SegmentFormat>("format", FormatChoices<SegmentFormat>(), kSegmentsName));
+    CLI::Option* format = command.add_option("--format", options.format)
+                              ->transform(Choices<SegmentFormat>(
+                                  "format", FormatChoices<SegmentFormat>(), kSegmentsName));
     AddPrefixOption(command, options.prefix);
     AddHeaderOption(command, options.include);
     AddWiringOptions(command, options.wiring);
     command.add_flag("--digits", options.digits);
+    AddBuildOutputOptions(command, options.files, false, {options.output.given, format});
 }
 
 CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
@@ -136,6 +183,9 @@ CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
     if (auto error = OutputIsAnInputError(options.output, options.input, options.wiring.settings)) {
         return fail(std::move(*error));
     }
+    if (auto error = BuildFilesError(options)) {
+        return fail(std::move(*error));
+    }
     ChosenWiring chosen = ChooseWiring(options.wiring);
     if (chosen.warning) {
         output.warnings.push_back(std::move(*chosen.warning));
@@ -143,7 +193,9 @@ CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
     if (chosen.error) {
         return fail(std::move(*chosen.error));
     }
-    if (auto error = CheckHeaderOption(RowOf(options.format).form, options.include)) {
+    if (auto error = options.files.Given()
+                         ? std::nullopt
+                         : CheckHeaderOption(RowOf(options.format).form, options.include)) {
         return fail(std::move(*error));
     }
     if (options.digits) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/BuildOutputs.h"
 #include "cli/Command.h"
 #include "output/Formats.h"
 
@@ -15,6 +16,7 @@ struct SegmentsCommandOptions {
     std::string include;
     WiringOptions wiring;
     bool digits = false;
+    BuildOutputs files; // a build's header and C file in one run instead of -o
 };
 
 // `displaycodes segments`: declares its options on `command`, which fill `options` as it parses.

@@ -1,8 +1,9 @@
 // The whole command line over any argument vector: the first byte's low four bits say how many
 // arguments follow, each ending in a zero byte; what comes after them is standard input.
 // Nothing may touch a file: an input that names one with -i, -o, --settings or --glyphs
-// (anything but '-', standard input or output, for the first two) is refused. The help must name no
-// other option that takes a FILE, so a new one cannot slip past.
+// (anything but '-', standard input or output, for the first two) or gives a build's files
+// (--header-output and its kin) is refused. The help must name no other option that takes a
+// FILE, so a new one cannot slip past.
 #include "FuzzCheck.h"
 #include "cli/Program.h"
 
@@ -16,8 +17,8 @@ using namespace displaycodes;
 
 namespace {
 
-// Whether the arguments before "--" name no file: -i and -o only as '-', no --settings or
-// --glyphs, and no cluster of short options that could hold -i or -o.
+// Whether the arguments before "--" name no file: -i and -o only as '-', no --settings,
+// --glyphs or build files, and no cluster of short options that could hold -i or -o.
 bool NamesNoFile(const std::vector<std::string>& args) {
     for (std::size_t a = 0; a < args.size() && args[a] != "--"; ++a) {
         const std::string& arg = args[a];
@@ -31,7 +32,8 @@ bool NamesNoFile(const std::vector<std::string>& args) {
         }
         if (arg.starts_with("--")) {
             const std::string_view name = std::string_view(arg).substr(0, arg.find('='));
-            if (name == "--settings" || name == "--glyphs" ||
+            if (name == "--settings" || name == "--glyphs" || name == "--header-output" ||
+                name == "--source-output" || name == "--preview-output" ||
                 ((name == "--input" || name == "--output") && arg != std::string(name) + "=-")) {
                 return false;
             }
@@ -43,7 +45,7 @@ bool NamesNoFile(const std::vector<std::string>& args) {
     return true;
 }
 
-// The options the help shows with a FILE: exactly the four the check above knows.
+// The options the help shows with a FILE: exactly those the check above knows.
 bool HelpNamesNoOtherFileOption() {
     const ProgramResult help = RunProgram(std::vector<std::string>{"--help"}, {});
     std::vector<std::string> named;
@@ -52,8 +54,9 @@ bool HelpNamesNoOtherFileOption() {
         const std::size_t start = help.out.rfind(' ', at) + 1;
         named.push_back(help.out.substr(start, at - start));
     }
-    return named ==
-           std::vector<std::string>{"--input", "--output", "--glyphs", "--settings", "--output"};
+    return named == std::vector<std::string>{
+                        "--input",         "--output",         "--glyphs",   "--header-output",
+                        "--source-output", "--preview-output", "--settings", "--output"};
 }
 
 std::vector<std::string_view> Lines(std::string_view text) {

@@ -86,9 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "lcd and segments: the header that --format=source includes, written by "
                   "--format=extern-header with the same options"},
         HelpEntry{"CgramPool", "      --cgram-pool", "",
-                  "lcd: with --format=header, extern-header, source or json, hold each custom "
-                  "character of all screens once, in a pool, and give each screen an index into "
-                  "it"},
+                  "lcd: with --format=header, extern-header, source or json, or --header-output, "
+                  "hold each custom character of all screens once, in a pool, and give each "
+                  "screen an index into it"},
+        HelpEntry{"HeaderOutput", "      --header-output=FILE", "",
+                  "lcd and segments: write the header that --format=extern-header writes to "
+                  "FILE and, from the same run, the source to --source-output's FILE, which "
+                  "includes it by its file name (or by --header=NAME); instead of -o and "
+                  "--format"},
+        HelpEntry{"PreviewOutput", "      --preview-output=FILE", "",
+                  "lcd: also draw the screens, as preview does, into FILE (.txt, .svg or .png), "
+                  "with preview's --size, --colors and --dots; without --width the texts are "
+                  "checked against the --size"},
         HelpEntry{"Encodings", "      --input-encoding=ENC", "", "utf-8 (default) or windows-1251"},
         HelpEntry{"Roms", "      --rom=NAME", "Options of lcd and preview:",
                   "the character ROM: cyrillic (default), a00 (Japanese) or a02 (European)"},

@@ -293,6 +293,47 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"PreviewUnknownColors",
                   {"preview", "--colors=amber", "x"},
                   "invalid colors 'amber' (choose green or blue)"},
+        UsageCase{"BuildFilesBesideOutput",
+                  {"lcd", "-o", "t.x", "--preview-output=t.png", "--header-output=t.h",
+                   "--source-output=t.c", "x"},
+                  "--output and --header-output exclude each other"},
+        UsageCase{
+            "BuildFilesBesideFormat",
+            {"segments", "--format=header", "--header-output=t.h", "--source-output=t.c", "8"},
+            "--format and --header-output exclude each other"},
+        UsageCase{"PreviewFileBesideOutput",
+                  {"lcd", "-o", "t.h", "--preview-output=t.png", "x"},
+                  "--output and --preview-output exclude each other"},
+        UsageCase{"HeaderFileWithoutSource",
+                  {"lcd", "--header-output=t.h", "x"},
+                  "--header-output requires --source-output"},
+        UsageCase{"SourceFileWithoutHeader",
+                  {"segments", "--source-output=t.c", "8"},
+                  "--source-output requires --header-output"},
+        UsageCase{"HeaderFileOnStandardOutput",
+                  {"lcd", "--header-output=-", "--source-output=t.c", "x"},
+                  "--header-output writes a file, not standard output ('-'): -o - with --format "
+                  "writes one output there"},
+        UsageCase{"EmptyPreviewFileName",
+                  {"lcd", "--preview-output=", "x"},
+                  "empty --preview-output file name"},
+        UsageCase{"PreviewLookWithoutPreviewFile",
+                  {"lcd", "--dots=round", "x"},
+                  "--dots requires --preview-output"},
+        UsageCase{"PreviewFileOfAnUnknownName",
+                  {"lcd", "--preview-output=screens.jpg", "x"},
+                  "cannot tell a preview's format from the name 'screens.jpg'; name it .txt, .svg "
+                  "or .png"},
+        UsageCase{"HeaderNameWithoutSourceFile",
+                  {"lcd", "--preview-output=t.png", "--header=t.h", "x"},
+                  "--header applies to --format=source and --source-output only"},
+        UsageCase{"HeaderFileNameNoIncludeTakes",
+                  {"lcd", "--header-output=a'b.h", "--source-output=t.c", "x"},
+                  "invalid header name 'a'b.h': no quote, backslash, control character, '//' or "
+                  "'/*' can be in an #include"},
+        UsageCase{"SegmentsDrawNoPreviewFile",
+                  {"segments", "--preview-output=t.png", "8"},
+                  "unrecognized option '--preview-output=t.png'"},
         UsageCase{"PreviewFormatFromAnUnknownName",
                   {"preview", "-o", "screens.jpg", "x"},
                   "cannot tell a format from the name 'screens.jpg'; give --format=text, svg or "
@@ -778,8 +819,300 @@ INSTANTIATE_TEST_SUITE_P(
                     SameFileCase{"PreviewOfDigitsOverTheSettings",
                                  {"preview", "--segments", "--settings=%f", "-o", "%f", "8"},
                                  "output file '%f' is the settings file '%f'",
-                                 false}),
+                                 false},
+                    SameFileCase{"HeaderFileOverTheInput",
+                                 {"lcd", "-i", "%f", "--header-output=%o", "--source-output=%f.c"},
+                                 "output file '%o' is the input file '%f'",
+                                 false},
+                    SameFileCase{"PreviewFileOverTheInputByAHardLink",
+                                 {"lcd", "-i", "%f", "--preview-output", "%o"},
+                                 "output file '%o' is the input file '%f'",
+                                 true},
+                    SameFileCase{"SegmentsSourceFileOverTheSettings",
+                                 {"segments", "--settings=%f", "--header-output=%f.h",
+                                  "--source-output=%o", "8"},
+                                 "output file '%o' is the settings file '%f'",
+                                 false},
+                    // Not there yet: one path spelled two ways.
+                    SameFileCase{"SourceFileIsTheHeaderFile",
+                                 {"lcd", "--header-output=%f.h", "--source-output=%o.h", "x"},
+                                 "--source-output '%o.h' is the file of --header-output '%f.h'",
+                                 false},
+                    SameFileCase{"PreviewFileIsTheSourceFileByAHardLink",
+                                 {"lcd", "--header-output=%f.h", "--source-output=%f",
+                                  "--preview-output=%o", "x"},
+                                 "--preview-output '%o' is the file of --source-output '%f'",
+                                 true}),
     [](const auto& row) { return std::string(row.param.name); });
+
+namespace {
+
+// A build's one run against the separate runs that write one file each: %m in an argument is
+// the messages file, %g a glyph file of one glyph (U+E000), %d the folder the run writes into;
+// the one run and the separate runs each write into a folder of their own, under the same
+// names.
+struct OneRunCase {
+    const char* name;
+    const char* messages;
+    std::vector<std::string> oneRun;
+    std::vector<std::vector<std::string>> separateRuns;
+    std::vector<const char*> files;
+    const char* err; // the one run's, every warning once; %m as above
+};
+
+void PrintTo(const OneRunCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class OneRun : public ProgramFiles, public testing::WithParamInterface<OneRunCase> {
+protected:
+    [[nodiscard]] std::string Placed(std::string text, const fs::path& folder) const {
+        for (const auto& [mark, path] :
+             {std::pair{"%m", m_folder / u8"сообщения.txt"},
+              std::pair{"%g", m_folder / "glyphs.txt"}, std::pair{"%d", folder}}) {
+            for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
+                text.replace(at, 2, Utf8(path));
+            }
+        }
+        return text;
+    }
+    [[nodiscard]] ProgramResult Run(const std::vector<std::string>& args,
+                                    const fs::path& folder) const {
+        std::vector<std::string> placed;
+        for (const std::string& arg : args) {
+            placed.push_back(Placed(arg, folder));
+        }
+        return RunArgs(placed);
+    }
+};
+
+} // namespace
+
+TEST_P(OneRun, WritesWhatTheSeparateRunsWriteAndWarnsOnce) {
+    const OneRunCase& row = GetParam();
+    Put(m_folder / u8"сообщения.txt", row.messages);
+    Put(m_folder / "glyphs.txt",
+        "U+E000:\n#####\n#...#\n#.#.#\n#...#\n#####\n.....\n.....\n.....\n");
+    const fs::path one = m_folder / "one";
+    const fs::path separate = m_folder / "separate";
+    fs::create_directory(one);
+    fs::create_directory(separate);
+    for (const std::vector<std::string>& args : row.separateRuns) {
+        const ProgramResult each = Run(args, separate);
+        ASSERT_EQ(each.status, 0) << each.err;
+    }
+    const ProgramResult result = Run(row.oneRun, one);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, Placed(row.err, one));
+    for (const char* file : row.files) {
+        ASSERT_TRUE(fs::exists(one / file)) << file;
+        EXPECT_EQ(Slurp(one / file), Slurp(separate / file)) << file;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(one), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(row.files.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneRun,
+    testing::Values(
+        // The README's rule: an A00 module, the pair and the picture. The preview checks the
+        // texts against its 16 columns; the snowman is no A00 character.
+        OneRunCase{
+            "LcdPairAndPicture",
+            "greeting = Привет ☃\nstatus = Температура 25.5°C\n",
+            {"lcd", "--rom=a00", "-i", "%m", "--header-output=%d/lcd_texts.h",
+             "--source-output=%d/lcd_texts.c", "--preview-output=%d/lcd_texts.png"},
+            {{"lcd", "--rom=a00", "--format=extern-header", "-i", "%m", "-o", "%d/lcd_texts.h"},
+             {"lcd", "--rom=a00", "--format=source", "--header=lcd_texts.h", "-i", "%m", "-o",
+              "%d/lcd_texts.c"},
+             {"preview", "--rom=a00", "-i", "%m", "-o", "%d/lcd_texts.png"}},
+            {"lcd_texts.h", "lcd_texts.c", "lcd_texts.png"},
+            "displaycodes: %m:1:19: warning: U+2603 '☃' is not in ROM a00; written as "
+            "0x3F\n"
+            "displaycodes: %m:2:26: warning: message 'status' is 18 characters; the line "
+            "holds 16\n"},
+        // --width is lcd's own and checks the texts for the preview too: 20 holds them.
+        OneRunCase{"LcdOptionsAndTheLooksOfThePicture",
+                   "[main]\ngreeting = Привет ☃\nstatus = Температура 25.5°C\n",
+                   {"lcd", "--rom=a02", "--prefix=lcd_", "--width=20", "--screen-per-message",
+                    "--header=gen/texts.h", "-i", "%m", "--header-output=%d/texts.h",
+                    "--source-output=%d/texts.c", "--preview-output=%d/screens.svg", "--size=20x4",
+                    "--colors=blue", "--dots=round"},
+                   {{"lcd", "--rom=a02", "--prefix=lcd_", "--width=20", "--screen-per-message",
+                     "--format=extern-header", "-i", "%m", "-o", "%d/texts.h"},
+                    {"lcd", "--rom=a02", "--prefix=lcd_", "--width=20", "--screen-per-message",
+                     "--format=source", "--header=gen/texts.h", "-i", "%m", "-o", "%d/texts.c"},
+                    {"preview", "--rom=a02", "--screen-per-message", "--size=20x4", "--colors=blue",
+                     "--dots=round", "-i", "%m", "-o", "%d/screens.svg"}},
+                   {"texts.h", "texts.c", "screens.svg"},
+                   "displaycodes: %m:2:19: warning: U+2603 '☃' is not in ROM a02; written as "
+                   "0x3F\n"},
+        // The pool and a glyph file reach the pair and the picture as they reach -o's files.
+        OneRunCase{"LcdPoolAndGlyphFile",
+                   "[main]\ntitle = \uE000 Ж\n[menu]\nup = Ж Ш\n",
+                   {"lcd", "--rom=a00", "--cgram-pool", "--glyphs=%g", "-i", "%m",
+                    "--header-output=%d/texts.h", "--source-output=%d/texts.c",
+                    "--preview-output=%d/texts.txt"},
+                   {{"lcd", "--rom=a00", "--cgram-pool", "--glyphs=%g", "--format=extern-header",
+                     "-i", "%m", "-o", "%d/texts.h"},
+                    {"lcd", "--rom=a00", "--cgram-pool", "--glyphs=%g", "--format=source",
+                     "--header=texts.h", "-i", "%m", "-o", "%d/texts.c"},
+                    {"preview", "--rom=a00", "--glyphs=%g", "-i", "%m", "-o", "%d/texts.txt"}},
+                   {"texts.h", "texts.c", "texts.txt"},
+                   ""},
+        OneRunCase{"LcdPictureAlone",
+                   "greeting = Привет\n",
+                   {"lcd", "--rom=a00", "-i", "%m", "--preview-output=%d/screens.txt"},
+                   {{"preview", "--rom=a00", "-i", "%m", "-o", "%d/screens.txt"}},
+                   {"screens.txt"},
+                   ""},
+        OneRunCase{
+            "SegmentsPair",
+            "clock = 12.34\nword = 8Ж8\n",
+            {"segments", "--wiring=a=7,b=6,c=5,d=4,e=3,f=2,g=1,dp=0", "--anode", "--prefix=seg_",
+             "-i", "%m", "--header-output=%d/digits.h", "--source-output=%d/digits.c"},
+            {{"segments", "--wiring=a=7,b=6,c=5,d=4,e=3,f=2,g=1,dp=0", "--anode", "--prefix=seg_",
+              "--format=extern-header", "-i", "%m", "-o", "%d/digits.h"},
+             {"segments", "--wiring=a=7,b=6,c=5,d=4,e=3,f=2,g=1,dp=0", "--anode", "--prefix=seg_",
+              "--format=source", "--header=digits.h", "-i", "%m", "-o", "%d/digits.c"}},
+            {"digits.h", "digits.c"},
+            "displaycodes: %m:2:9: warning: U+0416 'Ж' has no seven-segment glyph; "
+            "written as a blank position\n"},
+        OneRunCase{
+            "SegmentsDigitTablePair",
+            "",
+            {"segments", "--digits", "--anode", "--header-output=%d/table.h",
+             "--source-output=%d/table.c"},
+            {{"segments", "--digits", "--anode", "--format=extern-header", "-o", "%d/table.h"},
+             {"segments", "--digits", "--anode", "--format=source", "--header=table.h", "-o",
+              "%d/table.c"}},
+            {"table.h", "table.c"},
+            ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// What the source includes is the header's name as it stands beside it, or --header's.
+TEST_F(ProgramFiles, TheSourceIncludesItsHeaderByItsFileName) {
+    const fs::path folder = m_folder / "gen";
+    fs::create_directory(folder);
+    const fs::path header = folder / "lcd_texts.h";
+    const fs::path source = folder / "lcd_texts.c";
+    ASSERT_EQ(
+        RunArgs({"lcd", "--header-output", Utf8(header), "--source-output", Utf8(source), "x"})
+            .status,
+        0);
+    EXPECT_NE(Slurp(source).find("\n#include \"lcd_texts.h\"\n"), std::string::npos);
+    EXPECT_NE(Slurp(header).find("\n#ifndef DISPLAYCODES_LCD_TEXTS_H_"), std::string::npos);
+    ASSERT_EQ(RunArgs({"lcd", "--header=gen/lcd_texts.h", "--header-output", Utf8(header),
+                       "--source-output", Utf8(source), "x"})
+                  .status,
+              0);
+    EXPECT_NE(Slurp(source).find("\n#include \"gen/lcd_texts.h\"\n"), std::string::npos);
+}
+
+// A build's files as one output: none is touched where the run fails, and each is replaced
+// only where its bytes change.
+class BuildFiles : public ProgramFiles {
+protected:
+    void SetUp() override {
+        ProgramFiles::SetUp();
+        m_files = {m_folder / "t.h", m_folder / "t.c", m_folder / "t.png"};
+        m_messages = m_folder / "m.txt";
+    }
+    [[nodiscard]] ProgramResult Run(std::vector<std::string> args) const {
+        for (const auto& [option, path] :
+             {std::pair{"--header-output", m_files[0]}, std::pair{"--source-output", m_files[1]},
+              std::pair{"--preview-output", m_files[2]}}) {
+            args.push_back(option);
+            args.push_back(Utf8(path));
+        }
+        return RunArgs(args);
+    }
+    // Each file's time set a day back, and read back as the system keeps it.
+    [[nodiscard]] std::vector<fs::file_time_type> Aged() const {
+        std::vector<fs::file_time_type> times;
+        for (const fs::path& file : m_files) {
+            fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(24));
+            times.push_back(fs::last_write_time(file));
+        }
+        return times;
+    }
+    [[nodiscard]] std::vector<fs::file_time_type> Times() const {
+        std::vector<fs::file_time_type> times;
+        for (const fs::path& file : m_files) {
+            times.push_back(fs::last_write_time(file));
+        }
+        return times;
+    }
+
+    std::vector<fs::path> m_files;
+    fs::path m_messages;
+};
+
+TEST_F(BuildFiles, ARunThatFailsTouchesNoneOfThem) {
+    for (const fs::path& file : m_files) {
+        Put(file, "old");
+    }
+    const std::vector<fs::file_time_type> old = Aged();
+    Put(m_messages, "fine = x\nint = 1\n");
+    struct Failing {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+    };
+    for (const Failing& run : {
+             Failing{"invalid UTF-8", {"lcd", "a\xFF"}, 2},
+             Failing{"a keyword as a name", {"lcd", "-i", Utf8(m_messages)}, 2},
+             Failing{"a warning under --strict", {"lcd", "--strict", "--rom=a00", "☃"}, 1},
+         }) {
+        const ProgramResult result = Run(run.args);
+        EXPECT_EQ(result.status, run.status) << run.name;
+        EXPECT_NE(result.err, "") << run.name;
+        for (const fs::path& file : m_files) {
+            EXPECT_EQ(Slurp(file), "old") << run.name << ": " << Utf8(file);
+        }
+        EXPECT_EQ(Times(), old) << run.name;
+    }
+}
+
+TEST_F(BuildFiles, EachIsReplacedOnlyWhenItChanges) {
+    Put(m_messages, "hello = Привет\n");
+    const std::vector<std::string> args{"lcd", "--rom=a00", "-i", Utf8(m_messages)};
+    ASSERT_EQ(Run(args).status, 0);
+    const std::vector<fs::file_time_type> old = Aged();
+    ProgramResult result = Run(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Times(), old);
+
+    // A comment changes none of them.
+    Put(m_messages, "# greeting\nhello = Привет\n");
+    ASSERT_EQ(Run(args).status, 0);
+    EXPECT_EQ(Times(), old);
+
+    Put(m_messages, "hello = Пока\n");
+    ASSERT_EQ(Run(args).status, 0);
+    const std::vector<fs::file_time_type> changed = Times();
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        EXPECT_NE(changed[i], old[i]) << Utf8(m_files[i]);
+    }
+    for (const auto& entry : fs::directory_iterator(m_folder)) {
+        EXPECT_TRUE(entry.path() == m_messages ||
+                    std::find(m_files.begin(), m_files.end(), entry.path()) != m_files.end())
+            << "left behind: " << Utf8(entry.path());
+    }
+}
+
+// A file that cannot be written fails the run there; the files after it are not written.
+TEST_F(BuildFiles, AFileThatCannotBeWrittenStopsTheRest) {
+    fs::create_directory(m_files[1]);
+    Put(m_files[2], "old");
+    const ProgramResult result = Run({"lcd", "x"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("displaycodes: cannot write '" + Utf8(m_files[1]) + "': ", 0), 0U)
+        << result.err;
+    EXPECT_TRUE(fs::is_directory(m_files[1]));
+    EXPECT_EQ(Slurp(m_files[2]), "old");
+}
 
 TEST_F(ProgramFiles, SegmentsTakeTheWiringAndPolarityOfASettingsFile) {
     // segpick's own masks of segments A to H, and its "Invert" box checked.

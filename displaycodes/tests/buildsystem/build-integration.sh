@@ -3,10 +3,12 @@
 # taken out of it between their marker lines, so the README cannot show a rule that does not
 # work. The rules name an A00 module's ROM, so the program must show the A00 codes. Each build
 # has to make the header and the C file, compile them as C99 and as C++17 with every warning an
-# error, hold each text once, run displaycodes once for a changed messages file and never for an
-# unchanged one, leave the files and the objects alone when an edit of the messages changes no
-# code, and rebuild when a text changes, also to texts that need no custom character. The CMake rule also
-# leaves the preview of the screens beside them.
+# error, hold each text once, run displaycodes once (one command writes every file) for a
+# changed messages file and never for an unchanged one, print each warning of the messages once,
+# leave the files and the objects alone when an edit of the messages changes no code, and
+# rebuild when a text changes, also to texts that need no custom character, and when the ROM
+# changes, to that ROM's codes. The CMake rule also leaves the preview of the screens beside
+# them, from the same run.
 #   build-integration.sh <displaycodes> <README.md> <work folder> [cmake]
 set -euo pipefail
 
@@ -26,11 +28,13 @@ c_flags="-std=c99 -O2 -Wall -Wextra -pedantic -Werror"
 cxx_flags="-std=c++17 -O2 -Wall -Wextra -Werror"
 log=$work/last.log
 
+# The snowman, line 4 column 16, is in no ROM: its warning shows how often a build printed it.
 write_messages() { # folder greeting temperature [extra line]
     {
         echo "# The texts of the thermostat"
         echo "greeting = $2"
         echo "temperature = $3"
+        echo "weather = Snow ☃"
         [ $# -lt 4 ] || echo "$4"
     } >"$1/messages.txt"
 }
@@ -93,10 +97,28 @@ expect_no_work() {
     unchanged "$before" "$(snapshot "$build")"
 }
 
-# A build after an edit of the messages runs each of the rule's displaycodes commands once.
-expect_rule_ran() {
-    [ "$ran" -eq "$commands" ] ||
-        fail "displaycodes ran $ran times where the rule has $commands commands"
+# A build after an edit of the messages or the options runs the rule's one displaycodes command
+# once, and so prints each warning once.
+expect_rule_ran() { # [rom]
+    [ "$ran" -eq 1 ] || fail "displaycodes ran $ran times"
+    local warned
+    warned=$(grep -c "messages\.txt:4:16: warning: U+2603 '☃' is not in ROM ${1:-a00}; written as 0x3F$" \
+        "$log" || true)
+    [ "$warned" -eq 1 ] || fail "the build printed the snowman's warning $warned times"
+}
+
+# After the texts without custom characters (the last step of `exercise`), another ROM: the
+# command is rebuilt with the build's new options and the program shows A02's codes, where the
+# degree sign is doubtful and so a custom character; then a build with the same options does
+# nothing.
+expect_rom_change() { # build folder, pattern of no work, build command with LCD_ROM=a02
+    local build=$1 no_work=$2
+    shift 2
+    build "$@"
+    expect_rule_ran a02
+    check_program "$build/firmware" "48 65 6C 6C 6F" "54 65 6D 70 20 32 35 08 43" 1
+    step="$step, then nothing changed"
+    expect_no_work "$build" "$no_work" "$(snapshot "$build")" "$@"
 }
 
 # Coarse file times: an edit in the same tick as the last build would look like none.
@@ -171,7 +193,7 @@ make_rules=$(snippet make)
 # shellcheck disable=SC2016 # CMake's variable, as the rule spells it
 commands=$(grep -c 'COMMAND \${DISPLAYCODES} ' <<<"$cmake_rules" || true)
 step="README: cmake"
-[ "$commands" -ge 1 ] || fail "the CMake rule runs no displaycodes"
+[ "$commands" -eq 1 ] || fail "the CMake rule has $commands displaycodes commands, not one"
 for generator in Ninja "Unix Makefiles"; do
     name="cmake, $generator"
     source="$work/cmake-${generator// /-}/source"
@@ -201,16 +223,27 @@ for generator in Ninja "Unix Makefiles"; do
     exercise "$source" "$build" "$name" "$no_work" "$cmake" --build "$build"
     # The rule's other output: the picture of the screens of the messages as they are now.
     step="$name: the picture beside the header"
-    "$displaycodes" preview --rom=a00 -i "$source/messages.txt" --format=png >"$work/expected.png"
+    "$displaycodes" preview --rom=a00 -i "$source/messages.txt" --format=png >"$work/expected.png" \
+        2>/dev/null
     cmp -s "$build/lcd_texts.png" "$work/expected.png" ||
         fail "lcd_texts.png is not the preview of the messages"
+    # The ROM is part of the rule's command line, which the generators compare.
+    step="$name: another ROM"
+    tick
+    if [ "$generator" = Ninja ]; then
+        run "$cmake" -S "$source" -B "$build" -DLCD_ROM=a02
+    else
+        run env "PATH=$work/bin:$PATH" "$cmake" -S "$source" -B "$build" -DLCD_ROM=a02
+    fi
+    expect_rom_change "$build" "$no_work" "$cmake" --build "$build"
+    echo "ok: $name, another ROM"
 done
 
 # make: the README's rule with the objects and the program around it, built in the source folder.
 name="make"
 commands=$(grep -c "$(printf '^\t')displaycodes " <<<"$make_rules" || true)
 step="README: make"
-[ "$commands" -ge 1 ] || fail "the make rule runs no displaycodes"
+[ "$commands" -eq 1 ] || fail "the make rule has $commands displaycodes commands, not one"
 source="$work/make"
 mkdir -p "$source"
 cp "$here/main.c" "$here/screen.c" "$here/texts.cpp" "$source/"
@@ -225,3 +258,14 @@ write_messages "$source" "Привет" "Темп. 25°C"
 } >"$source/Makefile"
 exercise "$source" "$source" "$name" "Nothing to be done for 'all'" \
     env "PATH=$work/bin:$PATH" make -C "$source"
+# make keeps the options in lcd_texts.options, rewritten only when they change.
+step="$name: another ROM"
+tick
+expect_rom_change "$source" "Nothing to be done for 'all'" \
+    env "PATH=$work/bin:$PATH" make -C "$source" LCD_ROM=a02
+step="$name: the ROM of the Makefile again"
+tick
+build env "PATH=$work/bin:$PATH" make -C "$source"
+expect_rule_ran
+check_program "$source/firmware" "48 65 6C 6C 6F" "54 65 6D 70 20 32 35 DF 43" 0
+echo "ok: $name, another ROM"

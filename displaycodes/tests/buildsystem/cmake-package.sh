@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The CMake package as a firmware project takes it: the project's build installed into a fresh
+# prefix, then package/, a small project that finds displaycodes there with find_package and
+# has displaycodes_lcd_texts and displaycodes_segment_texts write its texts, built for the host
+# (its program prints the codes, checked against codes written by hand) and with avr-gcc (the
+# codes in the firmware's data). A build runs each function's displaycodes once and prints each
+# warning once; a build with nothing changed does nothing; a change of the messages or of the
+# ROM runs the LCD rule again, and the codes are then the new ones.
+#   cmake-package.sh <build folder of the project> <work folder> [cmake]
+set -euo pipefail
+
+[ $# -ge 2 ] || { echo "usage: $0 <build folder> <work folder> [cmake]" >&2; exit 2; }
+project_build=$1
+work=$2
+cmake=${3:-cmake}
+here=$(cd "$(dirname "$0")" && pwd)
+readme=
+# shellcheck source=common.sh
+. "$here/common.sh"
+
+unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS MAKEFLAGS MFLAGS MAKELEVEL
+export LC_ALL=C
+log=$work/last.log
+
+rm -rf "$work"
+mkdir -p "$work"
+# A prefix of its own, with a space, that is not where the package was built for.
+prefix="$work/staged prefix"
+step="install"
+run "$cmake" --install "$project_build" --prefix "$prefix"
+[ -f "$prefix/share/displaycodes/cmake/displaycodesConfig.cmake" ] ||
+    fail "no displaycodesConfig.cmake in share/displaycodes/cmake"
+[ -f "$prefix/share/displaycodes/cmake/displaycodesConfigVersion.cmake" ] ||
+    fail "no displaycodesConfigVersion.cmake in share/displaycodes/cmake"
+
+source=$work/source
+mkdir -p "$source"
+cp "$here/package/CMakeLists.txt" "$here/package/main.c" "$here/package/clock.txt" "$source/"
+# The snowman is in no ROM: its warning, line 3 column 16, shows how often a build printed it.
+write_messages() { # temperature
+    {
+        echo "# The texts of the thermostat"
+        echo "temperature = $1"
+        echo "weather = Snow ☃"
+    } >"$source/messages.txt"
+}
+
+# The build's runs of each rule, by the lines Ninja shows for them, and the snowman's warning
+# once where the LCD rule ran.
+expect_runs() { # lcd runs, segments runs, rom
+    local lcd segments warned
+    lcd=$(grep -c "Texts of lcd_texts\.h from" "$log" || true)
+    segments=$(grep -c "Texts of seg_texts\.h from" "$log" || true)
+    [ "$lcd" -eq "$1" ] || fail "the LCD rule ran $lcd times, not $1"
+    [ "$segments" -eq "$2" ] || fail "the segments rule ran $segments times, not $2"
+    warned=$(grep -c "messages\.txt:3:16: warning: U+2603 '☃' is not in ROM $3; written as 0x3F$" \
+        "$log" || true)
+    [ "$warned" -eq "$1" ] || fail "the snowman's warning came $warned times"
+}
+
+expect_no_work() { # build folder
+    run "$cmake" --build "$1"
+    grep -q "^ninja: no work to do\.$" "$log" || fail "the build did something"
+}
+
+tick() { sleep 1.1; }
+
+# The codes expected are written by hand: A00's degree sign is 0xDF; A02's is doubtful, so it
+# is the first custom character, 0x08; the snowman is '?' on both. On the clock's common anode
+# the digits 1 (segments b, c: 0x06) and 2 (a, b, d, e, g: 0x5B) are complemented.
+check_host() { # temperature codes, custom characters
+    local out
+    out=$("$work/host/firmware") || fail "the program failed"
+    grep -qx "temperature $1" <<<"$out" || fail "the temperature is not '$1' in: $out"
+    grep -qx "weather 53 6E 6F 77 20 3F" <<<"$out" || fail "the weather is wrong in: $out"
+    grep -qx "cgram $2" <<<"$out" || fail "not $2 custom characters in: $out"
+    grep -qx "clock F9 A4" <<<"$out" || fail "the clock is wrong in: $out"
+}
+
+write_messages "25°C"
+step="host: configure"
+run "$cmake" -S "$source" -B "$work/host" -G Ninja "-DCMAKE_PREFIX_PATH=$prefix" \
+    -DCMAKE_C_COMPILER=gcc "-DCMAKE_C_FLAGS=-std=c99 -Wall -Wextra -pedantic -Werror"
+found=$(sed -n 's/^DISPLAYCODES_EXECUTABLE:[A-Z]*=//p' "$work/host/CMakeCache.txt")
+[ "$found" = "$prefix/bin/displaycodes" ] || fail "the package found '$found'"
+step="host: first build"
+run "$cmake" --build "$work/host"
+expect_runs 1 1 a00
+check_host "32 35 DF 43" 0
+head -c 8 "$work/host/lcd_texts.png" | cmp -s - <(printf '\211PNG\r\n\032\n') ||
+    fail "no preview picture beside the texts"
+step="host: nothing changed"
+expect_no_work "$work/host"
+
+step="host: a text changed"
+tick
+write_messages "30°C"
+run "$cmake" --build "$work/host"
+expect_runs 1 0 a00
+check_host "33 30 DF 43" 0
+step="host: nothing changed after the text"
+expect_no_work "$work/host"
+
+step="host: another ROM"
+tick
+run "$cmake" -S "$source" -B "$work/host" -DLCD_ROM=a02
+run "$cmake" --build "$work/host"
+expect_runs 1 0 a02
+check_host "33 30 08 43" 1
+step="host: nothing changed after the ROM"
+expect_no_work "$work/host"
+echo "ok: host"
+
+# The firmware's texts lie in its data, which the program copies to RAM at its start.
+avr_data_has() { # build folder, bytes as printf %b takes them
+    avr-objcopy -O binary -j .data "$1/firmware" "$work/data.bin" || fail "avr-objcopy failed"
+    grep -qaF "$(printf %b "$2")" "$work/data.bin"
+}
+write_messages "25°C"
+step="avr-gcc: configure"
+run "$cmake" -S "$source" -B "$work/avr" -G Ninja --toolchain "$here/package/avr-gcc.cmake" \
+    "-DCMAKE_PREFIX_PATH=$prefix" "-DCMAKE_C_FLAGS=-std=gnu99 -Os -Wall -Wextra -Werror"
+step="avr-gcc: first build"
+run "$cmake" --build "$work/avr"
+expect_runs 1 1 a00
+avr_data_has "$work/avr" '25\0337C' || fail "no A00 temperature in the firmware's data"
+step="avr-gcc: another ROM"
+tick
+run "$cmake" -S "$source" -B "$work/avr" -DLCD_ROM=a02
+run "$cmake" --build "$work/avr"
+expect_runs 1 0 a02
+avr_data_has "$work/avr" '25\0010C' || fail "no A02 temperature in the firmware's data"
+if avr_data_has "$work/avr" '25\0337C'; then fail "the A00 temperature is still there"; fi
+step="avr-gcc: nothing changed after the ROM"
+expect_no_work "$work/avr"
+echo "ok: avr-gcc"
