@@ -165,10 +165,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(warning.writtenCodes.size() == 1 && warning.writtenText.size() == 1);
         FUZZ_CHECK(warning.text.ends_with(")") == (warning.kind == DiagnosticKind::Fallback));
         const std::uint8_t written = warning.writtenCodes.front();
+        // ...and the cell of its message that holds that code.
+        const std::size_t m = warning.place.line - 1;
+        FUZZ_CHECK(warning.writtenCell && warning.writtenCell->message == m);
+        const auto codes = result.Codes(m);
+        FUZZ_CHECK(warning.writtenCell->cell < codes.size() &&
+                   codes[warning.writtenCell->cell] == written);
         if (written >= 0x10) {
             continue;
         }
-        const std::size_t m = warning.place.line - 1;
         for (const ScreenPlan& plan : result.screens) {
             if (m >= plan.firstMessage && m < plan.firstMessage + plan.messageCount) {
                 const std::size_t slot = written - kCgramMirror;

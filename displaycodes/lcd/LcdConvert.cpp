@@ -170,6 +170,7 @@ public:
         m_index = index;
         m_out = &out;
         const std::size_t begin = out.cells.size();
+        m_begin = begin;
         const std::size_t room = std::numeric_limits<std::size_t>::max() - begin;
         m_lineEnd =
             m_options.width == 0 || m_options.width > room ? kNoLineEnd : begin + m_options.width;
@@ -367,10 +368,13 @@ private:
             }
         }
         const std::optional<Fallback> fallback = FindFallback(c);
+        const CellPlace cell{m_index, cells.size() - m_begin};
         cells.push_back(fallback ? fallback->code : kUnknownCode);
         const std::size_t column = m_message->place.column + offset;
         const SourcePlace place{m_message->place.source, m_message->place.line, column};
-        Warn(column, Warning(place, c, fallback, ""));
+        Diagnostic warning = Warning(place, c, fallback, "");
+        warning.writtenCell = cell;
+        Warn(column, std::move(warning));
         return length;
     }
 
@@ -629,6 +633,7 @@ private:
     const Message* m_message = nullptr;
     std::size_t m_index = 0;
     const Output* m_out = nullptr;
+    std::size_t m_begin = 0; // where its codes start in m_out->cells
     std::size_t m_lineEnd = kNoLineEnd;
     std::optional<std::size_t> m_tooLong; // the index of its warning in m_out->warnings
 };
@@ -1035,10 +1040,10 @@ private:
         for (std::size_t k = 0; k < kept.size(); ++k) {
             m_keptCode[kept[k]] = static_cast<std::uint8_t>(kCgramMirror + slots[k]);
         }
-        const std::size_t first = m_screens[s].firstMessage;
-        std::uint8_t* cell = result.bytes.data() + (first == 0 ? 0 : result.ends[first - 1]);
+        std::size_t message = m_screens[s].firstMessage;
+        std::uint8_t* cell = result.bytes.data() + (message == 0 ? 0 : result.ends[message - 1]);
         std::uint8_t* const end =
-            result.bytes.data() + result.ends[first + m_screens[s].messageCount - 1];
+            result.bytes.data() + result.ends[message + m_screens[s].messageCount - 1];
         for (const std::size_t glyph : uses) {
             cell = static_cast<std::uint8_t*>(
                 std::memchr(cell, kCgramMirror, static_cast<std::size_t>(end - cell)));
@@ -1046,6 +1051,7 @@ private:
                 *cell++ = m_keptCode[glyph];
                 continue;
             }
+            PlaceLostGlyph(cell, message, result);
             const GlyphResorts& resorts = m_converter.GlyphFallback(glyph);
             const BaseGlyph* base =
                 KeptBase(resorts, [&](std::size_t g) { return m_keptCode[g] != 0; });
@@ -1060,6 +1066,30 @@ private:
         }
         for (const std::size_t glyph : kept) {
             m_keptCode[glyph] = 0;
+        }
+    }
+
+    // A lost glyph's warning awaits its cell until its screen's cells are written.
+    [[nodiscard]] static bool AwaitsCell(const Diagnostic& warning) {
+        return (warning.kind == DiagnosticKind::Fallback ||
+                warning.kind == DiagnosticKind::Unknown) &&
+               !warning.writtenCell;
+    }
+
+    // The cell of a lost glyph's use to its warning: the next that awaits one, since the uses
+    // and their warnings are in the same order. `message` is the first that may hold `cell`.
+    void PlaceLostGlyph(const std::uint8_t* cell, std::size_t& message, LcdResult& result) {
+        const auto at = static_cast<std::size_t>(cell - result.bytes.data());
+        while (result.ends[message] <= at) {
+            ++message;
+        }
+        std::vector<Diagnostic>& warnings = result.warnings;
+        while (m_nextLost < warnings.size() && !AwaitsCell(warnings[m_nextLost])) {
+            ++m_nextLost;
+        }
+        if (m_nextLost < warnings.size()) {
+            const std::size_t begin = message == 0 ? 0 : result.ends[message - 1];
+            warnings[m_nextLost++].writtenCell = CellPlace{message, at - begin};
         }
     }
 
@@ -1095,6 +1125,7 @@ private:
     };
     std::vector<PendingCode> m_pendingCodes;
     std::size_t m_nextPending = 0;
+    std::size_t m_nextLost = 0; // where PlaceLostGlyph looks on in the result's warnings
 };
 
 } // namespace

@@ -82,6 +82,9 @@ struct LcdResult {
     // 32 bits hold any count: the input limit of 256 MiB makes at most 6 codes a byte.
     std::vector<std::uint32_t> ends;
     std::vector<ScreenPlan> screens;
+    // In the order of the text. Each of kind Fallback or Unknown, a character written as a
+    // last resort or as "?", names in writtenCell the message and the cell of its codes that
+    // show it, whichever step wrote it: a tool can mark that cell without converting again.
     std::vector<Diagnostic> warnings;
     // A text that does not decode, where the reader left the texts to the converter
     // (TextCheck::Later): nothing else of the result counts.

@@ -54,6 +54,16 @@ enum class DiagnosticKind : std::uint8_t {
 // "unknown", "fallback", "too-long", "empty-screen", "other".
 [[nodiscard]] std::string_view DiagnosticKindText(DiagnosticKind kind);
 
+// The cell that a message's codes show a character in: message number `message` of the run,
+// its codes' cell number `cell`. A character may take several cells ("ﬁ" as "fi") and two code
+// points one (a letter and its mark), so a column does not say which cell it is.
+struct CellPlace {
+    std::size_t message = 0;
+    std::size_t cell = 0;
+
+    friend bool operator==(const CellPlace&, const CellPlace&) = default;
+};
+
 // A warning or an error, with the place it concerns; a warning about one character also says
 // which it is and what was written for it.
 struct Diagnostic {
@@ -63,6 +73,7 @@ struct Diagnostic {
     std::optional<char32_t> character{};
     std::u32string writtenText{}; // what the display shows instead ("ö", "?")
     std::vector<std::uint8_t> writtenCodes{};
+    std::optional<CellPlace> writtenCell{}; // the cell that shows writtenCodes, where it is one
 };
 
 // "displaycodes: messages.txt:3:7: warning: ..." without the program name.

@@ -27,6 +27,11 @@ constexpr double kScreenGap = 28;
 constexpr double kCaptionHeight = 14;
 constexpr double kCaptionGap = 10;
 constexpr double kOutlineLine = 3;
+// A marked cell's corners: a pixel off its dots, in the gaps between cells (12 pixels across,
+// 8 down), so that a cell's dots and its neighbours' corners stay clear.
+constexpr double kMarkGap = 1;
+constexpr double kMarkLine = 2;
+constexpr double kMarkArm = 14;
 
 constexpr std::uint8_t kSpace = 0x20;
 
@@ -65,6 +70,78 @@ void DrawCell(const CellGlyph& cell, double x, double y, const PictureStyle& sty
     }
 }
 
+// The four corner brackets around a marked cell at x, y: each an arm across and one down.
+void DrawMark(double x, double y, const Palette& palette, std::vector<Shape>& shapes) {
+    const double left = x - kMarkGap - kMarkLine;
+    const double top = y - kMarkGap - kMarkLine;
+    const double right = x + kCellWidth + kMarkGap + kMarkLine;
+    const double bottom = y + kCellHeight + kMarkGap + kMarkLine;
+    for (const double side : {left, right - kMarkArm}) {
+        shapes.emplace_back(FilledRectangle{side, top, kMarkArm, kMarkLine, palette.mark});
+        shapes.emplace_back(
+            FilledRectangle{side, bottom - kMarkLine, kMarkArm, kMarkLine, palette.mark});
+    }
+    for (const double side : {left, right - kMarkLine}) {
+        shapes.emplace_back(FilledRectangle{side, top, kMarkLine, kMarkArm, palette.mark});
+        shapes.emplace_back(
+            FilledRectangle{side, bottom - kMarkArm, kMarkLine, kMarkArm, palette.mark});
+    }
+}
+
+// Marks the cells of the warnings of characters written by a last resort or as "?" where the
+// preview draws them: in a screen's first rows, before the edge.
+void MarkWrittenCells(const LcdResult& result, LcdPreview& preview) {
+    for (const Diagnostic& warning : result.warnings) {
+        if (!warning.writtenCell ||
+            (warning.kind != DiagnosticKind::Fallback && warning.kind != DiagnosticKind::Unknown)) {
+            continue;
+        }
+        const CellPlace& cell = *warning.writtenCell;
+        // The screens are runs of messages in order: the last that starts at or before it.
+        const auto after =
+            std::upper_bound(result.screens.begin(), result.screens.end(), cell.message,
+                             [](std::size_t message, const ScreenPlan& plan) {
+                                 return message < plan.firstMessage;
+                             });
+        if (after == result.screens.begin()) {
+            continue;
+        }
+        const auto s = static_cast<std::size_t>(after - result.screens.begin()) - 1;
+        const std::size_t row = cell.message - result.screens[s].firstMessage;
+        ScreenPicture& screen = preview.screens[s];
+        if (row < result.screens[s].messageCount && row < screen.size.rows &&
+            cell.cell < screen.size.columns) {
+            screen.marked[row * screen.size.columns + cell.cell] = 1;
+        }
+    }
+}
+
+// Which of the marks a screen's cells have: a frame, corners.
+struct CellsDrawn {
+    bool outlined = false;
+    bool marked = false;
+};
+
+// A screen's cells on its glass, whose top is at `y`.
+CellsDrawn DrawCells(const ScreenPicture& screen, double y, const PictureStyle& style,
+                     const Palette& palette, std::vector<Shape>& shapes) {
+    CellsDrawn drawn;
+    for (std::size_t row = 0; row < screen.size.rows; ++row) {
+        for (std::size_t column = 0; column < screen.size.columns; ++column) {
+            const CellGlyph& cell = screen.Cell(row, column);
+            drawn.outlined = drawn.outlined || cell.origin == GlyphOrigin::Unknown;
+            const double x = kMargin + kPanelPadding + static_cast<double>(column) * kCellPitchX;
+            const double top = y + kPanelPadding + static_cast<double>(row) * kCellPitchY;
+            DrawCell(cell, x, top, style, palette, shapes);
+            if (screen.marked[row * screen.size.columns + column] != 0) {
+                DrawMark(x, top, palette, shapes);
+                drawn.marked = true;
+            }
+        }
+    }
+    return drawn;
+}
+
 } // namespace
 
 std::string DisplaySizeText(DisplaySize size) {
@@ -94,6 +171,7 @@ LcdPreview PreviewLcd(const LcdResult& result, std::span<const Message> messages
         screen.name = plan.name;
         screen.size = size;
         screen.cells.assign(size.columns * size.rows, CodeGlyph(kSpace, plan, rom));
+        screen.marked.assign(screen.cells.size(), 0);
         for (std::size_t row = 0; row < plan.messageCount; ++row) {
             const std::size_t m = plan.firstMessage + row;
             const Message& message = messages[m];
@@ -115,6 +193,7 @@ LcdPreview PreviewLcd(const LcdResult& result, std::span<const Message> messages
             }
         }
     }
+    MarkWrittenCells(result, preview);
     return preview;
 }
 
@@ -166,17 +245,19 @@ Picture LcdPreviewPicture(const LcdPreview& preview, const PictureStyle& style) 
                                    kCellHeight;
         picture.shapes.emplace_back(
             FilledRectangle{kMargin, y, panelWidth, panelHeight, palette.panel});
-        for (std::size_t row = 0; row < screen.size.rows; ++row) {
-            for (std::size_t column = 0; column < screen.size.columns; ++column) {
-                const CellGlyph& cell = screen.Cell(row, column);
-                outlined = outlined || cell.origin == GlyphOrigin::Unknown;
-                DrawCell(cell, kMargin + kPanelPadding + static_cast<double>(column) * kCellPitchX,
-                         y + kPanelPadding + static_cast<double>(row) * kCellPitchY, style, palette,
-                         picture.shapes);
-            }
-        }
+        const CellsDrawn drawn = DrawCells(screen, y, style, palette, picture.shapes);
+        outlined = outlined || drawn.outlined;
         width = std::max(width, panelWidth);
-        y += panelHeight + kScreenGap;
+        y += panelHeight;
+        if (drawn.marked) {
+            Label legend{kMargin, y + kCaptionGap, kCaptionHeight,
+                         "Cells marked at their corners: written by a last resort or as '?'",
+                         palette.ink};
+            width = std::max(width, LabelWidth(legend));
+            picture.shapes.emplace_back(std::move(legend));
+            y += kCaptionGap + kCaptionHeight;
+        }
+        y += kScreenGap;
     }
     std::vector<std::string> captions;
     if (preview.rom == RomName::Cyrillic) {

@@ -533,3 +533,136 @@ TEST(LcdStartTable, GivesEachRomCodeOfOneCodePointAsTheTableFileSays) {
         }
     }
 }
+
+namespace {
+
+// A warning's cell as the rules place it: the message, and its codes' cell that shows what was
+// written.
+struct ExpectedCell {
+    DiagnosticKind kind;
+    std::size_t message;
+    std::size_t cell;
+
+    friend bool operator==(const ExpectedCell&, const ExpectedCell&) = default;
+};
+
+void PrintTo(const ExpectedCell& cell, std::ostream* out) {
+    *out << DiagnosticKindText(cell.kind) << " at message " << cell.message << " cell "
+         << cell.cell;
+}
+
+struct WrittenCellCase {
+    const char* name;
+    RomName rom;
+    bool cgram;
+    const char* file;
+    std::vector<ExpectedCell> cells; // of the warnings of kind Fallback and Unknown, in order
+};
+
+void PrintTo(const WrittenCellCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// The cells of a result's warnings of a last resort or "?"; each one's cell holds the code its
+// warning says was written, and no other warning names a cell.
+std::vector<ExpectedCell> WrittenCells(const LcdResult& result) {
+    std::vector<ExpectedCell> cells;
+    for (const Diagnostic& warning : result.warnings) {
+        if (warning.kind != DiagnosticKind::Fallback && warning.kind != DiagnosticKind::Unknown) {
+            EXPECT_FALSE(warning.writtenCell) << warning.text;
+            continue;
+        }
+        EXPECT_TRUE(warning.writtenCell) << warning.text;
+        if (!warning.writtenCell) {
+            continue;
+        }
+        const CellPlace& place = *warning.writtenCell;
+        cells.push_back(ExpectedCell{warning.kind, place.message, place.cell});
+        EXPECT_LT(place.message, result.MessageCount()) << warning.text;
+        if (place.message < result.MessageCount()) {
+            const std::span<const std::uint8_t> codes = result.Codes(place.message);
+            EXPECT_LT(place.cell, codes.size()) << warning.text;
+            if (place.cell < codes.size()) {
+                EXPECT_EQ(std::vector<std::uint8_t>{codes[place.cell]}, warning.writtenCodes)
+                    << warning.text;
+            }
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+class LcdWrittenCells : public testing::TestWithParam<WrittenCellCase> {};
+
+TEST_P(LcdWrittenCells, NameTheCellOfEachLastResortAndQuestionMark) {
+    const WrittenCellCase& c = GetParam();
+    const MessagesFileResult file = ReadMessagesFile(c.file, "f", InputEncoding::Utf8);
+    ASSERT_FALSE(file.error);
+    const LcdOptions options{c.rom, true, c.cgram};
+    EXPECT_EQ(WrittenCells(ConvertLcd(file.messages, file.screens, options)), c.cells);
+    if (file.screens.empty()) {
+        // Decoded texts take the other way through the converter.
+        EXPECT_EQ(WrittenCells(ConvertLcd(file.messages.ToVector(), options)), c.cells);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LcdWrittenCells,
+    testing::Values(
+        // Ö is written as ö, the code ö has: only the one that warned names its cell.
+        WrittenCellCase{"LastResort",
+                        RomName::A00,
+                        kOff,
+                        "a = Öl\nb = öl\n",
+                        {{DiagnosticKind::Fallback, 0, 0}}},
+        WrittenCellCase{"QuestionMarks",
+                        RomName::A02,
+                        kOff,
+                        "a = a°b°\n",
+                        {{DiagnosticKind::Unknown, 0, 1}, {DiagnosticKind::Unknown, 0, 3}}},
+        // "ﬁ" is the two cells "fi": Ö, the second character, is the third cell.
+        WrittenCellCase{"AfterALookalikeOfTwoCells",
+                        RomName::A00,
+                        kOff,
+                        "a = ﬁÖl\n",
+                        {{DiagnosticKind::Fallback, 0, 2}}},
+        // O and its combining diaeresis are one Ö in one cell: the second Ö, fifth code
+        // point, is the fourth cell.
+        WrittenCellCase{"ALetterWithItsMark",
+                        RomName::A00,
+                        kOff,
+                        "a = O\xCC\x88l Ö\n",
+                        {{DiagnosticKind::Fallback, 0, 0}, {DiagnosticKind::Fallback, 0, 3}}},
+        // д, the one glyph with a last resort, loses its slot to the eight signs and is
+        // written as Д in each of its uses, in both messages.
+        WrittenCellCase{"LostGlyphAsItsOtherCase",
+                        RomName::A02,
+                        kOn,
+                        "a = °€₽℃√≠█✓ д\nb = ﬁдд\n",
+                        {{DiagnosticKind::Fallback, 0, 9},
+                         {DiagnosticKind::Fallback, 1, 2},
+                         {DiagnosticKind::Fallback, 1, 3}}},
+        // й is written as и's custom character, whose code comes at the end.
+        WrittenCellCase{"LostGlyphAsItsBaseLettersGlyph",
+                        RomName::A00,
+                        kOn,
+                        "a = ﬁбгджзилпй\n",
+                        {{DiagnosticKind::Fallback, 0, 10}}},
+        // Nine glyphs without a last resort, each used once: the last used loses and is "?".
+        WrittenCellCase{"LostGlyphAsQuestionMark",
+                        RomName::A00,
+                        kOn,
+                        "a = x\nb = бгдж ﬁзилпф\n",
+                        {{DiagnosticKind::Unknown, 1, 11}}},
+        // Each screen's lost glyphs get their cells when its codes are written, past the
+        // warning of 中 that the walk made between them.
+        WrittenCellCase{"ScreenByScreen",
+                        RomName::A00,
+                        kOn,
+                        "[one]\na = бгджзилпй\n[two]\nb = x中\nc = ﬁбгджзилпйй\n",
+                        {{DiagnosticKind::Fallback, 0, 8},
+                         {DiagnosticKind::Unknown, 1, 1},
+                         {DiagnosticKind::Fallback, 2, 10},
+                         {DiagnosticKind::Fallback, 2, 11}}}),
+    [](const auto& row) { return std::string(row.param.name); });

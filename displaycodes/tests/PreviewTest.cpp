@@ -381,22 +381,61 @@ TEST(PreviewCyrillic, DrawsA00sLettersTheFontsRussianLettersAndFramesTheRest) {
               std::string::npos);
 }
 
-TEST(PreviewText, IsEachCellsDotsRowByRow) {
-    // A00's H and i, drawn by hand from its character table, and six blank cells.
-    const std::array<const char*, 8> h{"#...#", "#...#", "#...#", "#####",
-                                       "#...#", "#...#", "#...#", "....."};
-    const std::array<const char*, 8> i{"..#..", ".....", ".##..", "..#..",
-                                       "..#..", "..#..", ".###.", "....."};
+namespace {
+
+// A00's glyphs, drawn by hand from its character table.
+using HandGlyph = std::array<const char*, 8>;
+constexpr HandGlyph kA00H{"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#", "....."};
+constexpr HandGlyph kA00I{"..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###.", "....."};
+constexpr HandGlyph kA00Question{".###.", "#...#", "....#", "...#.",
+                                 "..#..", ".....", "..#..", "....."};
+
+struct TextCase {
+    const char* name;
+    std::vector<std::string> args;
+    HandGlyph second;
+    const char* err;
+};
+
+void PrintTo(const TextCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+} // namespace
+
+class PreviewText : public testing::TestWithParam<TextCase> {};
+
+// The dots alone: a cell that warned looks as the same code does anywhere.
+TEST_P(PreviewText, IsEachCellsDotsRowByRow) {
+    // H, the second glyph and six blank cells.
     std::string expected = "[]\n";
     for (std::size_t r = 0; r < 8; ++r) {
-        expected += std::string(h[r]) + " " + i[r] + " ..... ..... ..... ..... ..... .....\n";
+        expected += std::string(kA00H[r]) + " " + GetParam().second[r] +
+                    " ..... ..... ..... ..... ..... .....\n";
     }
     expected += "\n";
-    const ProgramResult result = RunArgs({"preview", "--rom=a00", "--size=8x1", "Hi"});
+    std::vector<std::string> args{"preview", "--rom=a00", "--size=8x1"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const ProgramResult result = RunArgs(args);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, GetParam().err);
     EXPECT_EQ(result.out, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, PreviewText,
+    testing::Values(TextCase{"Plain", {"Hi"}, kA00I, ""},
+                    TextCase{"LastResort",
+                             {"--no-cgram", "Hï"},
+                             kA00I,
+                             "displaycodes: argument 1:2: warning: U+00EF 'ï' is not in ROM "
+                             "a00; written as 'i' (0x69)\n"},
+                    TextCase{"QuestionMark",
+                             {"--no-cgram", "--no-fallbacks", "Hï"},
+                             kA00Question,
+                             "displaycodes: argument 1:2: warning: U+00EF 'ï' is not in ROM "
+                             "a00; written as 0x3F\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PreviewLayout, CutsALineAtTheEdgeAndDrawsNoRowPastTheLast) {
     const std::string file = "title = ABCDEFGHIJ\nsecond = x\nthird = y\n";
@@ -623,3 +662,167 @@ TEST(PreviewPictureSvg, DrawsEachDotOnceAndNamesNoFont) {
     EXPECT_EQ(dots, 8U * 40U);
     EXPECT_EQ(lit, inGlyph);
 }
+
+namespace {
+
+// A rectangle of an SVG, as it writes one: x, y, width, height.
+using SvgBox = std::array<double, 4>;
+
+// The filled rectangles of `svg` in `colour` ("#9c00a8").
+std::vector<SvgBox> SvgRectangles(const std::string& svg, const std::string& colour) {
+    std::vector<SvgBox> boxes;
+    std::stringstream lines(svg);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("<rect ", 0) != 0 || line.find("fill=\"" + colour + "\"") == line.npos) {
+            continue;
+        }
+        SvgBox box{};
+        const std::array<const char*, 4> names{"x", "y", "width", "height"};
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            box[k] = SvgSize(line, names[k]);
+        }
+        boxes.push_back(box);
+    }
+    std::sort(boxes.begin(), boxes.end());
+    return boxes;
+}
+
+// The corners of the cell at `row`, `column` of a display at the picture's top left without a
+// name: the first cell's dots start at 60 (margin 24, glass 36), cells are 71 x 119 pixels
+// apart and their dots 59 x 111. Each corner is two arms of 14 x 2 pixels a pixel off the dots.
+std::vector<SvgBox> CornersOf(std::size_t row, std::size_t column) {
+    const double left = 60 + 71 * static_cast<double>(column) - 3;
+    const double top = 60 + 119 * static_cast<double>(row) - 3;
+    const double right = left + 59 + 6;
+    const double bottom = top + 111 + 6;
+    return {{left, top, 14, 2},       {left, bottom - 2, 14, 2},
+            {right - 14, top, 14, 2}, {right - 14, bottom - 2, 14, 2},
+            {left, top, 2, 14},       {left, bottom - 14, 2, 14},
+            {right - 2, top, 2, 14},  {right - 2, bottom - 14, 2, 14}};
+}
+
+constexpr const char* kMarkLegend =
+    "Cells marked at their corners: written by a last resort or as '?'";
+constexpr const char* kGreenMark = "#9c00a8";
+
+struct MarkCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::pair<std::size_t, std::size_t>> marked; // row, column
+    std::size_t framed = 0; // cells whose dots no source gives, in the outline's red
+};
+
+void PrintTo(const MarkCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+} // namespace
+
+class PreviewMarks : public testing::TestWithParam<MarkCase> {};
+
+TEST_P(PreviewMarks, CornerTheCellsOfLastResortsAndQuestionMarksThatAreDrawn) {
+    std::vector<std::string> args{"preview", "--format=svg", "--no-cgram"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const ProgramResult svg = RunArgs(args);
+    ASSERT_EQ(svg.status, 0) << svg.err;
+    std::vector<SvgBox> expected;
+    for (const auto& [row, column] : GetParam().marked) {
+        const std::vector<SvgBox> corners = CornersOf(row, column);
+        expected.insert(expected.end(), corners.begin(), corners.end());
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(SvgRectangles(svg.out, kGreenMark), expected);
+    EXPECT_EQ(svg.out.find(kMarkLegend) != std::string::npos, !GetParam().marked.empty());
+    std::size_t framed = 0;
+    for (std::size_t at = svg.out.find("stroke=\"#c8281e\""); at != std::string::npos;
+         at = svg.out.find("stroke=\"#c8281e\"", at + 1)) {
+        ++framed;
+    }
+    EXPECT_EQ(framed, GetParam().framed);
+    EXPECT_EQ(svg.out.find("Framed cells") != std::string::npos, GetParam().framed != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PreviewMarks,
+    testing::Values(
+        // Both draw ö, 0xEF; only Ö warned.
+        MarkCase{"OnlyTheCellThatWarned", {"--rom=a00", "--size=8x2", "Öl", "öl"}, {{0, 0}}},
+        MarkCase{"NoWarningNoMark", {"--rom=a00", "--size=8x2", "öl", "öl"}, {}},
+        MarkCase{"QuestionMarksAndARowsLastCell",
+                 {"--rom=a02", "--size=8x2", "a", "°bcdefg°"},
+                 {{1, 0}, {1, 7}}},
+        // "ﬁ" takes two cells: Ö, the second character, is in the third.
+        MarkCase{"AfterALookalikeOfTwoCells", {"--rom=a00", "--size=8x1", "ﬁÖ"}, {{0, 2}}},
+        MarkCase{"PastTheEdge", {"--rom=a00", "--size=8x1", "abcdefghÖ"}, {}},
+        MarkCase{"PastTheLastRow", {"--rom=a00", "--size=8x1", "a", "Ö"}, {}},
+        // « and » have no dots in any source: framed; Ö is written as O: marked.
+        MarkCase{"BesideFramedCells", {"--rom=cyrillic", "--size=8x1", "«Ö»"}, {{0, 1}}, 2}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PreviewMarks, TheLegendStandsUnderEachScreenWithAMarkedCell) {
+    const std::string file = "[one]\na = öl\n[two]\nb = Öl\n[three]\nc = Öl\n";
+    const ProgramResult svg = RunArgs(
+        {"preview", "--format=svg", "--rom=a00", "--no-cgram", "--size=8x1", "-i", "-"}, file);
+    ASSERT_EQ(svg.status, 0) << svg.err;
+    const std::size_t two = svg.out.find(">two</text>");
+    const std::size_t three = svg.out.find(">three</text>");
+    ASSERT_NE(three, std::string::npos);
+    const std::size_t first = svg.out.find(kMarkLegend);
+    const std::size_t second = svg.out.find(kMarkLegend, first + 1);
+    EXPECT_TRUE(first > two && first < three) << svg.out;
+    EXPECT_TRUE(second > three && second != std::string::npos) << svg.out;
+    EXPECT_EQ(svg.out.find(kMarkLegend, second + 1), std::string::npos);
+}
+
+namespace {
+
+struct MarkPixelsCase {
+    const char* name;
+    const char* colors;
+    std::array<int, 3> mark;
+};
+
+void PrintTo(const MarkPixelsCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+} // namespace
+
+class PreviewMarkPixels : public testing::TestWithParam<MarkPixelsCase> {};
+
+TEST_P(PreviewMarkPixels, CornerTheCellOutsideItsDots) {
+    const ProgramResult png =
+        RunArgs({"preview", "--format=png", "--rom=a00", "--no-cgram", "--size=8x2",
+                 std::string("--colors=") + GetParam().colors, "Öl", "öl"});
+    ASSERT_EQ(png.status, 0) << png.err;
+    const DecodedPng image = DecodePng(png.out);
+    ASSERT_GT(image.width, 0) << stbi_failure_reason();
+    const auto glass = image.At(50, 50);
+    const std::array<int, 3> mark = GetParam().mark;
+    // The cell's dots span 60-118 x 60-170; the corners lie 1 to 3 pixels outside them.
+    const std::vector<std::pair<double, double>> corners{
+        {57, 57},  {70, 58},  {58, 70},  {121, 57},  {108, 58},  {121, 70},
+        {57, 173}, {70, 172}, {58, 160}, {121, 173}, {108, 172}, {121, 160}};
+    for (const auto& [x, y] : corners) {
+        EXPECT_EQ(image.At(x, y), mark) << x << "," << y;
+        // The same place around the unmarked ö under it is glass.
+        EXPECT_EQ(image.At(x, y + 119), glass) << x << "," << y + 119;
+    }
+    // Between the arms, and the pixel between a corner and the dots, are glass.
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+             {72, 58}, {107, 58}, {58, 72}, {58, 159}, {90, 173}, {59, 64}, {64, 59}, {119, 64}}) {
+        EXPECT_EQ(image.At(x, y), glass) << x << "," << y;
+    }
+    // The dots are ö's, pixel for pixel, as in the row under them.
+    for (double y = 60; y < 171; ++y) {
+        for (double x = 60; x < 119; ++x) {
+            ASSERT_EQ(image.At(x, y), image.At(x, y + 119)) << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Colors, PreviewMarkPixels,
+                         testing::Values(MarkPixelsCase{"Green", "green", {0x9C, 0x00, 0xA8}},
+                                         MarkPixelsCase{"Blue", "blue", {0xFF, 0xE0, 0x30}}),
+                         [](const auto& row) { return std::string(row.param.name); });
