@@ -266,17 +266,20 @@ CommandOutput RunLcdBuild(const LcdCommandOptions& options, const InputReader& r
             }
         }
     }
+    // Drawn before the warnings are taken from the result: the cells they name are marked.
+    CommandOutput drawn;
+    if (previewFormat) {
+        DrawLcdScreens(converted->second, converted->first.ToVector(),
+                       {size, lcd.rom, options.previewStyle, *previewFormat}, drawn);
+    }
     output.warnings =
         MergeWarnings(std::move(input.warnings), std::move(converted->second.warnings));
     converted->second.warnings.clear();
+    output.warnings.insert(output.warnings.end(), drawn.warnings.begin(), drawn.warnings.end());
+    if (drawn.error) {
+        return fail(std::move(*drawn.error));
+    }
     if (previewFormat) {
-        CommandOutput drawn;
-        DrawLcdScreens(converted->second, converted->first.ToVector(),
-                       {size, lcd.rom, options.previewStyle, *previewFormat}, drawn);
-        output.warnings.insert(output.warnings.end(), drawn.warnings.begin(), drawn.warnings.end());
-        if (drawn.error) {
-            return fail(std::move(*drawn.error));
-        }
         output.files.push_back({files.preview, std::move(drawn.write)});
     }
     return output;

@@ -84,9 +84,14 @@ void PreviewLcdScreens(const PreviewCommandOptions& options, MessagesInput& inpu
     lcd.glyphs = glyphs.set.get();
     LcdResult result = ConvertLcd(input.messages, input.screens, lcd);
     output.notes = UnusedGlyphNotes(glyphs, lcd);
-    output.warnings = MergeWarnings(std::move(input.warnings), std::move(result.warnings));
+    // Drawn before the warnings are taken from the result: the cells they name are marked.
+    CommandOutput drawn;
     DrawLcdScreens(result, input.messages.ToVector(), {size, lcd.rom, options.style, format},
-                   output);
+                   drawn);
+    output.warnings = MergeWarnings(std::move(input.warnings), std::move(result.warnings));
+    output.warnings.insert(output.warnings.end(), drawn.warnings.begin(), drawn.warnings.end());
+    output.error = std::move(drawn.error);
+    output.write = std::move(drawn.write);
 }
 
 void PreviewDigits(const PreviewCommandOptions& options, const MessagesInput& input,

@@ -991,6 +991,24 @@ INSTANTIATE_TEST_SUITE_P(
             ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The picture marks the cells that a warning names, from preview and from lcd's one run alike:
+// the warnings are taken for standard error only once the picture is drawn.
+TEST_F(ProgramFiles, ThePictureMarksTheCellsItsWarningsName) {
+    const std::string legend = "Cells marked at their corners";
+    const fs::path svg = m_folder / "screens.svg";
+    for (const char* text : {"\u2603l", "ol"}) {
+        const bool warns = text[0] != 'o';
+        const ProgramResult preview = RunArgs({"preview", "--rom=a00", "--format=svg", text});
+        ASSERT_EQ(preview.status, 0) << preview.err;
+        EXPECT_EQ(preview.out.find(legend) != std::string::npos, warns) << text;
+        const ProgramResult lcd =
+            RunArgs({"lcd", "--rom=a00", "--preview-output=" + Utf8(svg), text});
+        ASSERT_EQ(lcd.status, 0) << lcd.err;
+        EXPECT_EQ(Slurp(svg).find(legend) != std::string::npos, warns) << text;
+        EXPECT_EQ(lcd.err.find("warning: U+2603") != std::string::npos, warns) << lcd.err;
+    }
+}
+
 // What the source includes is the header's name as it stands beside it, or --header's.
 TEST_F(ProgramFiles, TheSourceIncludesItsHeaderByItsFileName) {
     const fs::path folder = m_folder / "gen";
