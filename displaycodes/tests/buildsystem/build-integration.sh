@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds a small firmware project with the CMake and the Makefile rules that README.md shows,
-# taken out of it between their marker lines, so the README cannot show a rule that does not
-# work. The rules name an A00 module's ROM, so the program must show the A00 codes. Each build
+# Builds a small firmware project with the CMake and the Makefile rules that docs/firmware.md
+# shows, taken out of it between their marker lines, so the docs cannot show a rule that does
+# not work. The rules name an A00 module's ROM, so the program must show the A00 codes. Each build
 # has to make the header and the C file, compile them as C99 and as C++17 with every warning an
 # error, hold each text once, run displaycodes once (one command writes every file) for a
 # changed messages file and never for an unchanged one, print each warning of the messages once,
@@ -9,10 +9,10 @@
 # rebuild when a text changes, also to texts that need no custom character, and when the ROM
 # changes, to that ROM's codes. The CMake rule also leaves the preview of the screens beside
 # them, from the same run.
-#   build-integration.sh <displaycodes> <README.md> <work folder> [cmake]
+#   build-integration.sh <displaycodes> <firmware.md> <work folder> [cmake]
 set -euo pipefail
 
-[ $# -ge 3 ] || { echo "usage: $0 <displaycodes> <README.md> <work folder> [cmake]" >&2; exit 2; }
+[ $# -ge 3 ] || { echo "usage: $0 <displaycodes> <firmware.md> <work folder> [cmake]" >&2; exit 2; }
 displaycodes=$(readlink -f "$1")
 readme=$2
 work=$3
@@ -189,10 +189,10 @@ cmake_rules=$(snippet cmake)
 make_rules=$(snippet make)
 
 # CMake: once with Ninja and the program given on the command line, once with Unix Makefiles
-# and the program found on PATH, the two ways the README offers.
+# and the program found on PATH, the two ways the docs offer.
 # shellcheck disable=SC2016 # CMake's variable, as the rule spells it
 commands=$(grep -c 'COMMAND \${DISPLAYCODES} ' <<<"$cmake_rules" || true)
-step="README: cmake"
+step="firmware.md: cmake"
 [ "$commands" -eq 1 ] || fail "the CMake rule has $commands displaycodes commands, not one"
 for generator in Ninja "Unix Makefiles"; do
     name="cmake, $generator"
@@ -239,10 +239,10 @@ for generator in Ninja "Unix Makefiles"; do
     echo "ok: $name, another ROM"
 done
 
-# make: the README's rule with the objects and the program around it, built in the source folder.
+# make: the documented rule with the objects and the program around it, built in the source folder.
 name="make"
 commands=$(grep -c "$(printf '^\t')displaycodes " <<<"$make_rules" || true)
-step="README: make"
+step="firmware.md: make"
 [ "$commands" -eq 1 ] || fail "the make rule has $commands displaycodes commands, not one"
 source="$work/make"
 mkdir -p "$source"

@@ -5,8 +5,10 @@
 # (its program prints the codes, checked against codes written by hand) and with avr-gcc (the
 # codes in the firmware's data). A build runs each function's displaycodes once and prints each
 # warning once; a build with nothing changed does nothing; a change of the messages or of the
-# ROM runs the LCD rule again, and the codes are then the new ones.
-#   cmake-package.sh <build folder of the project> <work folder> [cmake]
+# ROM runs the LCD rule again, and the codes are then the new ones. Then the README's quick
+# start, its CMake file, messages and code taken out of it word for word, built for the host
+# with a driver that logs what it sends.
+#   cmake-package.sh <build folder of the project> <work folder> [cmake] [README.md]
 set -euo pipefail
 
 [ $# -ge 2 ] || { echo "usage: $0 <build folder> <work folder> [cmake]" >&2; exit 2; }
@@ -14,7 +16,7 @@ project_build=$1
 work=$2
 cmake=${3:-cmake}
 here=$(cd "$(dirname "$0")" && pwd)
-readme=
+readme=${4:-}
 # shellcheck source=common.sh
 . "$here/common.sh"
 
@@ -134,3 +136,44 @@ if avr_data_has "$work/avr" '25\0337C'; then fail "the A00 temperature is still 
 step="avr-gcc: nothing changed after the ROM"
 expect_no_work "$work/avr"
 echo "ok: avr-gcc"
+
+[ -n "$readme" ] || exit 0
+# The quick start: its main.c is the README's loader and screen, and a driver that logs each
+# write, "c" with RS low and "d" with RS high.
+step="README: quick start"
+quick=$work/quickstart
+mkdir -p "$quick"
+snippet quickstart-cmake >"$quick/CMakeLists.txt"
+snippet quickstart-messages >"$quick/messages.txt"
+{
+    snippet quickstart-loader
+    snippet quickstart-show
+    cat <<'DRIVER'
+#include <stdio.h>
+void lcd_command(uint8_t instruction) { printf("c %02X\n", instruction); }
+void lcd_data(uint8_t data) { printf("d %02X\n", data); }
+int main(void)
+{
+    show_main();
+    return 0;
+}
+DRIVER
+} >"$quick/main.c"
+run "$cmake" -S "$quick" -B "$quick/build" -G Ninja "-DCMAKE_PREFIX_PATH=$prefix" \
+    -DCMAKE_C_COMPILER=gcc "-DCMAKE_C_FLAGS=-std=c99 -Wall -Wextra -pedantic -Werror"
+run "$cmake" --build "$quick/build"
+grep -q "warning" "$log" && fail "the quick start's build warned"
+head -c 8 "$quick/build/lcd_texts.png" | cmp -s - <(printf '\211PNG\r\n\032\n') ||
+    fail "no lcd_texts.png beside the texts"
+sent=$("$quick/build/firmware") || fail "the quick start's program failed"
+# The texts as the screen's data after the clear (0x01), the second line's address (0xC0)
+# between them: what --format=hex gives for the screen's two messages.
+texts=$(awk '$0 == "c 01" { t = 1; next } t && $1 == "d" { printf "%s", $2 }' <<<"$sent")
+grep -qx "c C0" <<<"$sent" || fail "no second line: $sent"
+hex=$("$prefix/bin/displaycodes" lcd --rom=a00 --format=hex -i "$quick/messages.txt" |
+    head -n 2 | tr -d ' \n')
+[ "$texts" = "$hex" ] || fail "the screen sent '$texts', not the texts' codes '$hex'"
+# Every slot the screen uses is loaded before the texts: 0x40 | 8*s and its 8 rows.
+loads=$(grep -c '^c [4-7][08]$' <<<"$sent" || true)
+[ "$loads" -ge 6 ] || fail "only $loads slots loaded: $sent"
+echo "ok: README quick start"

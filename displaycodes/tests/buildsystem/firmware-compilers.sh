@@ -4,19 +4,22 @@
 # (C++17), and sdcc for the STM8, every warning an error. It checks that in flash the tables
 # take no RAM where plain const ones do, that the declare/define pair gives a program of two C
 # files one copy of each table, that the C arrays hold the codes that --format=hex prints, and
-# compiles the README's loading code, also for texts without custom characters. The screens'
-# loaders of docs/firmware-loaders.md, by screen and from the pool of --cgram-pool, are
+# compiles docs/firmware.md's loading code, also for texts without custom characters. The
+# screens' loaders of docs/firmware-loaders.md, by screen and from the pool of --cgram-pool, are
 # compiled in each memory form and run on the host against a stand-in of the controller, and
-# the flash of a 16-screen menu is measured both ways.
-#   firmware-compilers.sh <displaycodes> <README.md> <work folder> <firmware-loaders.md>
+# the flash of a 16-screen menu is measured both ways. The README's quick start shows the
+# screen loader: it must be that one, word for word.
+#   firmware-compilers.sh <displaycodes> <firmware.md> <work folder> <firmware-loaders.md> \
+#       <README.md>
 set -euo pipefail
 
-usage="usage: $0 <displaycodes> <README.md> <work folder> <firmware-loaders.md>"
-[ $# -ge 4 ] || { echo "$usage" >&2; exit 2; }
+usage="usage: $0 <displaycodes> <firmware.md> <work folder> <firmware-loaders.md> <README.md>"
+[ $# -ge 5 ] || { echo "$usage" >&2; exit 2; }
 displaycodes=$(readlink -f "$1")
 readme=$2
 work=$3
 loaders=$4
+quick_start=$5
 here=$(cd "$(dirname "$0")" && pwd)
 fixtures=$here/firmware
 # shellcheck source=common.sh
@@ -223,14 +226,14 @@ done
 run sdcc -mstm8 "$work/sdcc-firmware.rel" "$work/sdcc-lcd_data.rel" \
     "$work/sdcc-segments_data.rel" -o "$work/sdcc-pair.ihx"
 
-# The README's loading code, with custom characters and without, with each compiler.
-step="README: load"
+# docs/firmware.md's loading code, with custom characters and without, with each compiler.
+step="firmware.md: load"
 snippet load >"$work/load.c"
 snippet progmem >"$work/progmem.c"
 snippet arduino >"$work/arduino.cpp"
 snippet arduino-progmem >"$work/arduino-progmem.cpp"
 for texts in readme readme-none; do
-    step="README: load, $texts"
+    step="firmware.md: load, $texts"
     include=(-I "$work/$texts")
     run "${c_host[@]}" "${include[@]}" -c "$work/load.c" -o "$work/load.o"
     run "${cxx_host[@]}" "${include[@]}" -x c++ -c "$work/load.c" -o "$work/load.o"
@@ -257,6 +260,10 @@ loaders_lcd=("$displaycodes" lcd --rom=a00 -i "$work/loaders.txt")
 run "${loaders_lcd[@]}" --format=header -o "$work/by-screen/lcd_texts.h"
 run "${loaders_lcd[@]}" --format=header --cgram-pool -o "$work/pool/lcd_texts.h"
 snippet screen-loader "$loaders" >"$work/screen-loader.c"
+step="README: quick start's loader"
+snippet quickstart-loader "$quick_start" | cmp -s - "$work/screen-loader.c" ||
+    fail "the README's quick start shows another loader than docs/firmware-loaders.md's"
+step="loaders"
 snippet screen-loader-progmem "$loaders" >"$work/screen-loader-progmem.c"
 snippet pool-loader "$loaders" >"$work/pool-loader.c"
 snippet pool-loader-progmem "$loaders" >"$work/pool-loader-progmem.c"
