@@ -163,13 +163,13 @@ HeaderInfo CommandHeaderInfo(std::string_view command, const std::string& path,
     return header;
 }
 
-std::vector<CLI::Option*> AddConversionOptions(CLI::App& command, ConversionOptions& options) {
-    return {AddRomOption(command, options.rom),
-            command.add_flag("--no-lookalikes", options.noLookalikes),
-            command.add_flag("--no-cgram", options.noCgram),
-            command.add_flag("--no-fallbacks", options.noFallbacks),
-            command.add_flag("--screen-per-message", options.screenPerMessage),
-            command.add_option("--glyphs", options.glyphFiles)
+std::vector<CLI::Option*> AddConversionOptions(CLI::App& group, ConversionOptions& options) {
+    return {AddRomOption(group, options.rom),
+            group.add_flag("--no-lookalikes", options.noLookalikes),
+            group.add_flag("--no-cgram", options.noCgram),
+            group.add_flag("--no-fallbacks", options.noFallbacks),
+            group.add_flag("--screen-per-message", options.screenPerMessage),
+            group.add_option("--glyphs", options.glyphFiles)
                 ->type_name("FILE")
                 ->allow_extra_args(false)
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)

@@ -117,9 +117,11 @@ struct ConversionOptions {
     std::vector<std::string> glyphFiles; // --glyphs, in the order given
 };
 
-// --rom, --no-lookalikes, --no-cgram, --no-fallbacks, --screen-per-message, --glyphs; the
-// options declared, for a command that excludes them.
-std::vector<CLI::Option*> AddConversionOptions(CLI::App& command, ConversionOptions& options);
+// --rom, --no-lookalikes, --no-cgram, --no-fallbacks, --screen-per-message, --glyphs, into
+// `group`, a command's option group (CLI11 matches a new option's names against every option
+// of its parser, so a start that declares a command's options in groups matches far fewer);
+// the options declared, for a command that excludes them.
+std::vector<CLI::Option*> AddConversionOptions(CLI::App& group, ConversionOptions& options);
 // Without the glyph files' set, which ReadGlyphFiles makes.
 [[nodiscard]] LcdOptions ToLcdOptions(const ConversionOptions& options);
 

@@ -310,9 +310,13 @@ void DeclareLcdCommand(CLI::App& command, LcdCommandOptions& options) {
     CLI::Option* format =
         command.add_option("--format", options.format)
             ->transform(Choices<LcdFormat>("format", FormatChoices<LcdFormat>(), kLcdName));
-    AddPrefixOption(command, options.prefix);
-    AddHeaderOption(command, options.include);
-    AddConversionOptions(command, options.conversion);
+    // The options in groups, each a parser of its own, as the conversion's are
+    // (AddConversionOptions): a start matches each new option against fewer.
+    CLI::App& c = *command.add_option_group("c files");
+    AddPrefixOption(c, options.prefix);
+    AddHeaderOption(c, options.include);
+    c.add_flag("--cgram-pool", options.cgramPool);
+    AddConversionOptions(*command.add_option_group("conversion"), options.conversion);
     command.add_option("--width", options.width)
         ->check(CLI::Validator(
             [](const std::string& value) -> std::string {
@@ -325,8 +329,7 @@ void DeclareLcdCommand(CLI::App& command, LcdCommandOptions& options) {
                        std::to_string(kMaxWidth) + ")";
             },
             ""));
-    command.add_flag("--cgram-pool", options.cgramPool);
-    DeclareBuildOutputs(command, options, format);
+    DeclareBuildOutputs(*command.add_option_group("build files"), options, format);
 }
 
 CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader& readInput) {

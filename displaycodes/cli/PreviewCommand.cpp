@@ -170,14 +170,16 @@ void DeclarePreviewCommand(CLI::App& command, PreviewCommandOptions& options) {
     command.add_option("--colors", options.style.colors)
         ->transform(Choices<PreviewColors>("colors", kColorChoices));
 
-    // The LCD's options, which digits take none of.
-    std::vector<CLI::Option*> lcdOnly = AddConversionOptions(command, options.conversion);
-    lcdOnly.push_back(command.add_option("--size", options.size)
+    // The LCD's options, which digits take none of, in a group (AddConversionOptions) with
+    // --segments, which CLI11 then checks after them, as it names the pair.
+    CLI::App& lcd = *command.add_option_group("conversion");
+    std::vector<CLI::Option*> lcdOnly = AddConversionOptions(lcd, options.conversion);
+    lcdOnly.push_back(lcd.add_option("--size", options.size)
                           ->transform(Choices<std::size_t>("size", SizeChoices())));
-    lcdOnly.push_back(command.add_option("--dots", options.style.dots)
+    lcdOnly.push_back(lcd.add_option("--dots", options.style.dots)
                           ->transform(Choices<DotShape>("dots", kDotChoices)));
 
-    CLI::Option* segments = command.add_flag("--segments", options.segments);
+    CLI::Option* segments = lcd.add_flag("--segments", options.segments);
     for (CLI::Option* option : lcdOnly) {
         segments->excludes(option);
     }

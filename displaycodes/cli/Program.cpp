@@ -177,10 +177,18 @@ struct CommandLine {
         command->allow_extras();
         command->add_flag("-h,--help", help);
         command->add_flag("--version", version);
-        // The last of a repeated option counts, as with other GNU tools.
-        for (CLI::Option* option : command->get_options()) {
-            if (option->get_name() != "TEXT") {
-                option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        // The last of a repeated option counts, as with other GNU tools; a command's groups of
+        // options (nameless parsers of their own) are the command's too.
+        std::vector<CLI::App*> parts{command};
+        for (CLI::App* group :
+             command->get_subcommands([](CLI::App* sub) { return sub->get_name().empty(); })) {
+            parts.push_back(group);
+        }
+        for (CLI::App* part : parts) {
+            for (CLI::Option* option : part->get_options()) {
+                if (option->get_name() != "TEXT") {
+                    option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+                }
             }
         }
         parsers[index] = command;

@@ -170,7 +170,8 @@ void DeclareSegmentsCommand(CLI::App& command, SegmentsCommandOptions& options) 
     AddHeaderOption(command, options.include);
     AddWiringOptions(command, options.wiring);
     command.add_flag("--digits", options.digits);
-    AddBuildOutputOptions(command, options.files, false, {options.output.given, format});
+    AddBuildOutputOptions(*command.add_option_group("build files"), options.files, false,
+                          {options.output.given, format});
 }
 
 CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
