@@ -137,6 +137,39 @@ step="avr-gcc: nothing changed after the ROM"
 expect_no_work "$work/avr"
 echo "ok: avr-gcc"
 
+# CGRAM_POOL and GLYPHS: the pool's names in the header, the file's dots in the pool, and a
+# change of the glyph file runs the rule again.
+step="pool and glyphs"
+pool=$work/pool
+mkdir -p "$pool"
+cat >"$pool/CMakeLists.txt" <<'PROJECT'
+cmake_minimum_required(VERSION 3.18)
+project(pooled C)
+find_package(displaycodes REQUIRED)
+add_library(texts STATIC)
+displaycodes_lcd_texts(TARGET texts MESSAGES messages.txt ROM a00 HEADER lcd_texts.h PREFIX lcd_
+                       CGRAM_POOL GLYPHS icons.txt)
+PROJECT
+printf '[main]\ntitle = \356\200\200 Ж\n[menu]\nup = Ж\n' >"$pool/messages.txt"
+write_icon() { # the icon's first row
+    printf 'U+E000:\n%s\n#...#\n#...#\n#...#\n#####\n.....\n.....\n.....\n' "$1" >"$pool/icons.txt"
+}
+write_icon "#####"
+run "$cmake" -S "$pool" -B "$pool/build" -G Ninja "-DCMAKE_PREFIX_PATH=$prefix" \
+    -DCMAKE_C_COMPILER=gcc "-DCMAKE_C_FLAGS=-std=c99 -Wall -Wextra -pedantic -Werror"
+run "$cmake" --build "$pool/build"
+header=$pool/build/lcd_texts.h
+grep -q "lcd_cgram_pool\[2\]\[8\]" "$header" || fail "no pool of the two glyphs in: $(cat "$header")"
+grep -q "lcd_main_cgram_pool_index\[8\]" "$header" || fail "no index of screen main"
+grep -q "lcd_main_cgram\[" "$header" && fail "a table by screen beside the pool"
+grep -q "^     \*   #####$" "$pool/build/lcd_texts.c" || fail "not the file's dots in the pool"
+tick
+write_icon "#.#.#"
+run "$cmake" --build "$pool/build"
+grep -q "Texts of lcd_texts\.h from" "$log" || fail "a new glyph file ran nothing"
+grep -q "^     \*   #\.#\.#$" "$pool/build/lcd_texts.c" || fail "not the new glyph's dots"
+echo "ok: pool and glyphs"
+
 [ -n "$readme" ] || exit 0
 # The quick start: its main.c is the README's loader and screen, and a driver that logs each
 # write, "c" with RS low and "d" with RS high.
@@ -170,7 +203,7 @@ sent=$("$quick/build/firmware") || fail "the quick start's program failed"
 # between them: what --format=hex gives for the screen's two messages.
 texts=$(awk '$0 == "c 01" { t = 1; next } t && $1 == "d" { printf "%s", $2 }' <<<"$sent")
 grep -qx "c C0" <<<"$sent" || fail "no second line: $sent"
-hex=$("$prefix/bin/displaycodes" lcd --rom=a00 --format=hex -i "$quick/messages.txt" |
+hex=$("$prefix/bin/displaycodes" lcd --rom=a00 --format=hex -i "$quick/messages.txt" 2>"$log" |
     head -n 2 | tr -d ' \n')
 [ "$texts" = "$hex" ] || fail "the screen sent '$texts', not the texts' codes '$hex'"
 # Every slot the screen uses is loaded before the texts: 0x40 | 8*s and its 8 rows.
