@@ -55,8 +55,8 @@ bool HelpNamesNoOtherFileOption() {
         named.push_back(help.out.substr(start, at - start));
     }
     return named == std::vector<std::string>{
-                        "--input",         "--output",         "--glyphs",   "--header-output",
-                        "--source-output", "--preview-output", "--settings", "--output"};
+                        "--input",          "--output", "--header-output", "--source-output",
+                        "--preview-output", "--glyphs", "--settings",      "--output"};
 }
 
 std::vector<std::string_view> Lines(std::string_view text) {
