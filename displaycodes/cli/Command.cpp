@@ -137,7 +137,10 @@ std::optional<std::string> OutputIsAGlyphFileError(const std::string& output,
     }
     for (const std::string& path : glyphFiles) {
         if (displaytools::SameFile(path, output)) {
-            return "output file '" + output + "' is the glyph file '" + path + "'";
+            std::string error = "output file '";
+            error += output;
+            error += "' is the glyph file '" + path + "'";
+            return error;
         }
     }
     return std::nullopt;

@@ -879,6 +879,7 @@ protected:
     [[nodiscard]] ProgramResult Run(const std::vector<std::string>& args,
                                     const fs::path& folder) const {
         std::vector<std::string> placed;
+        placed.reserve(args.size());
         for (const std::string& arg : args) {
             placed.push_back(Placed(arg, folder));
         }
@@ -1041,7 +1042,7 @@ protected:
         for (const auto& [option, path] :
              {std::pair{"--header-output", m_files[0]}, std::pair{"--source-output", m_files[1]},
               std::pair{"--preview-output", m_files[2]}}) {
-            args.push_back(option);
+            args.emplace_back(option);
             args.push_back(Utf8(path));
         }
         return RunArgs(args);
