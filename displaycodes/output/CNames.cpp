@@ -9,8 +9,10 @@ namespace displaycodes {
 
 namespace {
 
-// Keywords of C (to C23) and C++ (to C++20): a name among them does not compile.
-constexpr std::array<std::string_view, 107> kKeywords{"_Alignas",
+// Every keyword of C23 (ISO/IEC 9899:2024, 6.4.1) and of C++20 (ISO/IEC 14882:2020, [lex.key]:
+// its keywords and its alternative tokens, which C's <iso646.h> makes macros of): a name among
+// them does not compile.
+constexpr std::array<std::string_view, 109> kKeywords{"_Alignas",
                                                       "_Alignof",
                                                       "_Atomic",
                                                       "_BitInt",
@@ -116,7 +118,9 @@ constexpr std::array<std::string_view, 107> kKeywords{"_Alignas",
                                                       "void",
                                                       "volatile",
                                                       "wchar_t",
-                                                      "while"};
+                                                      "while",
+                                                      "xor",
+                                                      "xor_eq"};
 static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end()));
 
 bool IsKeyword(std::string_view name) {
@@ -213,6 +217,11 @@ std::optional<Diagnostic> ClashOf(const MessageList::Entry& entry, std::string_v
         return Diagnostic{entry.place, "'" + std::string(full) +
                                            "' is a keyword of C or C++; choose another name or "
                                            "a --prefix"};
+    }
+    // A table named main is an error in C++ and a warning of C's -Wall, at file scope.
+    if (full == "main") {
+        return Diagnostic{entry.place, "'main' is the name of the program's entry function; "
+                                       "choose another name or a --prefix"};
     }
     if (const MessageList::NameKey first = seen.Insert(entry.name, entry.key); first != 0) {
         return Diagnostic{entry.place, "'" + std::string(entry.name) +

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -130,6 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"KeywordsAndTwinsStillCount", "a = 1\nint = 2", "", "LCD_H", true, nullptr,
                   "f:2:1: 'int' is a keyword of C or C++; choose another name or a --prefix"},
         NamesCase{"APrefixMakesAKeywordAName", "int = 2", "lcd_", "LCD_H", true, nullptr, ""},
+        NamesCase{"AnAlternativeToken", "a = 1\nxor_eq = 2", "", "LCD_H", true, nullptr,
+                  "f:2:1: 'xor_eq' is a keyword of C or C++; choose another name or a --prefix"},
+        NamesCase{"APrefixMakesAnAlternativeToken", "or = 1", "x", "SEGMENTS_H", false, nullptr,
+                  "f:1:1: 'xor' is a keyword of C or C++; choose another name or a --prefix"},
+        NamesCase{"TheEntryFunction", "main = 1", "", "LCD_H", true, nullptr,
+                  "f:1:1: 'main' is the name of the program's entry function; choose another "
+                  "name or a --prefix"},
+        NamesCase{"APrefixMakesTheEntryFunction", "in = 1", "ma", "SEGMENTS_H", false, nullptr,
+                  "f:1:1: 'main' is the name of the program's entry function; choose another "
+                  "name or a --prefix"},
         NamesCase{"TwinsAtTheirPlaces", "a = 1\nb = 2\n  a = 3\ncgram_x = 4", "", "LCD_H", true,
                   nullptr, "f:3:3: 'a' is defined twice (first at f:1:1)"},
         // A clash of any message comes before the first name a header does not take.
@@ -581,4 +592,44 @@ TEST(HeaderGuard, ChangesWithWhatTheHeaderSaysOfItself) {
     EXPECT_NE(guardOf(FormatCFile(CForm::Header, WriterFixture(), info)), guardOf(base));
     const std::string declared = FormatCFile(CForm::ExternHeader, WriterFixture(), kFixtureInfo);
     EXPECT_NE(guardOf(declared), guardOf(base));
+}
+
+// Every keyword of C23 (6.4.1) and of C++20 ([lex.key], its keywords and alternative tokens),
+// written out from the standards: each is refused as a name, and with a prefix it is a name.
+TEST(HeaderKeywords, EveryKeywordOfBothStandardsIsRefused) {
+    constexpr std::string_view kC23 =
+        "alignas alignof auto bool break case char const constexpr continue default do double "
+        "else enum extern false float for goto if inline int long nullptr register restrict "
+        "return short signed sizeof static static_assert struct switch thread_local true "
+        "typedef typeof typeof_unqual union unsigned void volatile while _Alignas _Alignof "
+        "_Atomic _BitInt _Bool _Complex _Decimal128 _Decimal32 _Decimal64 _Generic _Imaginary "
+        "_Noreturn _Static_assert _Thread_local";
+    constexpr std::string_view kCxx20 =
+        "alignas alignof asm auto bool break case catch char char8_t char16_t char32_t class "
+        "concept const consteval constexpr constinit const_cast continue co_await co_return "
+        "co_yield decltype default delete do double dynamic_cast else enum explicit export "
+        "extern false float for friend goto if inline int long mutable namespace new noexcept "
+        "nullptr operator private protected public register reinterpret_cast requires return "
+        "short signed sizeof static static_assert static_cast struct switch template this "
+        "thread_local throw true try typedef typeid typename union unsigned using virtual void "
+        "volatile wchar_t while and and_eq bitand bitor compl not not_eq or or_eq xor xor_eq";
+    for (const std::string_view words : {kC23, kCxx20}) {
+        std::size_t at = 0;
+        while (at < words.size()) {
+            const std::size_t end = std::min(words.find(' ', at), words.size());
+            const std::string keyword(words.substr(at, end - at));
+            at = end + 1;
+            SCOPED_TRACE(keyword);
+            const MessagesResult file =
+                ParseMessagesFile(keyword + " = x", "f", InputEncoding::Utf8);
+            ASSERT_FALSE(file.error) << file.error->text;
+            EXPECT_EQ(CheckHeaderNames(file.messages, "", {}, "SEGMENTS_H"),
+                      "f:1:1: '" + keyword +
+                          "' is a keyword of C or C++; choose another name or a --prefix");
+            // C's _Keywords stay reserved behind a prefix: "seg__Bool" holds "__".
+            if (keyword[0] != '_') {
+                EXPECT_EQ(CheckHeaderNames(file.messages, "seg_", {}, "SEGMENTS_H"), std::nullopt);
+            }
+        }
+    }
 }

@@ -161,6 +161,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "is a keyword of C or "
                   "C++; choose another "
                   "name or a --prefix"},
+        UsageCase{"AlternativeTokenInSegmentsPair",
+                  {"segments", "--format=source", "--header=s.h", "--prefix=x", "-i", "-"},
+                  "<stdin>:2:1: 'xor' is a keyword of C or C++; choose another name or a --prefix",
+                  "a = 1\nor = 2\n"},
+        UsageCase{"EntryFunctionInLcdHeader",
+                  {"lcd", "--format=extern-header", "-i", "-"},
+                  "<stdin>:1:3: 'main' is the name of the program's entry function; choose "
+                  "another name or a --prefix",
+                  "  main = x\n"},
         UsageCase{"UsualGuardOnStandardOutput",
                   {"lcd", "--format=header", "-i", "-"},
                   "<stdin>:2:1: 'LCD_H' is the include guard that a header of this file's name "
