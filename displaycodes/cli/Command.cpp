@@ -146,6 +146,11 @@ std::optional<std::string> OutputIsAGlyphFileError(const std::string& output,
     return std::nullopt;
 }
 
+std::optional<std::string> OutputIsAGlyphFileError(const OutputOptions& output,
+                                                   const std::vector<std::string>& glyphFiles) {
+    return OutputIsAGlyphFileError(output.ToFile() ? output.path : std::string(), glyphFiles);
+}
+
 HeaderInfo CommandHeaderInfo(std::string_view command, const OutputOptions& output,
                              std::string_view prefix, std::string_view include,
                              std::string_view usualName, const std::vector<std::string>& options) {

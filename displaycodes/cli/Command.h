@@ -192,6 +192,8 @@ struct MessagesInput {
 // written, or empty for none (standard output).
 [[nodiscard]] std::optional<std::string>
 OutputIsAGlyphFileError(const std::string& output, const std::vector<std::string>& glyphFiles);
+[[nodiscard]] std::optional<std::string>
+OutputIsAGlyphFileError(const OutputOptions& output, const std::vector<std::string>& glyphFiles);
 
 // --screen-per-message: every message a screen of its own, under its name.
 void MakeScreenPerMessage(MessagesInput& input);

@@ -196,8 +196,7 @@ std::optional<std::string> OptionsError(const LcdCommandOptions& options, const 
     if (auto error = OutputIsAnInputError(options.output, options.input)) {
         return error;
     }
-    return OutputIsAGlyphFileError(options.output.ToFile() ? options.output.path : std::string(),
-                                   options.conversion.glyphFiles);
+    return OutputIsAGlyphFileError(options.output, options.conversion.glyphFiles);
 }
 
 // What the build's files exclude or need, before any input is read: `include` the header's

@@ -195,9 +195,7 @@ CommandOutput RunPreviewCommand(const PreviewCommandOptions& options,
         output.error = std::move(error);
         return output;
     }
-    if (auto error =
-            OutputIsAGlyphFileError(options.output.ToFile() ? options.output.path : std::string(),
-                                    options.conversion.glyphFiles)) {
+    if (auto error = OutputIsAGlyphFileError(options.output, options.conversion.glyphFiles)) {
         output.error = std::move(error);
         return output;
     }

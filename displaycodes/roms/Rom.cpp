@@ -219,10 +219,6 @@ std::optional<RomMatch> MatchRom(RomName rom, std::u32string_view text, bool fol
     return IndexOf(rom, folded).Match(text);
 }
 
-bool StartsPairKey(RomName rom, char32_t character) {
-    return IndexOf(rom, false).HasPairStart(character);
-}
-
 std::span<const std::int16_t> DirectRomCodes(RomName rom) {
     return IndexOf(rom, false).Direct();
 }

@@ -63,10 +63,6 @@ struct RomMatch {
 };
 [[nodiscard]] std::optional<RomMatch> MatchRom(RomName rom, std::u32string_view text, bool folded);
 
-// Whether a key of two code points starts with `character`, so that a match on it alone
-// needs a look at the next one.
-[[nodiscard]] bool StartsPairKey(RomName rom, char32_t character);
-
 // What MatchRom gives each code point below U+0800 alone, unfolded: its code, or -1 where no
 // code shows it; and every code point that starts a key of two. For tables made at start-up.
 [[nodiscard]] std::span<const std::int16_t> DirectRomCodes(RomName rom);
