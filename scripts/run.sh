@@ -19,7 +19,7 @@ case "$program" in
         shift
         "$root/scripts/setup.sh" displaycodes >&2
         (cd "$root" && cmake --preset displaycodes >/dev/null &&
-            cmake --build --preset displaycodes --target displaycodes) >&2
+            cmake --build --preset displaycodes) >&2
         # The arguments' paths are the caller's: run from where it was started.
         exec "$root/build/displaycodes/displaycodes/displaycodes" "$@"
         ;;
