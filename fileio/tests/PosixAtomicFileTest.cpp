@@ -59,6 +59,31 @@ pid_t EndedProcess() {
     return pid;
 }
 
+// Writes `text` to a file of /proc/self, as a user namespace's maps are written.
+bool WriteProcFile(const char* name, const std::string& text) {
+    const int fd = ::open((std::string("/proc/self/") + name).c_str(), O_WRONLY | O_CLOEXEC);
+    const bool written =
+        fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return written;
+}
+
+// A PID namespace for the children to come: root may make one as it is; another user makes a
+// user namespace with it, in which it stays itself, so that the folder's permissions count as
+// before.
+bool MakePidNamespace() {
+    if (::unshare(CLONE_NEWPID) == 0) {
+        return true;
+    }
+    const std::string uid = std::to_string(::getuid());
+    const std::string gid = std::to_string(::getgid());
+    return ::unshare(CLONE_NEWUSER | CLONE_NEWPID) == 0 &&
+           WriteProcFile("uid_map", uid + " " + uid + " 1") && WriteProcFile("setgroups", "deny") &&
+           WriteProcFile("gid_map", gid + " " + gid + " 1");
+}
+
 // Runs `body` as the first process of a PID namespace of its own, as in a container that shares
 // the folder: no process of this namespace is known there by its id. Its exit code (-1 if it
 // died), or kNoNamespace where no namespace can be made.
@@ -66,8 +91,7 @@ constexpr int kNoNamespace = 125;
 
 int RunInOtherPidNamespace(const std::function<int()>& body) {
     // A child makes the namespace, so that this process's later children stay in its own.
-    return RunInChild(
-        [&] { return ::unshare(CLONE_NEWPID) != 0 ? kNoNamespace : RunInChild(body); });
+    return RunInChild([&] { return MakePidNamespace() ? RunInChild(body) : kNoNamespace; });
 }
 
 // Holds a lock of the kind a writer holds on its temporary file (an open file description lock
