@@ -616,6 +616,65 @@ bool IsEmptyFolder(const fs::path& folder) {
     return fs::is_empty(folder);
 }
 
+#ifdef SEGPICK_PATH
+// Whether the process catches SIGTERM: from then on the signal closes its window, at once or as
+// soon as there is one, and the close saves.
+bool CatchesTermination(pid_t pid) {
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("SigCgt:") &&
+                ((std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1) != 0) {
+                return true;
+            }
+        }
+        const timespec pause{0, 10'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+// Runs the window program itself at `program` as RunProgram runs the probe, on Qt's offscreen
+// platform, and closes its window with SIGTERM once it catches the signal, as a desktop's
+// logout would. `runtime` is the user's runtime folder, so that Qt has nothing to say of one.
+ProgramRun RunWindow(const fs::path& program, const fs::path& folder,
+                     std::vector<std::string> environment, const fs::path& runtime,
+                     const std::function<bool()>& prepare) {
+    environment.push_back("QT_QPA_PLATFORM=offscreen");
+    environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    int channel[2];
+    int errors[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(channel[1], STDOUT_FILENO);
+        ::dup2(errors[1], STDERR_FILENO);
+        if (::chdir(folder.c_str()) != 0 || !prepare()) {
+            ::_exit(120);
+        }
+        const std::vector<std::string> argv{program.string()};
+        ::execve(program.c_str(), NullEnded(argv).data(), NullEnded(environment).data());
+        ::_exit(121);
+    }
+    ::close(channel[1]);
+    ::close(errors[1]);
+    if (CatchesTermination(pid)) {
+        ::kill(pid, SIGTERM);
+    }
+    ProgramRun run;
+    run.out = ReadToEnd(channel[0]);
+    run.err = ReadToEnd(errors[0]);
+    ::close(channel[0]);
+    ::close(errors[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+#endif
+
 TEST(ProgramPath, FolderNameThatIsNoTextStillWorks) {
     const OpenFolder root;
     const fs::path folder = root.Path() / "caf\xE9 \xFF\xFE";
@@ -687,6 +746,22 @@ protected:
     [[nodiscard]] fs::path Home() const { return m_root.Path() / "home"; }
     [[nodiscard]] fs::path Cwd() const { return m_root.Path() / "cwd"; }
     [[nodiscard]] fs::path Xdg() const { return Home() / "xdg"; }
+
+#ifdef SEGPICK_PATH
+    // The window program in the probe's place, and a runtime folder of the user's for Qt.
+    [[nodiscard]] fs::path PlaceWindow() const {
+        fs::permissions(Bin(), fs::perms(0755));
+        fs::copy_file(SEGPICK_PATH, Bin() / "segpick", fs::copy_options::overwrite_existing);
+        fs::permissions(Bin(), fs::perms(0555));
+        const fs::path runtime = m_root.Path() / "run";
+        fs::create_directory(runtime);
+        fs::permissions(runtime, fs::perms(0700));
+        if (::geteuid() == 0) {
+            EXPECT_EQ(::chown(runtime.c_str(), 65534, 65534), 0);
+        }
+        return runtime;
+    }
+#endif
 
     ProgramRun Run(const std::vector<std::string>& arguments,
                    std::vector<std::string> environment = {}) const {
@@ -847,6 +922,14 @@ TEST_F(SystemInstall, WithNoFolderOfTheUsersTheFileBesideIsOnlyRead) {
         EXPECT_EQ(save.status, 1);
         EXPECT_EQ(save.err, "");
     }
+#ifdef SEGPICK_PATH
+    // The window program too: it starts and closes without a word.
+    const fs::path runtime = PlaceWindow();
+    const ProgramRun window = RunWindow(Bin() / "segpick", Cwd(), {}, runtime, asNobody);
+    EXPECT_EQ(window.status, 0);
+    EXPECT_EQ(window.err, "");
+    EXPECT_EQ(window.out, "");
+#endif
     EXPECT_EQ(ReadFile(Bin() / "segpick.sav"), FormatSettings(stored));
     EXPECT_TRUE(IsEmptyFolder(Cwd()));
     EXPECT_TRUE(IsEmptyFolder(Home()));
@@ -883,6 +966,44 @@ TEST_F(SystemInstall, SaveGivesUpSilentlyOnALockThatIsNeverLetGo) {
     EXPECT_EQ(std::distance(fs::directory_iterator(Bin()), fs::directory_iterator()), 2);
     EXPECT_TRUE(IsEmptyFolder(Cwd()));
 }
+
+#ifdef SEGPICK_PATH
+// The window program's close under such a lock: the window closes, the save is given up as
+// silently, and the file keeps even the line that a save would drop; without the lock the
+// next close saves.
+TEST_F(SystemInstall, WindowClosesSilentlyOnALockThatIsNeverLetGo) {
+    const fs::path beside = Bin() / "segpick.sav";
+    const fs::path runtime = PlaceWindow();
+    const std::string loose = kDefaultFile + "not read\r\n";
+    fs::permissions(Bin(), fs::perms(0755));
+    WriteFile(beside, loose);
+    fs::permissions(Bin(), fs::perms(0555));
+    ASSERT_EQ(::chmod(beside.c_str(), 0666), 0);
+    const std::vector<std::string> environment{"HOME=" + Home().string(),
+                                               "XDG_CONFIG_HOME=" + Xdg().string()};
+    const int holder = ::open(beside.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    auto close = std::async(std::launch::async, [&] {
+        return RunWindow(Bin() / "segpick", Cwd(), environment, runtime, BecomeNobody);
+    });
+    const bool returned = close.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    ::close(holder); // lets a save that waits for good go on, so that the test ends
+    const ProgramRun run = close.get();
+    EXPECT_TRUE(returned) << "the close waited for the lock";
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFile(beside), loose) << "saved under another program's lock";
+
+    const ProgramRun again =
+        RunWindow(Bin() / "segpick", Cwd(), environment, runtime, BecomeNobody);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(ReadFile(beside), kDefaultFile);
+    EXPECT_TRUE(IsEmptyFolder(Cwd()));
+}
+#endif
 
 TEST_F(SystemInstall, SettingsSurviveARestartInTheConfigFolder) {
     ASSERT_EQ(Run({"load"}).out, "none");
