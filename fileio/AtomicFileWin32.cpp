@@ -239,8 +239,9 @@ void RemoveStaleNames(const std::wstring& folder, const std::wstring& prefix) {
     for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt) {
         temporary = folder + prefix + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                     std::to_wstring(++s_count);
-        // Open until after the replace, which the sharing lets rename it; a clean-up's open,
-        // which shares nothing, is refused all that time.
+        // Held open up to the replace, and through it where the system's replace takes an open
+        // file (the sharing lets it move this one); a clean-up's open, which shares nothing, is
+        // refused all that time.
         file.Reset(::CreateFileW(temporary.c_str(), GENERIC_WRITE,
                                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -260,7 +261,7 @@ void RemoveStaleNames(const std::wstring& folder, const std::wstring& prefix) {
         (void)::DeleteFileW(temporary.c_str());
         return Failure(WriteStep::Fill, error, target.text);
     }
-    // A system whose replace will not take a file that is open gets it closed, as before.
+    // A system whose replace will not take a file that is open (Wine's) gets it closed first.
     const bool replaced =
         ReplaceWith(target, temporary) || (file.Reset() && ReplaceWith(target, temporary));
     error = replaced ? 0 : ::GetLastError();
