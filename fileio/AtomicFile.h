@@ -56,9 +56,13 @@ extern const int kSourceStopped;
 // name from the start, ".<tag>-<pid>-XXXXXX" with this process's id. A failed write removes
 // it, and so do SIGINT, SIGTERM and SIGHUP while it exists, where the program leaves them to
 // end it (their disposition is the default); the signal then ends the program as it would
-// have. A program that catches them itself lets the write finish. Such names of `tag` whose
-// process no longer runs, as a kill -9 leaves them, are removed at the next write in the
-// folder. On any failure the earlier file is as it was.
+// have. A program that catches them itself lets the write finish. A write holds a lock on its
+// temporary file from the moment it has a name until after it is in place (on Windows, it holds
+// the file open up to the replace, and through it where the system's replace allows). Such names of
+// `tag` that a kill -9 left, whose process no longer runs and whose lock nobody holds, are removed
+// at the next write in the folder; a name whose lock is held is left alone, whatever its process id
+// says (a writer in another PID namespace, a container that shares the folder, has an id that names
+// no process here). On any failure the earlier file is as it was.
 [[nodiscard]] WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
                                               std::string_view tag);
 

@@ -283,9 +283,38 @@ struct Target {
     return Success(target.path);
 }
 
-// Removes the temporary files of `tag` in the folder whose process no longer runs: what a kill
-// -9, a crash or a power cut in the middle of a write leaves.
-void RemoveStaleNames(const std::string& folder, std::string_view tag) {
+// Whether a lock was refused because another open file holds one, rather than because the file
+// system keeps no locks.
+[[nodiscard]] bool HeldElsewhere(int error) {
+    return error == EAGAIN || error == EACCES || error == EWOULDBLOCK;
+}
+
+// A temporary file is being written for as long as its writer holds its lock, from the moment
+// it has a name until it is renamed into place (LockOpenFile: an open file description lock,
+// for the reasons given there). The clean-up removes a file only under a lock of its own, and
+// only if the name still is the file it locked: a clean-up elsewhere may have removed the one
+// it opened, and a writer made a new file of that name since.
+void RemoveIfUnlocked(const std::string& path, PosixCalls& calls) {
+    const Descriptor file(
+        calls.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0));
+    struct stat locked {};
+    if (file.Get() < 0 || calls.StatusOf(file.Get(), &locked) != 0 || !S_ISREG(locked.st_mode) ||
+        calls.LockOpenFile(file.Get(), true) != 0) {
+        return; // held by its writer, or on a file system without locks: left alone
+    }
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) == 0 && named.st_dev == locked.st_dev &&
+        named.st_ino == locked.st_ino) {
+        (void)calls.Unlink(path.c_str());
+    }
+}
+
+// Removes the temporary files of `tag` in the folder whose writer has provably ended: what a
+// kill -9, a crash or a power cut in the middle of a write leaves. The process id in the name
+// says nothing of a writer in another PID namespace (a container that shares the folder), so
+// only the lock can tell; a file of a process that runs here is left alone all the same, as its
+// writer may not have locked it yet.
+void RemoveStaleNames(const std::string& folder, std::string_view tag, PosixCalls& calls) {
     DIR* listing = ::opendir(FolderOrHere(folder));
     if (listing == nullptr) {
         return;
@@ -311,7 +340,7 @@ void RemoveStaleNames(const std::string& folder, std::string_view tag) {
         struct stat info {};
         if (::fstatat(::dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(info.st_mode)) {
-            (void)::unlinkat(::dirfd(listing), entry->d_name, 0);
+            RemoveIfUnlocked(folder + entry->d_name, calls);
         }
     }
     ::closedir(listing);
@@ -339,6 +368,13 @@ void SyncFolder(const std::string& folder, PosixCalls& calls) {
         return error;
     }
     return calls.ChangeMode(fd, mode) == 0 && calls.Sync(fd) == 0 ? 0 : errno;
+}
+
+// A second descriptor of the open file, which holds its lock through the rename, while the first
+// one's close still reports a late write error. Where none can be had, the lock ends at that
+// close, and only the process id keeps a clean-up in this PID namespace off the file.
+[[nodiscard]] Descriptor KeepLock(int fd) {
+    return Descriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
 }
 
 void RemoveTemporary(const std::string& temporary, TemporaryName& name, PosixCalls& calls) {
@@ -425,6 +461,9 @@ void RemoveTemporary(const std::string& temporary, TemporaryName& name, PosixCal
         }
         return Failure(WriteStep::NewFile, error, target.path);
     }
+    // Locked before it has a name, so no clean-up can take it for stale. Nothing else can hold a
+    // lock on it yet: a refusal means a file system without locks, and the write goes on.
+    (void)calls.LockOpenFile(file.Get(), false);
     if (const int error = Fill(file.Get(), source, target.mode, calls)) {
         return Failure(WriteStep::Fill, error, target.path);
     }
@@ -450,6 +489,7 @@ void RemoveTemporary(const std::string& temporary, TemporaryName& name, PosixCal
     if (temporary.empty()) {
         return std::nullopt;
     }
+    const Descriptor lockHolder = KeepLock(file.Get());
     if (!file.Close()) {
         const int error = errno;
         RemoveTemporary(temporary, name, calls);
@@ -459,26 +499,59 @@ void RemoveTemporary(const std::string& temporary, TemporaryName& name, PosixCal
 }
 #endif
 
+// Whether the named file just made was taken for stale by a clean-up elsewhere before this
+// write locked it: that clean-up then holds it or has removed it, and it is left to it. A file
+// system without locks loses nothing.
+[[nodiscard]] bool LostToACleanUp(int fd, const std::string& path, PosixCalls& calls) {
+    if (calls.LockOpenFile(fd, false) != 0) {
+        return HeldElsewhere(errno);
+    }
+    struct stat mine {};
+    struct stat named {};
+    return calls.StatusOf(fd, &mine) == 0 &&
+           (::lstat(path.c_str(), &named) != 0 || named.st_dev != mine.st_dev ||
+            named.st_ino != mine.st_ino);
+}
+
+// Makes the named file, locked and held in `name` while it lasts: its descriptor, or -1 with the
+// error in `error`.
+[[nodiscard]] int MakeNamed(const Target& target, std::string_view tag, std::string& temporary,
+                            TemporaryName& name, int& error, PosixCalls& calls) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Short, whatever the file's own name: that may already be as long as a name can be.
+        temporary = NamePrefix(target, tag) + "XXXXXX";
+        int fd = -1;
+        {
+            const ClosingSignalsHeld held;
+            fd = calls.MakeTemporary(temporary.data());
+            error = errno;
+            if (fd >= 0) {
+                name.Named(temporary);
+            }
+        }
+        if (fd < 0 || !LostToACleanUp(fd, temporary, calls)) {
+            return fd;
+        }
+        ::close(fd);
+        const ClosingSignalsHeld held;
+        name.Gone();
+    }
+    error = EEXIST;
+    return -1;
+}
+
 // The write through a file with a short name of its own from the start.
 [[nodiscard]] WriteResult WriteNamed(const Target& target, const ByteSource& source,
                                      std::string_view tag, PosixCalls& calls) {
-    // Short, whatever the file's own name: that may already be as long as a name can be.
-    std::string temporary = NamePrefix(target, tag) + "XXXXXX";
+    std::string temporary;
     TemporaryName name;
-    int fd = -1;
     int error = 0;
-    {
-        const ClosingSignalsHeld held;
-        fd = calls.MakeTemporary(temporary.data());
-        error = errno;
-        if (fd >= 0) {
-            name.Named(temporary);
-        }
-    }
+    const int fd = MakeNamed(target, tag, temporary, name, error, calls);
     if (fd < 0) {
         return Failure(WriteStep::NewFile, error, target.path);
     }
     Descriptor file(fd);
+    const Descriptor lockHolder = KeepLock(fd);
     error = Fill(fd, source, target.mode, calls);
     if (error == 0 && !file.Close()) {
         error = errno;
@@ -535,6 +608,24 @@ int PosixCalls::Lock(int fd, int operation) {
     return ::flock(fd, operation);
 }
 
+// The lock that marks a temporary file as being written. An open file description lock: it
+// belongs to the open file, not to the process, so that none of the writer's other closes of
+// the file drops it (a process's fcntl locks all go at its first close of any descriptor of the
+// file) and a second open in this very process, a clean-up's, is refused it; and, a byte-range
+// lock, NFS hands it to the server, so that a clean-up on another client sees it too. flock is
+// per open file as well, and stands in where the system has no such locks; NFS clients make it
+// a byte-range lock on the whole file anyway.
+int PosixCalls::LockOpenFile(int fd, bool shared) {
+#if defined(F_OFD_SETLK)
+    struct flock whole {};
+    whole.l_type = shared ? F_RDLCK : F_WRLCK;
+    whole.l_whence = SEEK_SET; // from 0, and a length of 0: the whole file, however long
+    return ::fcntl(fd, F_OFD_SETLK, &whole);
+#else
+    return ::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB);
+#endif
+}
+
 int PosixCalls::LinkAt(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
     return ::linkat(fromFolder, from, toFolder, to, flags);
 }
@@ -586,7 +677,7 @@ WriteResult WriteFileAtomically(const std::string& path, const ByteSource& sourc
     if (target.kind == Kind::Device) {
         return WriteDevice(target, source, calls);
     }
-    RemoveStaleNames(target.folder, tag);
+    RemoveStaleNames(target.folder, tag, calls);
     CatchClosingSignalsWhereDefault();
 #if defined(O_TMPFILE)
     // Where the filled unnamed file cannot be named, the named way runs the source again.

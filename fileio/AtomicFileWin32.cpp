@@ -183,7 +183,19 @@ struct Target {
     return runs;
 }
 
-// Removes the temporary files of `tag` in the folder whose process no longer runs.
+// Removes a temporary file only if nothing has it open. A writer holds its file open from its
+// making until after it is in place, so this open, which shares nothing, is refused while the
+// write goes on, whatever the process id in the name says (a writer on another machine that
+// shares the folder has an id that names nothing here); the file removed at the close is the
+// one opened, whatever became of its name meanwhile.
+void RemoveIfNotOpen(const std::wstring& path) {
+    const Handle file(::CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+                                    nullptr));
+}
+
+// Removes the temporary files of `tag` in the folder that a killed write left: whose process no
+// longer runs, and that nothing holds open.
 void RemoveStaleNames(const std::wstring& folder, const std::wstring& prefix) {
     WIN32_FIND_DATAW found{};
     const HANDLE search = ::FindFirstFileW((folder + prefix + L"*").c_str(), &found);
@@ -191,14 +203,15 @@ void RemoveStaleNames(const std::wstring& folder, const std::wstring& prefix) {
         return;
     }
     const DWORD self = ::GetCurrentProcessId();
+    constexpr DWORD kNoFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
     do {
         const std::string name = Utf8(found.cFileName).substr(Utf8(prefix).size());
         unsigned long id = 0;
         const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
         if (error == std::errc() && end != name.data() && end != name.data() + name.size() &&
-            *end == '-' && id != self && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            *end == '-' && id != self && (found.dwFileAttributes & kNoFile) == 0 &&
             !ProcessRuns(id)) {
-            (void)::DeleteFileW((folder + found.cFileName).c_str());
+            RemoveIfNotOpen(folder + found.cFileName);
         }
     } while (::FindNextFileW(search, &found) != 0);
     ::FindClose(search);
@@ -226,7 +239,11 @@ void RemoveStaleNames(const std::wstring& folder, const std::wstring& prefix) {
     for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt) {
         temporary = folder + prefix + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                     std::to_wstring(++s_count);
-        file.Reset(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        // Held open up to the replace, and through it where the system's replace takes an open
+        // file (the sharing lets it move this one); a clean-up's open, which shares nothing, is
+        // refused all that time.
+        file.Reset(::CreateFileW(temporary.c_str(), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.Valid() && ::GetLastError() != ERROR_FILE_EXISTS) {
             return Failure(WriteStep::NewFile, ::GetLastError(), target.text);
@@ -239,15 +256,17 @@ void RemoveStaleNames(const std::wstring& folder, const std::wstring& prefix) {
     if (error == 0 && ::FlushFileBuffers(file.Get()) == 0) {
         error = ::GetLastError();
     }
-    if (!file.Reset() && error == 0) {
-        error = ::GetLastError();
-    }
     if (error != 0) {
+        file.Reset();
         (void)::DeleteFileW(temporary.c_str());
         return Failure(WriteStep::Fill, error, target.text);
     }
-    if (!ReplaceWith(target, temporary)) {
-        error = ::GetLastError();
+    // A system whose replace will not take a file that is open (Wine's) gets it closed first.
+    const bool replaced =
+        ReplaceWith(target, temporary) || (file.Reset() && ReplaceWith(target, temporary));
+    error = replaced ? 0 : ::GetLastError();
+    file.Reset();
+    if (!replaced) {
         (void)::DeleteFileW(temporary.c_str());
         return Failure(WriteStep::Replace, error, target.text);
     }

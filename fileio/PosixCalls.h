@@ -32,6 +32,9 @@ public:
     [[nodiscard]] virtual int ChangeMode(int fd, mode_t mode);     // fchmod
     [[nodiscard]] virtual int StatusOf(int fd, struct stat* info); // fstat
     [[nodiscard]] virtual int Lock(int fd, int operation);         // flock
+    // fcntl F_OFD_SETLK on the whole file, a read lock if `shared` and else a write lock, without
+    // waiting (flock LOCK_SH or LOCK_EX with LOCK_NB where the system has no such locks).
+    [[nodiscard]] virtual int LockOpenFile(int fd, bool shared);
     [[nodiscard]] virtual int LinkAt(int fromFolder, const char* from, int toFolder, const char* to,
                                      int flags);                        // linkat
     [[nodiscard]] virtual int Rename(const char* from, const char* to); // rename

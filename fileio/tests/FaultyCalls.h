@@ -20,6 +20,7 @@ enum class Call {
     ChangeMode,
     StatusOf,
     Lock,
+    LockOpenFile,
     LinkAt,
     Rename,
     Unlink
@@ -82,6 +83,9 @@ public:
     }
     int Lock(int fd, int operation) override {
         return Stopped(Call::Lock) ? -1 : PosixCalls::Lock(fd, operation);
+    }
+    int LockOpenFile(int fd, bool shared) override {
+        return Stopped(Call::LockOpenFile) ? -1 : PosixCalls::LockOpenFile(fd, shared);
     }
     int LinkAt(int fromFolder, const char* from, int toFolder, const char* to, int flags) override {
         if (Stopped(Call::LinkAt)) {

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -56,6 +57,57 @@ pid_t EndedProcess() {
     }
     ::waitpid(pid, nullptr, 0);
     return pid;
+}
+
+// Writes `text` to a file of /proc/self, as a user namespace's maps are written.
+bool WriteProcFile(const char* name, const std::string& text) {
+    const int fd = ::open((std::string("/proc/self/") + name).c_str(), O_WRONLY | O_CLOEXEC);
+    const bool written =
+        fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return written;
+}
+
+// A PID namespace for the children to come: root may make one as it is; another user makes a
+// user namespace with it, in which it stays itself, so that the folder's permissions count as
+// before.
+bool MakePidNamespace() {
+    if (::unshare(CLONE_NEWPID) == 0) {
+        return true;
+    }
+    const std::string uid = std::to_string(::getuid());
+    const std::string gid = std::to_string(::getgid());
+    return ::unshare(CLONE_NEWUSER | CLONE_NEWPID) == 0 &&
+           WriteProcFile("uid_map", uid + " " + uid + " 1") && WriteProcFile("setgroups", "deny") &&
+           WriteProcFile("gid_map", gid + " " + gid + " 1");
+}
+
+// Runs `body` as the first process of a PID namespace of its own, as in a container that shares
+// the folder: no process of this namespace is known there by its id. Its exit code (-1 if it
+// died), or kNoNamespace where no namespace can be made.
+constexpr int kNoNamespace = 125;
+
+int RunInOtherPidNamespace(const std::function<int()>& body) {
+    // A child makes the namespace, so that this process's later children stay in its own.
+    return RunInChild([&] { return MakePidNamespace() ? RunInChild(body) : kNoNamespace; });
+}
+
+// Holds a lock of the kind a writer holds on its temporary file (an open file description lock
+// on `length` bytes from `start`, 0 for all), through an open file of its own.
+int LockWith(const fs::path& path, off_t start, off_t length) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // What lies at a path without following a link: the kind and, for a link, where it points.
@@ -640,6 +692,9 @@ struct StaleCase {
     const char* entry; // %d stands for a process id that no process has
     char kind;         // 'f' a file, 'd' a folder, 'l' a link
     bool removed;
+    // Who holds a lock on the file, as its writer would: 'n' nobody, 'h' this process through
+    // another open file, 'c' a child process, 'b' this process on one byte of it.
+    char lock = 'n';
 };
 
 void PrintTo(const StaleCase& c, std::ostream* out) {
@@ -648,8 +703,9 @@ void PrintTo(const StaleCase& c, std::ostream* out) {
 
 class StaleName : public WriteFolder, public testing::WithParamInterface<StaleCase> {};
 
-// Only this tag's temporary files whose process has ended are what a kill -9 left: the next
-// write removes them and nothing else.
+// Only this tag's temporary files whose process has ended and whose lock nobody holds are what
+// a kill -9 left: the next write removes them and nothing else. A process id that no process
+// here has may be a writer's in another PID namespace, which holds the lock while it writes.
 TEST_P(StaleName, IsRemovedByTheNextWriteOnlyIfItsProcessEnded) {
     const StaleCase& c = GetParam();
     std::string name = c.entry;
@@ -670,8 +726,44 @@ TEST_P(StaleName, IsRemovedByTheNextWriteOnlyIfItsProcessEnded) {
     } else {
         WriteFile(entry, "left by a kill");
     }
-    ASSERT_TRUE(WriteFileAtomically(m_path.string(), "text", kTag));
+    int held = -1;
+    int release[2] = {-1, -1};
+    pid_t holder = -1;
+    if (c.lock == 'h' || c.lock == 'b') {
+        held = c.lock == 'h' ? LockWith(entry, 0, 0) : LockWith(entry, 5, 1);
+        ASSERT_GE(held, 0) << "no lock taken";
+    } else if (c.lock == 'c') {
+        int ready[2];
+        ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
+        holder = ::fork();
+        if (holder == 0) {
+            ::close(release[1]);
+            char byte = 0;
+            if (LockWith(entry, 0, 0) >= 0 && ::write(ready[1], "x", 1) == 1) {
+                (void)::read(release[0], &byte, 1); // until the test closes its end
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child took no lock";
+        ::close(ready[0]);
+    }
+    const WriteResult written = WriteFileAtomically(m_path.string(), "text", kTag);
+    if (held >= 0) {
+        ::close(held);
+    }
+    if (holder > 0) {
+        ::close(release[1]);
+        ::waitpid(holder, nullptr, 0);
+        ::close(release[0]);
+    }
+    ASSERT_TRUE(written) << written.reason;
     EXPECT_EQ(fs::exists(fs::symlink_status(entry)), !c.removed) << name;
+    if (!c.removed && c.kind == 'f') {
+        EXPECT_EQ(ReadFile(entry), "left by a kill") << name;
+    }
     EXPECT_EQ(ReadFile(m_path), "text");
 }
 
@@ -687,9 +779,95 @@ const StaleCase kStaleNames[] = {
     {"WithAProcessTooLarge", ".dt-test-99999999999-a1B2c3", 'f', false},
     {"AFolder", ".dt-test-%d-a1B2c3", 'd', false},
     {"ALink", ".dt-test-%d-a1B2c3", 'l', false},
+    {"LockedHereOfAnEndedProcess", ".dt-test-%d-a1B2c3", 'f', false, 'h'},
+    {"LinkedNameLockedHereOfAnEndedProcess", ".dt-test-%d-7", 'f', false, 'h'},
+    {"LockedByAChildOfAnEndedProcess", ".dt-test-%d-a1B2c3", 'f', false, 'c'},
+    {"LockedOnOneByteOfAnEndedProcess", ".dt-test-%d-a1B2c3", 'f', false, 'b'},
+    {"LockedOfAnotherProgram", ".dt-other-%d-a1B2c3", 'f', false, 'h'},
 };
 
 INSTANTIATE_TEST_SUITE_P(Write, StaleName, testing::ValuesIn(kStaleNames),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A clean-up whose name was made anew after it opened the file (removed by another clean-up,
+// and made again by a writer) leaves the new file alone: it removes only the file it locked.
+TEST_F(WriteFolder, StaleNameMadeAnewMeanwhileIsLeftAlone) {
+    const fs::path stale = m_folder / (".dt-test-" + std::to_string(EndedProcess()) + "-a1B2c3");
+    WriteFile(stale, "left by a kill");
+    FaultyCalls calls;
+    bool madeAnew = false;
+    calls.beforeCall = [&](Call call) {
+        if (call == Call::LockOpenFile && !madeAnew) {
+            madeAnew = true;
+            WriteFile(m_folder / "new", "being written");
+            fs::rename(m_folder / "new", stale);
+        }
+    };
+    ASSERT_TRUE(WriteFileAtomically(m_path.string(), "text", kTag, calls));
+    EXPECT_TRUE(madeAnew) << "the clean-up locked nothing";
+    EXPECT_EQ(ReadFile(stale), "being written");
+    EXPECT_EQ(ReadFile(m_path), "text");
+}
+
+struct CleanUpCase {
+    const char* name;
+    int refuseUnnamedFile; // EOPNOTSUPP: the named way from the start
+    Call at;               // the other write comes as this call is made
+};
+
+void PrintTo(const CleanUpCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CleanUpElsewhere : public WriteFolder, public testing::WithParamInterface<CleanUpCase> {};
+
+// Another write in the same folder from another PID namespace, where this writer's process id
+// names no process, comes in the middle of a write: its clean-up removes what a kill left, and
+// never the temporary file that this write still fills or is about to put in place. One that
+// comes before this write has locked its new file may take that for stale; the write then goes
+// on with a new one.
+TEST_P(CleanUpElsewhere, LeavesTheTemporaryFileOfAWriteThatGoesOn) {
+    const CleanUpCase& c = GetParam();
+    if (c.refuseUnnamedFile == 0 && !OffersUnnamedFiles(m_folder)) {
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    }
+    WriteFile(m_path, "old");
+    const std::string after(1 << 20, 'n');
+    const fs::path stale = m_folder / (".dt-test-" + std::to_string(EndedProcess()) + "-a1B2c3");
+    int other = -1;
+    bool staleRemoved = false;
+    FaultyCalls calls;
+    calls.refuseUnnamedFile = c.refuseUnnamedFile;
+    calls.beforeCall = [&](Call call) {
+        if (call != c.at || other != -1) {
+            return;
+        }
+        WriteFile(stale, "left by a kill");
+        other = RunInOtherPidNamespace([&] {
+            return WriteFileAtomically((m_folder / "other.h").string(), "other", kTag) ? 0 : 1;
+        });
+        staleRemoved = !fs::exists(stale);
+    };
+    const WriteResult written = WriteFileAtomically(m_path.string(), after, kTag, calls);
+    if (other == kNoNamespace) {
+        GTEST_SKIP() << "no right to make a PID namespace";
+    }
+    ASSERT_EQ(other, 0) << "the other write failed or never came";
+    EXPECT_TRUE(staleRemoved) << "the other write's clean-up left what a kill left";
+    EXPECT_TRUE(written) << written.reason;
+    EXPECT_TRUE(ReadFile(m_path) == after) << "the new bytes are not in place";
+    EXPECT_EQ(ReadFile(m_folder / "other.h"), "other");
+    EXPECT_EQ(Entries(), (Names{"other.h", "out.h"}));
+}
+
+const CleanUpCase kCleanUps[] = {
+    {"WhileTheNamedFileIsWritten", EOPNOTSUPP, Call::WriteAt},
+    {"AsTheNamedFileIsPutInPlace", EOPNOTSUPP, Call::Rename},
+    {"AsTheLinkedNameIsPutInPlace", 0, Call::Rename},
+    {"BeforeTheNamedFileIsLocked", EOPNOTSUPP, Call::LockOpenFile},
+};
+
+INSTANTIATE_TEST_SUITE_P(Write, CleanUpElsewhere, testing::ValuesIn(kCleanUps),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(WriteFolder, SameFileFollowsLinks) {

@@ -95,5 +95,52 @@ TEST_F(WriteFolder, TemporaryFileOfAnEndedProcessIsRemoved) {
     EXPECT_EQ(Entries(), (Names{mine, "out.h"}));
 }
 
+struct HeldCase {
+    const char* name;
+    bool held;   // another handle has the file open while the write's clean-up runs
+    DWORD share; // what that handle shares
+    bool removed;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HeldTemporary : public WriteFolder, public testing::WithParamInterface<HeldCase> {};
+
+// A temporary file whose process id names no process here may be a writer's on another machine
+// that shares the folder: while anything holds it open it is left alone, whatever it shares.
+TEST_P(HeldTemporary, IsRemovedOnlyWhenNothingHoldsItOpen) {
+    const HeldCase& c = GetParam();
+    const fs::path stale = m_folder / ".dt-test-4294967292-1"; // no process id is that large
+    WriteFile(stale, "being written elsewhere");
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    if (c.held) {
+        holder = ::CreateFileW(stale.c_str(), GENERIC_WRITE, c.share, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    }
+    const WriteResult written = WriteFileAtomically(PathText(m_path), "text", kTag);
+    if (holder != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(holder); // a removal that was only marked happens now
+    }
+    ASSERT_TRUE(written) << written.reason;
+    EXPECT_EQ(ReadFile(m_path), "text");
+    EXPECT_EQ(Entries(), c.removed ? Names{"out.h"} : (Names{stale.filename().string(), "out.h"}));
+    if (!c.removed) {
+        EXPECT_EQ(ReadFile(stale), "being written elsewhere");
+    }
+}
+
+const HeldCase kHeld[] = {
+    {"NotHeld", false, 0, true},
+    {"HeldAsItsWriterHoldsIt", true, FILE_SHARE_READ | FILE_SHARE_DELETE, false},
+    {"HeldSharingAll", true, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false},
+    {"HeldSharingNothing", true, 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Write, HeldTemporary, testing::ValuesIn(kHeld),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 } // namespace
 } // namespace displaytools

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -35,8 +34,9 @@ constexpr long kLockRetryNanoseconds = 20'000'000;
 constexpr std::size_t kFirstRead = 4096;
 
 // Takes the file's lock without waiting on it: another instance rewriting the same file, or
-// any program that holds the lock, is asked again for a while, and then the save is given up.
-[[nodiscard]] bool LockForRewrite(int fd, const std::string& path, PosixCalls& calls) {
+// any program that holds the lock, is asked again for a while, and then the save is given up,
+// silently, as every failed save is.
+[[nodiscard]] bool LockForRewrite(int fd, PosixCalls& calls) {
     const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
     for (;;) {
         if (calls.Lock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -47,12 +47,6 @@ constexpr std::size_t kFirstRead = 4096;
             continue;
         }
         if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= giveUp) {
-            if (error == EWOULDBLOCK) {
-                std::fprintf(stderr,
-                             "segpick: %s: locked by another program; the settings are not "
-                             "saved\n",
-                             path.c_str());
-            }
             return false;
         }
         const timespec pause{0, kLockRetryNanoseconds};
@@ -76,7 +70,7 @@ constexpr std::size_t kFirstRead = 4096;
     // The size is read only once the lock is held. Closing the file at the end of the save
     // lets the lock go.
     const int fd = file.Get();
-    if (!LockForRewrite(fd, path, calls) || calls.StatusOf(fd, &info) != 0) {
+    if (!LockForRewrite(fd, calls) || calls.StatusOf(fd, &info) != 0) {
         return false;
     }
     const auto oldSize = static_cast<std::size_t>(info.st_size);

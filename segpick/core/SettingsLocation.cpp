@@ -3,7 +3,6 @@
 #include "core/FileSystem.h"
 #include "core/ProgramFile.h"
 
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -135,12 +134,6 @@ SettingsLocation ProbeSettingsLocation(const std::optional<std::string>& program
         facts.configHome.reset();
         facts.home.reset();
         location = ChooseSettingsLocation(facts);
-    }
-    if (location.loadOnly) {
-        std::fprintf(stderr,
-                     "segpick: no folder of this user's can keep the settings; %s is read, and "
-                     "nothing is saved\n",
-                     location.path.c_str());
     }
     return location;
 }

@@ -416,46 +416,6 @@ TEST_F(SettingsFolder, InPlaceRewriteWaitsForTheLockOfAnother) {
     EXPECT_EQ(ReadFile(m_path), after);
 }
 
-// A lock that another program holds and never lets go no longer holds up the close for good:
-// the rewrite gives the save up after a while, with one line on standard error, and the file
-// keeps its text.
-TEST_F(SettingsFolder, InPlaceRewriteGivesUpOnALockThatIsNeverLetGo) {
-    WriteFile(m_path, kDefaultFile);
-    int ready[2];
-    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::write(ready[1], "x", 1) == 1) {
-            ::pause();
-        }
-        ::_exit(1);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other process took no lock";
-    ::close(ready[0]);
-
-    FaultyCalls calls;
-    calls.refuseNewFile = EACCES;
-    testing::internal::CaptureStderr();
-    auto save = std::async(std::launch::async, [&] {
-        return ReplaceOrRewriteInPlace(m_path.string(), FormatSettings({kInitialMasks, true}),
-                                       calls);
-    });
-    const bool returned = save.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
-    ::kill(holder, SIGKILL); // lets a save that waits for good go on, so that the test ends
-    ::waitpid(holder, nullptr, 0);
-    const bool saved = save.get();
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(returned) << "the save waited for the lock";
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(ReadFile(m_path), kDefaultFile);
-    EXPECT_EQ(said, "segpick: " + m_path.string() +
-                        ": locked by another program; the settings are not saved\n");
-    EXPECT_EQ(Entries(), Names{"segpick.sav"});
-}
-
 struct KilledSaveCase {
     const char* name;
     int refuseUnnamedFile; // 0: unnamed where the file system allows
@@ -656,6 +616,65 @@ bool IsEmptyFolder(const fs::path& folder) {
     return fs::is_empty(folder);
 }
 
+#ifdef SEGPICK_PATH
+// Whether the process catches SIGTERM: from then on the signal closes its window, at once or as
+// soon as there is one, and the close saves.
+bool CatchesTermination(pid_t pid) {
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("SigCgt:") &&
+                ((std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1) != 0) {
+                return true;
+            }
+        }
+        const timespec pause{0, 10'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+// Runs the window program itself at `program` as RunProgram runs the probe, on Qt's offscreen
+// platform, and closes its window with SIGTERM once it catches the signal, as a desktop's
+// logout would. `runtime` is the user's runtime folder, so that Qt has nothing to say of one.
+ProgramRun RunWindow(const fs::path& program, const fs::path& folder,
+                     std::vector<std::string> environment, const fs::path& runtime,
+                     const std::function<bool()>& prepare) {
+    environment.push_back("QT_QPA_PLATFORM=offscreen");
+    environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    int channel[2];
+    int errors[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(channel[1], STDOUT_FILENO);
+        ::dup2(errors[1], STDERR_FILENO);
+        if (::chdir(folder.c_str()) != 0 || !prepare()) {
+            ::_exit(120);
+        }
+        const std::vector<std::string> argv{program.string()};
+        ::execve(program.c_str(), NullEnded(argv).data(), NullEnded(environment).data());
+        ::_exit(121);
+    }
+    ::close(channel[1]);
+    ::close(errors[1]);
+    if (CatchesTermination(pid)) {
+        ::kill(pid, SIGTERM);
+    }
+    ProgramRun run;
+    run.out = ReadToEnd(channel[0]);
+    run.err = ReadToEnd(errors[0]);
+    ::close(channel[0]);
+    ::close(errors[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+#endif
+
 TEST(ProgramPath, FolderNameThatIsNoTextStillWorks) {
     const OpenFolder root;
     const fs::path folder = root.Path() / "caf\xE9 \xFF\xFE";
@@ -727,6 +746,22 @@ protected:
     [[nodiscard]] fs::path Home() const { return m_root.Path() / "home"; }
     [[nodiscard]] fs::path Cwd() const { return m_root.Path() / "cwd"; }
     [[nodiscard]] fs::path Xdg() const { return Home() / "xdg"; }
+
+#ifdef SEGPICK_PATH
+    // The window program in the probe's place, and a runtime folder of the user's for Qt.
+    [[nodiscard]] fs::path PlaceWindow() const {
+        fs::permissions(Bin(), fs::perms(0755));
+        fs::copy_file(SEGPICK_PATH, Bin() / "segpick", fs::copy_options::overwrite_existing);
+        fs::permissions(Bin(), fs::perms(0555));
+        const fs::path runtime = m_root.Path() / "run";
+        fs::create_directory(runtime);
+        fs::permissions(runtime, fs::perms(0700));
+        if (::geteuid() == 0) {
+            EXPECT_EQ(::chown(runtime.c_str(), 65534, 65534), 0);
+        }
+        return runtime;
+    }
+#endif
 
     ProgramRun Run(const std::vector<std::string>& arguments,
                    std::vector<std::string> environment = {}) const {
@@ -861,7 +896,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, HomeChoice, testing::ValuesIn(kHomeCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // A read-only folder, and no folder of the user's: the file beside the program is still read,
-// nothing is saved anywhere, and each start says so in one line.
+// nothing is saved anywhere, and the program says nothing of it on standard error.
 TEST_F(SystemInstall, WithNoFolderOfTheUsersTheFileBesideIsOnlyRead) {
     const Settings stored{{1, 2, 4, 8, 16, 32, 64, 128}, true};
     fs::permissions(Bin(), fs::perms(0755));
@@ -869,8 +904,6 @@ TEST_F(SystemInstall, WithNoFolderOfTheUsersTheFileBesideIsOnlyRead) {
     fs::permissions(Bin(), fs::perms(0555));
     const auto asNobody = WithDatabaseHome(m_root.Path(), "/nonexistent");
     const std::string beside = (Bin() / "segpick.sav").string();
-    const std::string line = "segpick: no folder of this user's can keep the settings; " + beside +
-                             " is read, and nothing is saved\n";
     for (const std::vector<std::string>& environment :
          {std::vector<std::string>{}, std::vector<std::string>{"HOME=home"}}) {
         const ProgramRun load =
@@ -879,16 +912,98 @@ TEST_F(SystemInstall, WithNoFolderOfTheUsersTheFileBesideIsOnlyRead) {
             GTEST_SKIP() << "no right to give the user another home in a mount namespace";
         }
         EXPECT_EQ(load.out, FormatSettings(stored));
-        EXPECT_EQ(load.err, line);
+        EXPECT_EQ(load.err, "");
+        const ProgramRun where =
+            RunProgram(Bin() / "segpick", {"where"}, Cwd(), environment, asNobody);
+        EXPECT_EQ(where.out, beside + " (not saved)");
+        EXPECT_EQ(where.err, "");
         const ProgramRun save =
             RunProgram(Bin() / "segpick", {"save", "FALSE"}, Cwd(), environment, asNobody);
         EXPECT_EQ(save.status, 1);
-        EXPECT_EQ(save.err, line);
+        EXPECT_EQ(save.err, "");
     }
+#ifdef SEGPICK_PATH
+    // The window program too: it starts and closes without a word.
+    const fs::path runtime = PlaceWindow();
+    const ProgramRun window = RunWindow(Bin() / "segpick", Cwd(), {}, runtime, asNobody);
+    EXPECT_EQ(window.status, 0);
+    EXPECT_EQ(window.err, "");
+    EXPECT_EQ(window.out, "");
+#endif
     EXPECT_EQ(ReadFile(Bin() / "segpick.sav"), FormatSettings(stored));
     EXPECT_TRUE(IsEmptyFolder(Cwd()));
     EXPECT_TRUE(IsEmptyFolder(Home()));
 }
+
+// A file beside the program in a folder that takes no new file is rewritten in place, under its
+// lock. A lock that another program holds and never lets go does not hold up the close for
+// good: the save is given up after a while, silently, and the file keeps its text; once the
+// lock is gone, the same save goes through.
+TEST_F(SystemInstall, SaveGivesUpSilentlyOnALockThatIsNeverLetGo) {
+    const fs::path beside = Bin() / "segpick.sav";
+    fs::permissions(Bin(), fs::perms(0755));
+    WriteFile(beside, kDefaultFile);
+    fs::permissions(Bin(), fs::perms(0555));
+    ASSERT_EQ(::chmod(beside.c_str(), 0666), 0);
+    ASSERT_EQ(Run({"where"}).out, beside.string());
+    const int holder = ::open(beside.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    auto save = std::async(std::launch::async, [&] { return Run({"save", "TRUE"}); });
+    const bool returned = save.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    ::close(holder); // lets a save that waits for good go on, so that the test ends
+    const ProgramRun run = save.get();
+    EXPECT_TRUE(returned) << "the save waited for the lock";
+    EXPECT_EQ(run.status, 1) << "saved under another program's lock";
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFile(beside), kDefaultFile);
+
+    const ProgramRun again = Run({"save", "TRUE"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(ReadFile(beside), FormatSettings({kInitialMasks, true}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Bin()), fs::directory_iterator()), 2);
+    EXPECT_TRUE(IsEmptyFolder(Cwd()));
+}
+
+#ifdef SEGPICK_PATH
+// The window program's close under such a lock: the window closes, the save is given up as
+// silently, and the file keeps even the line that a save would drop; without the lock the
+// next close saves.
+TEST_F(SystemInstall, WindowClosesSilentlyOnALockThatIsNeverLetGo) {
+    const fs::path beside = Bin() / "segpick.sav";
+    const fs::path runtime = PlaceWindow();
+    const std::string loose = kDefaultFile + "not read\r\n";
+    fs::permissions(Bin(), fs::perms(0755));
+    WriteFile(beside, loose);
+    fs::permissions(Bin(), fs::perms(0555));
+    ASSERT_EQ(::chmod(beside.c_str(), 0666), 0);
+    const std::vector<std::string> environment{"HOME=" + Home().string(),
+                                               "XDG_CONFIG_HOME=" + Xdg().string()};
+    const int holder = ::open(beside.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    auto close = std::async(std::launch::async, [&] {
+        return RunWindow(Bin() / "segpick", Cwd(), environment, runtime, BecomeNobody);
+    });
+    const bool returned = close.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    ::close(holder); // lets a save that waits for good go on, so that the test ends
+    const ProgramRun run = close.get();
+    EXPECT_TRUE(returned) << "the close waited for the lock";
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFile(beside), loose) << "saved under another program's lock";
+
+    const ProgramRun again =
+        RunWindow(Bin() / "segpick", Cwd(), environment, runtime, BecomeNobody);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(ReadFile(beside), kDefaultFile);
+    EXPECT_TRUE(IsEmptyFolder(Cwd()));
+}
+#endif
 
 TEST_F(SystemInstall, SettingsSurviveARestartInTheConfigFolder) {
     ASSERT_EQ(Run({"load"}).out, "none");
