@@ -172,6 +172,13 @@ std::string NameProblem(std::string_view name) {
     return {};
 }
 
+// A name in the space of the header's own macros: its guard, or a macro of a later version.
+std::string MacroSpaceProblem(std::string_view name) {
+    return "'" + std::string(name) +
+           "' is in the space of the header's own macros (DISPLAYCODES_...: its include guard "
+           "and the placement macros)";
+}
+
 // A hash of a name for the table of names seen (FNV-1a).
 std::size_t NameHash(std::string_view name) {
     return GuardHash().Add(name).Value();
@@ -209,10 +216,8 @@ private:
     std::vector<MessageList::NameKey> m_slots;
 };
 
-// What no C output takes of a message's name, `full` with the prefix: a keyword, or a name
-// that an earlier message has.
-std::optional<Diagnostic> ClashOf(const MessageList::Entry& entry, std::string_view full,
-                                  SeenNames& seen, const MessageList& messages) {
+// What no C output takes of a message's name, `full` with the prefix: a keyword, or main.
+std::optional<Diagnostic> KeywordOf(const MessageList::Entry& entry, std::string_view full) {
     if (IsKeyword(full)) {
         return Diagnostic{entry.place, "'" + std::string(full) +
                                            "' is a keyword of C or C++; choose another name or "
@@ -222,6 +227,18 @@ std::optional<Diagnostic> ClashOf(const MessageList::Entry& entry, std::string_v
     if (full == "main") {
         return Diagnostic{entry.place, "'main' is the name of the program's entry function; "
                                        "choose another name or a --prefix"};
+    }
+    return std::nullopt;
+}
+
+// What no output takes of a message's name: a name that an earlier message has; and where
+// `cNames` says so, a keyword (KeywordOf).
+std::optional<Diagnostic> ClashOf(const MessageList::Entry& entry, std::string_view full,
+                                  SeenNames& seen, const MessageList& messages, bool cNames) {
+    if (cNames) {
+        if (auto keyword = KeywordOf(entry, full)) {
+            return keyword;
+        }
     }
     if (const MessageList::NameKey first = seen.Insert(entry.name, entry.key); first != 0) {
         return Diagnostic{entry.place, "'" + std::string(entry.name) +
@@ -247,9 +264,7 @@ std::optional<std::string> HeaderProblemOf(const MessageList::Entry& entry, cons
         problem = "'" + full + "' is the name of " + found->second->what;
         prefixHelps = false;
     } else if (full.starts_with(kOwnMacroSpace)) {
-        problem = "'" + full +
-                  "' is in the space of the header's own macros (DISPLAYCODES_...: its include "
-                  "guard and the placement macros)";
+        problem = MacroSpaceProblem(full);
     } else if (full == rules.guardStem) {
         problem =
             "'" + full + "' is the include guard that a header of this file's name usually has";
@@ -269,7 +284,9 @@ std::optional<std::string> HeaderProblemOf(const MessageList::Entry& entry, cons
 std::optional<std::string> OwnNamesProblem(std::string_view prefix, std::span<const OwnName> own,
                                            std::unordered_map<std::string, const OwnName*>& owned) {
     for (const OwnName& name : own) {
-        std::string problem = NameProblem(name.name);
+        // A screen's name or the prefix makes these: DISPLAYCODES_X_cgram is the space's too.
+        std::string problem = name.name.starts_with(kOwnMacroSpace) ? MacroSpaceProblem(name.name)
+                                                                    : NameProblem(name.name);
         if (problem.empty() && !owned.emplace(name.name, &name).second) {
             problem = "'" + name.name + "' would be defined twice";
         }
@@ -306,14 +323,14 @@ struct NameWalk {
     std::optional<std::string> headerProblem;
 };
 NameWalk WalkNames(const MessageList& messages, std::string_view prefix, const HeaderRules* rules,
-                   GuardHash* hash) {
+                   GuardHash* hash, bool cNames = true) {
     NameWalk found;
     SeenNames seen(messages);
     std::string full;
     messages.ForEachEntry([&](const MessageList::Entry& entry) {
         full.assign(prefix);
         full += entry.name;
-        found.clash = ClashOf(entry, full, seen, messages);
+        found.clash = ClashOf(entry, full, seen, messages, cNames);
         if (found.clash) {
             return false;
         }
@@ -382,6 +399,10 @@ CheckedOutput CheckOutput(const MessageList& messages, std::span<const Screen> s
         HashScreens(checked.input, screens);
         checked.nameError = CheckHeaderNamesHashing(messages, checks.prefix, checks.own,
                                                     checks.guardStem, &checked.input);
+    } else if (auto twin = WalkNames(messages, checks.prefix, nullptr, nullptr, false).clash) {
+        // Names are unique in every format: JSON's readers key on them, and a header made
+        // from the same file later must not fail.
+        checked.nameError = DiagnosticText(*twin, "");
     }
     if (checks.format.arrays && firstEmpty && *firstEmpty < messages.size()) {
         checked.emptyArray =

@@ -76,6 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "f:1:1: 'DISPLAYCODES_CONST' is in the space of the header's own macros "
                   "(DISPLAYCODES_...: its include guard and the placement macros); choose another "
                   "name"},
+        // A screen's names and the header's own are the messages' neighbours there.
+        NamesCase{"AScreenInTheProgramsMacros", "a = x", "", "LCD_H", true, "DISPLAYCODES_X",
+                  "f:1:1: 'DISPLAYCODES_X_cgram' is in the space of the header's own macros "
+                  "(DISPLAYCODES_...: its include guard and the placement macros)"},
+        NamesCase{"APrefixThatPutsTheHeadersNamesInTheProgramsMacros", "a = x", "DISPLAYCODES_",
+                  "LCD_H", true, nullptr,
+                  "with --prefix=DISPLAYCODES_, the custom-character table 'DISPLAYCODES_cgram' "
+                  "is in the space of the header's own macros (DISPLAYCODES_...: its include "
+                  "guard and the placement macros)"},
         NamesCase{"TheCount", "CGRAM_COUNT = x", "lcd_", "LCD_H", true, nullptr,
                   "f:1:1: 'lcd_CGRAM_COUNT' is the name of the custom-character count; choose "
                   "another name"},
