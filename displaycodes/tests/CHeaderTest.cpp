@@ -323,35 +323,45 @@ TEST_P(CWriter, WritesEachFormOfTheTables) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, CWriter,
     testing::Values(
-        WriterCase{"Header", CForm::Header,
-                   std::string("/* Fixture. */\n#ifndef GUARD\n#define GUARD\n") +
-                       kPlacementDefaults +
-                       "\n/* Glyphs. */\n"
-                       "#define GLYPH_COUNT 2\n"
-                       "enum { glyph_slots = 0x03 };\n"
-                       "static DISPLAYCODES_CONST uint8_t glyphs[2][3] DISPLAYCODES_PLACE = "
-                       "{{1, 2, 3}, {4, 5, 6}};\n"
-                       "\n/* None, and why a count of 0 is a function. */\n"
-                       "static inline unsigned none_count(void) { return 0; }\n"
-                       "static DISPLAYCODES_CONST uint8_t none[1] DISPLAYCODES_PLACE = {0};\n"
-                       "/* hi */\n"
-                       "static DISPLAYCODES_CONST char hi[] DISPLAYCODES_PLACE = \"hi\";\n"
-                       "\n#endif /* GUARD */\n"},
-        WriterCase{"ExternHeader", CForm::ExternHeader,
-                   std::string("/* Fixture. */\n#ifndef GUARD\n#define GUARD\n") +
-                       kPlacementDefaults +
-                       "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
-                       "\n/* Glyphs. */\n"
-                       "#define GLYPH_COUNT 2\n"
-                       "enum { glyph_slots = 0x03 };\n"
-                       "extern DISPLAYCODES_CONST uint8_t glyphs[2][3] DISPLAYCODES_PLACE;\n"
-                       "\n/* None, and why a count of 0 is a function. */\n"
-                       "static inline unsigned none_count(void) { return 0; }\n"
-                       "extern DISPLAYCODES_CONST uint8_t none[1] DISPLAYCODES_PLACE;\n"
-                       "/* hi */\n"
-                       "extern DISPLAYCODES_CONST char hi[3] DISPLAYCODES_PLACE;\n"
-                       "\n#ifdef __cplusplus\n}\n#endif\n"
-                       "\n#endif /* GUARD */\n"},
+        WriterCase{
+            "Header", CForm::Header,
+            std::string("/* Fixture. */\n#ifndef GUARD\n#define GUARD\n") + kPlacementDefaults +
+                "\n/* Glyphs. */\n"
+                "#define GLYPH_COUNT 2\n"
+                "enum { glyph_slots = 0x03 };\n"
+                "static DISPLAYCODES_CONST uint8_t glyphs[2][3] DISPLAYCODES_PLACE = "
+                "{{1, 2, 3}, {4, 5, 6}};\n"
+                "\n/* None, and why a count of 0 is a function. */\n"
+                "#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= "
+                "199901L)\n"
+                "static inline unsigned none_count(void) { return 0; }\n"
+                "#elif defined(__GNUC__)\n"
+                "static __inline__ unsigned none_count(void) { return 0; }\n"
+                "#else\n#define none_count() 0U\n#endif\n"
+                "static DISPLAYCODES_CONST uint8_t none[1] DISPLAYCODES_PLACE = {0};\n"
+                "/* hi */\n"
+                "static DISPLAYCODES_CONST char hi[] DISPLAYCODES_PLACE = \"hi\";\n"
+                "\n#endif /* GUARD */\n"},
+        WriterCase{
+            "ExternHeader", CForm::ExternHeader,
+            std::string("/* Fixture. */\n#ifndef GUARD\n#define GUARD\n") + kPlacementDefaults +
+                "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
+                "\n/* Glyphs. */\n"
+                "#define GLYPH_COUNT 2\n"
+                "enum { glyph_slots = 0x03 };\n"
+                "extern DISPLAYCODES_CONST uint8_t glyphs[2][3] DISPLAYCODES_PLACE;\n"
+                "\n/* None, and why a count of 0 is a function. */\n"
+                "#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= "
+                "199901L)\n"
+                "static inline unsigned none_count(void) { return 0; }\n"
+                "#elif defined(__GNUC__)\n"
+                "static __inline__ unsigned none_count(void) { return 0; }\n"
+                "#else\n#define none_count() 0U\n#endif\n"
+                "extern DISPLAYCODES_CONST uint8_t none[1] DISPLAYCODES_PLACE;\n"
+                "/* hi */\n"
+                "extern DISPLAYCODES_CONST char hi[3] DISPLAYCODES_PLACE;\n"
+                "\n#ifdef __cplusplus\n}\n#endif\n"
+                "\n#endif /* GUARD */\n"},
         WriterCase{"Source", CForm::Source,
                    "/* Fixture. */\n"
                    "#include \"gen/fix.h\"\n"
