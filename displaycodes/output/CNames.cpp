@@ -161,6 +161,45 @@ std::string ReservedReason(std::string_view name) {
     return {};
 }
 
+#include "output/AvrNames.inc"
+
+// Whether `names`, each followed by a line end and sorted by their bytes, holds `name`: a
+// search by halves, each step from the line end before the middle byte.
+bool InSortedLines(std::string_view names, std::string_view name) {
+    std::size_t low = 0;             // the start of a line
+    std::size_t high = names.size(); // the end of the last line in the range, past its '\n'
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const std::size_t before =
+            middle == 0 ? std::string_view::npos : names.rfind('\n', middle - 1);
+        const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+        const std::size_t end = names.find('\n', start);
+        const std::string_view line = names.substr(start, end - start);
+        if (line == name) {
+            return true;
+        }
+        if (line < name) {
+            low = end + 1;
+        } else {
+            high = start;
+        }
+    }
+    return false;
+}
+
+// The avr-libc header that brings `name` into a firmware's C files, or empty: a build with
+// docs/firmware.md's -include avr/pgmspace.h, or one that includes <avr/io.h> first, would
+// take the table's name for its macro, function or type.
+std::string_view AvrLibcHeaderOf(std::string_view name) {
+    if (InSortedLines({kAvrIoNames, sizeof kAvrIoNames - 1}, name)) {
+        return "<avr/io.h>";
+    }
+    if (InSortedLines({kAvrPgmspaceNames, sizeof kAvrPgmspaceNames - 1}, name)) {
+        return "<avr/pgmspace.h>";
+    }
+    return {};
+}
+
 // What is wrong with a name in a header, whoever made it, or empty.
 std::string NameProblem(std::string_view name) {
     if (const std::string reason = ReservedReason(name); !reason.empty()) {
@@ -168,6 +207,9 @@ std::string NameProblem(std::string_view name) {
     }
     if (IsStdintName(name)) {
         return "'" + std::string(name) + "' is a name of <stdint.h>, which the header includes";
+    }
+    if (const std::string_view header = AvrLibcHeaderOf(name); !header.empty()) {
+        return "'" + std::string(name) + "' is a name of avr-libc's " + std::string(header);
     }
     return {};
 }

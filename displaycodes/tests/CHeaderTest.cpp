@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -38,6 +39,47 @@ void PrintTo(const NamesCase& row, std::ostream* out) {
 class HeaderNames : public testing::TestWithParam<NamesCase> {};
 
 } // namespace
+
+// Every name of the generated table of avr-libc's names is refused, with its header: the
+// search by halves finds each, first and last included.
+TEST(AvrLibcNames, EveryNameOfTheTableIsRefused) {
+    std::ifstream file(DISPLAYCODES_AVR_NAMES);
+    ASSERT_TRUE(file) << DISPLAYCODES_AVR_NAMES;
+    std::map<std::string, std::vector<std::string>> names; // by header
+    std::string header;
+    const std::regex listed("^    \"(\\w+)\\\\n\"$");
+    for (std::string line; std::getline(file, line);) {
+        if (line.find("kAvrIoNames[]") != std::string::npos) {
+            header = "<avr/io.h>";
+        } else if (line.find("kAvrPgmspaceNames[]") != std::string::npos) {
+            header = "<avr/pgmspace.h>";
+        } else if (std::smatch match; std::regex_match(line, match, listed)) {
+            names[header].push_back(match[1]);
+        }
+    }
+    // Thousands of registers and bits, and the flash functions beside them.
+    ASSERT_GT(names["<avr/io.h>"].size(), 1000U);
+    ASSERT_GT(names["<avr/pgmspace.h>"].size(), 20U);
+    const std::regex stdintType("u?int\\w*_t");
+    for (const auto& [from, list] : names) {
+        for (const std::string& name : list) {
+            const MessagesResult messages =
+                ParseMessagesFile(name + " = x", "f", InputEncoding::Utf8);
+            ASSERT_FALSE(messages.error) << name;
+            const std::string error =
+                CheckHeaderNames(messages.messages, "", {}, "LCD_H").value_or("");
+            // <stdint.h>'s types, which the header includes, are its names first.
+            const std::string expected =
+                std::regex_match(name, stdintType)
+                    ? "f:1:1: '" + name +
+                          "' is a name of <stdint.h>, which the header includes; choose another "
+                          "name or a --prefix"
+                    : "f:1:1: '" + name + "' is a name of avr-libc's " + from +
+                          "; choose another name or a --prefix";
+            EXPECT_EQ(error, expected);
+        }
+    }
+}
 
 TEST_P(HeaderNames, ClashesAreErrorsAtTheirPlace) {
     const NamesCase& c = GetParam();
@@ -85,6 +127,39 @@ INSTANTIATE_TEST_SUITE_P(
                   "with --prefix=DISPLAYCODES_, the custom-character table 'DISPLAYCODES_cgram' "
                   "is in the space of the header's own macros (DISPLAYCODES_...: its include "
                   "guard and the placement macros)"},
+        // What avr-libc's headers bring into a firmware's C file: docs/firmware.md's
+        // -include avr/pgmspace.h, or <avr/io.h> included before the header.
+        NamesCase{"AnAvrRegister", "a = 1\nPORTB = 2", "", "LCD_H", true, nullptr,
+                  "f:2:1: 'PORTB' is a name of avr-libc's <avr/io.h>; choose another name or a "
+                  "--prefix"},
+        NamesCase{"AnAvrRegistersBit", "TXEN0 = 1", "", "SEGMENTS_H", false, nullptr,
+                  "f:1:1: 'TXEN0' is a name of avr-libc's <avr/io.h>; choose another name or a "
+                  "--prefix"},
+        NamesCase{"AnXmegaType", "USART_t = 1", "", "LCD_H", true, nullptr,
+                  "f:1:1: 'USART_t' is a name of avr-libc's <avr/io.h>; choose another name or a "
+                  "--prefix"},
+        NamesCase{"AnXmegaEnumerationConstant", "AC_HYSMODE_LARGE_gc = 1", "", "LCD_H", true,
+                  nullptr,
+                  "f:1:1: 'AC_HYSMODE_LARGE_gc' is a name of avr-libc's <avr/io.h>; choose "
+                  "another name or a --prefix"},
+        NamesCase{"TheFlashPlacement", "PROGMEM = 1", "", "LCD_H", true, nullptr,
+                  "f:1:1: 'PROGMEM' is a name of avr-libc's <avr/pgmspace.h>; choose another "
+                  "name or a --prefix"},
+        NamesCase{"AFlashPointerType", "PGM_P = 1", "", "SEGMENTS_H", false, nullptr,
+                  "f:1:1: 'PGM_P' is a name of avr-libc's <avr/pgmspace.h>; choose another name "
+                  "or a --prefix"},
+        NamesCase{"AFlashFunction", "a = 1\nmemcpy_P = 2", "", "LCD_H", true, nullptr,
+                  "f:2:1: 'memcpy_P' is a name of avr-libc's <avr/pgmspace.h>; choose another "
+                  "name or a --prefix"},
+        NamesCase{"APrefixMakesAnAvrName", "B = x", "PORT", "LCD_H", false, nullptr,
+                  "f:1:1: 'PORTB' is a name of avr-libc's <avr/io.h>; choose another name"},
+        NamesCase{"APrefixMakesAvrNamesFree", "PORTB = 1\nPROGMEM = 2", "lcd_", "LCD_H", true,
+                  nullptr, ""},
+        // Near them, but no names of the headers: their case, a longer name, <string.h>'s.
+        NamesCase{"NamesNearAvrNames",
+                  "portb = 1\nPORTB_text = 2\nmemcpy = 3\nPROGMEM2 = 4\nPORT = 5\nAACK = 6\n"
+                  "zz = 7",
+                  "", "LCD_H", true, nullptr, ""},
         NamesCase{"TheCount", "CGRAM_COUNT = x", "lcd_", "LCD_H", true, nullptr,
                   "f:1:1: 'lcd_CGRAM_COUNT' is the name of the custom-character count; choose "
                   "another name"},
