@@ -187,14 +187,26 @@ bool InSortedLines(std::string_view names, std::string_view name) {
     return false;
 }
 
+// Whether one of a table's parts, each sorted lines of `lengths[p]` bytes, holds `name`.
+template <std::size_t kParts, std::size_t kWidth>
+bool InSortedParts(const char (&parts)[kParts][kWidth], const std::size_t (&lengths)[kParts],
+                   std::string_view name) {
+    for (std::size_t p = 0; p < kParts; ++p) {
+        if (InSortedLines({parts[p], lengths[p]}, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The avr-libc header that brings `name` into a firmware's C files, or empty: a build with
 // docs/firmware.md's -include avr/pgmspace.h, or one that includes <avr/io.h> first, would
 // take the table's name for its macro, function or type.
 std::string_view AvrLibcHeaderOf(std::string_view name) {
-    if (InSortedLines({kAvrIoNames, sizeof kAvrIoNames - 1}, name)) {
+    if (InSortedParts(kAvrIoNames, kAvrIoNamesLengths, name)) {
         return "<avr/io.h>";
     }
-    if (InSortedLines({kAvrPgmspaceNames, sizeof kAvrPgmspaceNames - 1}, name)) {
+    if (InSortedParts(kAvrPgmspaceNames, kAvrPgmspaceNamesLengths, name)) {
         return "<avr/pgmspace.h>";
     }
     return {};

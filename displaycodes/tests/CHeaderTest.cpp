@@ -49,9 +49,9 @@ TEST(AvrLibcNames, EveryNameOfTheTableIsRefused) {
     std::string header;
     const std::regex listed("^    \"(\\w+)\\\\n\"$");
     for (std::string line; std::getline(file, line);) {
-        if (line.find("kAvrIoNames[]") != std::string::npos) {
+        if (line.find("kAvrIoNames[") != std::string::npos) {
             header = "<avr/io.h>";
-        } else if (line.find("kAvrPgmspaceNames[]") != std::string::npos) {
+        } else if (line.find("kAvrPgmspaceNames[") != std::string::npos) {
             header = "<avr/pgmspace.h>";
         } else if (std::smatch match; std::regex_match(line, match, listed)) {
             names[header].push_back(match[1]);
@@ -69,13 +69,11 @@ TEST(AvrLibcNames, EveryNameOfTheTableIsRefused) {
             const std::string error =
                 CheckHeaderNames(messages.messages, "", {}, "LCD_H").value_or("");
             // <stdint.h>'s types, which the header includes, are its names first.
-            const std::string expected =
-                std::regex_match(name, stdintType)
-                    ? "f:1:1: '" + name +
-                          "' is a name of <stdint.h>, which the header includes; choose another "
-                          "name or a --prefix"
-                    : "f:1:1: '" + name + "' is a name of avr-libc's " + from +
-                          "; choose another name or a --prefix";
+            std::string expected = "f:1:1: '" + name;
+            expected += std::regex_match(name, stdintType)
+                            ? "' is a name of <stdint.h>, which the header includes"
+                            : "' is a name of avr-libc's " + from;
+            expected += "; choose another name or a --prefix";
             EXPECT_EQ(error, expected);
         }
     }

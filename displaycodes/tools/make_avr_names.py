@@ -95,6 +95,28 @@ def libc_version(folder):
         return version
 
 
+# A string literal's length that every C++ compiler takes (the standard's minimum, 65536).
+PART_LIMIT = 65535
+
+
+def split_in_parts(names):
+    """The sorted names in runs of whole lines, each short enough for one string literal, of
+    about the same length, so that the array pads little."""
+    total = sum(len(name) + 1 for name in names)
+    count = -(-total // PART_LIMIT)
+    target = -(-total // count)
+    parts = [[]]
+    size = 0
+    for name in names:
+        if size + len(name) + 1 > target and len(parts) < count:
+            parts.append([])
+            size = 0
+        parts[-1].append(name)
+        size += len(name) + 1
+    assert all(sum(len(name) + 1 for name in part) <= PART_LIMIT for part in parts)
+    return parts
+
+
 def main():
     mcus = []
     brought = {header: set() for header in HEADERS}
@@ -122,12 +144,19 @@ def main():
            f"// avr-libc {version} with avr-gcc {gcc}, over the {len(mcus)} MCUs",
            "// that avr-gcc knows: the names <avr/io.h> brings into a C file, and those",
            "// <avr/pgmspace.h> brings besides, none of <stdint.h> and none reserved; each",
-           "// followed by a line end, sorted by their bytes for a search by halves.",
+           "// followed by a line end, sorted by their bytes for a search by halves, in parts",
+           "// that each fit a string literal, with their lengths.",
            ""]
     for variable, names in (("kAvrIoNames", io), ("kAvrPgmspaceNames", pgmspace)):
-        out.append(f"inline constexpr char {variable}[] =")
-        out.extend(f'    "{name}\\n"' for name in names)
-        out.append("    ;")
+        parts = split_in_parts(names)
+        width = max(sum(len(name) + 1 for name in part) for part in parts) + 1
+        out.append(f"inline constexpr char {variable}[{len(parts)}][{width}] = {{")
+        for part in parts:
+            out.extend(f'    "{name}\\n"' for name in part)
+            out.append("    ,")
+        out.append("};")
+        lengths = ", ".join(str(sum(len(name) + 1 for name in part)) for part in parts)
+        out.append(f"inline constexpr std::size_t {variable}Lengths[{len(parts)}] = {{{lengths}}};")
         out.append("")
     OUTPUT.write_text("\n".join(out), encoding="utf-8")
     print(f"{len(mcus)} MCUs, {len(io)} names of <avr/io.h>, {len(pgmspace)} of <avr/pgmspace.h>")
