@@ -271,7 +271,10 @@ INSTANTIATE_TEST_SUITE_P(
         QuotedBytesCase{"PrivateUse", "\uE000\U000F0000\U0010FFFD", "<U+E000><U+F0000><U+10FFFD>"},
         QuotedBytesCase{"Noncharacters", "\uFDD0\uFFFE\U0001FFFF", "<U+FDD0><U+FFFE><U+1FFFF>"},
         QuotedBytesCase{"Unassigned", "\u0378x\U000E0080", "<U+0378>x<U+E0080>"},
-        QuotedBytesCase{"BytesThatAreNoUtf8", "a\xFF\xFE" "b\xC0\x80", "a<0xFF><0xFE>b<0xC0><0x80>"},
+        QuotedBytesCase{"BytesThatAreNoUtf8",
+                        "a\xFF\xFE"
+                        "b\xC0\x80",
+                        "a<0xFF><0xFE>b<0xC0><0x80>"},
         QuotedBytesCase{"SurrogatesEncoding", "\xED\xA0\x80z", "<0xED><0xA0><0x80>z"},
         QuotedBytesCase{"CutSequenceAtTheEnd", "x\xE2\x82", "x<0xE2><0x82>"},
         QuotedBytesCase{"EscapedFormStaysAsItIs", "a<U+200B>b", "a<U+200B>b"}),
