@@ -7,14 +7,14 @@ into a C file, which the C outputs refuse as table names.
 docs/firmware.md builds with `-DDISPLAYCODES_PLACE=PROGMEM -include avr/pgmspace.h`, and a
 firmware includes <avr/io.h> before the header: a table named PORTB, PGM_P or memcpy_P then
 stops the build. The names are those of the installed avr-libc (Debian's avr-libc package, the
-target's own library) as avr-gcc sees them, for every MCU that avr-gcc knows and avr-libc has
-a header for, since the registers differ from one MCU to the next: the macros each header
+target's own library) as avr-gcc sees them, for every MCU that avr-gcc knows and has device
+specs for, since the registers differ from one MCU to the next: the macros each header
 defines beyond the compiler's own, and the functions, types, variables and enumeration
-constants it declares (those that the compiler refuses to see declared again). A name of <avr/io.h> is listed
-there; one that only <avr/pgmspace.h> brings (its own, and those of <stddef.h>, which it
-includes) under it. Names that C reserves (a leading '_', or "__" anywhere) and those of
-<stdint.h>, which the header includes itself, are left out: the program refuses those already,
-as what they are.
+constants it declares (those that the compiler refuses to see declared again). A name of
+<avr/io.h> is listed there; one that only <avr/pgmspace.h> brings (its own, and those of
+<stddef.h>, which it includes) under it. Names that C reserves (a leading '_', or "__"
+anywhere) and those of <stdint.h>, which the header includes itself, are left out: the
+program refuses those already, as what they are.
 
 Run it after avr-libc or avr-gcc changes (scripts/setup.sh installs both).
 """

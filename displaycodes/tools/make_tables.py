@@ -267,7 +267,8 @@ def main():
         out.append(f"    {{0x{base:04X}, 0x{mark:04X}, 0x{composed:04X}}},")
     out.append("};")
     out.append("")
-    out.append("// Unicode {}: what a diagnostic shows as its code point (make_tables.py's unquotable).".format(unicodedata.unidata_version))
+    out.append(f"// Unicode {unicodedata.unidata_version}: what a diagnostic shows as its code point "
+               "(make_tables.py's unquotable).")
     out.append("inline constexpr CodeRange kUnquotable[] = {")
     for first, last in unquotable_ranges():
         out.append(f"    {{0x{first:04X}, 0x{last:04X}}},")
