@@ -160,15 +160,30 @@ echo "start-up with --glyphs of $glyph_count glyphs, median of $start_runs runs 
     "(under 1)"
 # Peak memory (resident set, /usr/bin/time -v) against the input's size, which must stay
 # within 4 times the input and 16 MiB: the Russian file, then at MEM_MIB (256, the input
-# limit) MiB the smallest messages there are, "a=x" lines, where the cost of a message over
-# its text counts most, and the same with names of their own as a header, a JSON document
-# and a C file written with -o.
+# limit) MiB the smallest messages there are, "a=x" lines of the shortest names of their own
+# (a name is given once in every format), where the cost of a message over its text counts
+# most, and messages of 13 bytes as a header, a JSON document and a C file written with -o.
 memory_failed=''
 if [ -x /usr/bin/time ]; then
     mem_bytes=$(( ${MEM_MIB:-256} * 1048576 - 1 ))
     tiny=$work/tiny.txt
-    LC_ALL=C awk -v limit="$mem_bytes" \
-        'BEGIN { for (b = 0; b + 4 <= limit; b += 4) print "a=x" }' >"$tiny"
+    # Message n's name: n in the letters a C name starts with, then in those it goes on with.
+    LC_ALL=C awk -v limit="$mem_bytes" '
+        BEGIN {
+            first = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"
+            rest = first "0123456789"
+            for (n = 0; ; ++n) {
+                name = substr(first, n % 53 + 1, 1)
+                for (k = int(n / 53); k > 0; k = int((k - 1) / 63)) {
+                    name = name substr(rest, (k - 1) % 63 + 1, 1)
+                }
+                b += length(name) + 3
+                if (b > limit) {
+                    break
+                }
+                print name "=x"
+            }
+        }' >"$tiny"
     named=$work/named.txt
     LC_ALL=C awk -v limit="$mem_bytes" \
         'BEGIN { for (n = 0; b + 13 <= limit; ++n) { printf "m%07x = x\n", n; b += 13 } }' >"$named"
@@ -186,7 +201,7 @@ if [ -x /usr/bin/time ]; then
             memory_failed="$memory_failed $what"
     }
     memory_row "$messages" "lcd -i FILE (Russian)" lcd
-    memory_row "$tiny" "lcd -i FILE (a=x lines)" lcd
+    memory_row "$tiny" "lcd -i FILE (a=x lines, names of their own)" lcd
     memory_row "$named" "lcd --format=header -i FILE" lcd --format=header
     memory_row "$named" "lcd --format=json -i FILE" lcd --format=json
     memory_row "$named" "lcd --format=source -o FILE.c" lcd --format=source --header=lcd.h \

@@ -69,6 +69,9 @@ void AddPrefixOption(CLI::App& command, std::string& prefix) {
             ""));
 }
 
+// The third characters of C's trigraphs: "??=" is '#', "??/" a backslash, ...
+constexpr std::string_view kTrigraphEnds = "=(/)'<!>-";
+
 std::string HeaderNameError(const std::string& value) {
     if (value.empty()) {
         return "empty header name";
@@ -80,10 +83,20 @@ std::string HeaderNameError(const std::string& value) {
                                             static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
                                  }) ||
                      value.find("//") != std::string::npos || value.find("/*") != std::string::npos;
-    return bad ? "invalid header name '" + value +
-                     "': no quote, backslash, control character, '//' or '/*' can be in an "
-                     "#include"
-               : std::string();
+    if (bad) {
+        return "invalid header name '" + value +
+               "': no quote, backslash, control character, '//' or '/*' can be in an #include";
+    }
+    // A compiler that reads trigraphs (C before C23, gcc -trigraphs) takes "??/" for a
+    // backslash, "??=" for '#' and so on, and no escape can stand in a header name.
+    for (std::size_t at = value.find("??"); at != std::string::npos;
+         at = value.find("??", at + 1)) {
+        if (at + 2 < value.size() && kTrigraphEnds.find(value[at + 2]) != std::string_view::npos) {
+            return "invalid header name '" + value + "': '" + value.substr(at, 3) +
+                   "' is a trigraph, which C before C23 reads as another character";
+        }
+    }
+    return {};
 }
 
 void AddHeaderOption(CLI::App& command, std::string& include) {

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/Help.h"
 #include "io/Files.h"
+#include "text/Unicode.h"
 
 #include "fileio/AtomicFile.h"
 
@@ -103,7 +104,8 @@ bool WriteOutputFile(const std::string& path, const OutputWriter& write, Program
     };
     std::string error;
     if (WriteFileIfChanged(path, source, error) == WriteOutcome::Failed) {
-        result.err += std::string(kProgramName) + ": cannot write '" + path + "': " + error + "\n";
+        result.err += std::string(kProgramName) + ": " +
+                      QuotedBytes("cannot write '" + path + "': " + error) + "\n";
         result.status = kExitWarnings;
         return false;
     }
@@ -284,10 +286,11 @@ CommandLine& ThisThreadsCommandLine() {
 #endif
 }
 
-// A usage error: its line and the pointer to --help, status 2.
+// A usage error: its line and the pointer to --help, status 2. Every line of standard error
+// goes through QuotedBytes: file names and option values reach it as given.
 ProgramResult UsageError(ProgramResult result, const std::string& text) {
     const std::string program(kProgramName);
-    result.err += program + ": " + text + "\nTry '" + program + " --help'.\n";
+    result.err += program + ": " + QuotedBytes(text) + "\nTry '" + program + " --help'.\n";
     result.status = kExitUsage;
     return result;
 }
@@ -331,7 +334,7 @@ void Report(CommandOutput& output, const OutputOptions& outputOptions,
             const ProgramStreams* streams, ProgramResult& result) {
     const std::string program(kProgramName);
     for (const Diagnostic& warning : output.warnings) {
-        result.err += program + ": " + DiagnosticText(warning, "warning") + "\n";
+        result.err += program + ": " + QuotedBytes(DiagnosticText(warning, "warning")) + "\n";
     }
     if (output.error) {
         result = UsageError(std::move(result), *output.error);
@@ -347,7 +350,7 @@ void Report(CommandOutput& output, const OutputOptions& outputOptions,
     for (const std::string& note : output.notes) {
         result.err += program;
         result.err += ": note: ";
-        result.err += note;
+        result.err += QuotedBytes(note);
         result.err += '\n';
     }
     if (!output.files.empty()) {

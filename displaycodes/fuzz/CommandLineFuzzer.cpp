@@ -6,7 +6,9 @@
 // FILE, so a new one cannot slip past.
 #include "FuzzCheck.h"
 #include "cli/Program.h"
+#include "text/Unicode.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -95,13 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RunProgram(args, [&input](std::string&) { return std::optional<std::string>(input); });
 
     FUZZ_CHECK(run.status == 0 || run.status == kExitWarnings || run.status == kExitUsage);
+    // Standard error is UTF-8 with no control but its line ends, nor any character that is not
+    // graphic: values and file names reach it shown by their code points.
+    std::u32string shown;
+    FUZZ_CHECK(!DecodeUtf8(run.err, shown));
+    FUZZ_CHECK(std::all_of(shown.begin(), shown.end(),
+                           [](char32_t c) { return c == U'\n' || !IsUnquotable(c); }));
     const std::vector<std::string_view> lines = Lines(run.err);
-    // An error quotes an option's value as given, so a line break in one breaks its line.
-    bool oneLineEach = true;
-    for (const std::string& arg : args) {
-        oneLineEach = oneLineEach && arg.find('\n') == std::string::npos;
-    }
-    for (std::size_t i = 0; i < lines.size() && oneLineEach; ++i) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         const bool hint = run.status == kExitUsage && i + 1 == lines.size();
         FUZZ_CHECK(hint ? lines[i] == "Try 'displaycodes --help'."
                         : lines[i].starts_with("displaycodes: "));
@@ -118,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!lines.empty() && lines.back().ends_with(" with --strict; nothing written"));
         break;
     default:
-        for (const std::string_view line : oneLineEach ? lines : std::vector<std::string_view>{}) {
+        for (const std::string_view line : lines) {
             FUZZ_CHECK(line.find(": warning: ") != std::string_view::npos ||
                        line.find(": note: ") != std::string_view::npos);
         }

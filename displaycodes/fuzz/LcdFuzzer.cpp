@@ -12,7 +12,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace displaycodes;
@@ -31,6 +33,17 @@ const LcdCommandOptions& StandardInputOptions() {
     }();
     (void)parsed;
     return options;
+}
+
+// Whether two messages share a name, which every form refuses.
+bool HasTwinNames(const std::vector<Message>& messages) {
+    std::set<std::string_view> names;
+    for (const Message& message : messages) {
+        if (!names.insert(message.name).second) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::size_t CountLines(const std::string& text) {
@@ -82,9 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool cForm = RowOf(options.format).form.has_value();
     const std::string content = output.Text();
+    const bool twins = HasTwinNames(file.messages);
+    FUZZ_CHECK(!twins || output.error);
     if (output.error) {
-        // Beyond the reader, only C refuses: names it cannot take, an empty array.
-        FUZZ_CHECK(cForm || options.format == LcdFormat::CArray);
+        // Beyond the reader, only a name given twice, and C: names it cannot take, an empty
+        // array.
+        FUZZ_CHECK(twins || cForm || options.format == LcdFormat::CArray);
         FUZZ_CHECK(content.empty());
         return 0;
     }

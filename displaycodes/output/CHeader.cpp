@@ -97,8 +97,16 @@ void AppendConstant(std::string& out, const CConstant& constant) {
         out += "enum { " + constant.name + " = " + constant.value + " };\n";
         break;
     case CConstant::Kind::InlineFunction:
+        // C89 has no inline, and an unused static function is a warning of -Wall: GNU C's
+        // __inline__ there, else a macro that firmware calls as it calls the function.
+        out += "#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= "
+               "199901L)\n";
         out += "static inline unsigned " + constant.name + "(void) { return " + constant.value +
                "; }\n";
+        out += "#elif defined(__GNUC__)\n";
+        out += "static __inline__ unsigned " + constant.name + "(void) { return " + constant.value +
+               "; }\n";
+        out += "#else\n#define " + constant.name + "() " + constant.value + "U\n#endif\n";
         break;
     }
 }

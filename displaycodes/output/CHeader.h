@@ -72,7 +72,8 @@ struct CConstant {
     enum class Kind {
         Macro,          // #define NAME VALUE
         Enum,           // enum { NAME = VALUE };
-        InlineFunction, // static inline unsigned NAME(void) { return VALUE; }
+        InlineFunction, // unsigned NAME(void) { return VALUE; }: static inline, or in C89
+                        // GNU C's __inline__ or a macro NAME()
     };
     Kind kind = Kind::Macro;
     std::string name;

@@ -161,6 +161,57 @@ std::string ReservedReason(std::string_view name) {
     return {};
 }
 
+#include "output/AvrNames.inc"
+
+// Whether `names`, each followed by a line end and sorted by their bytes, holds `name`: a
+// search by halves, each step from the line end before the middle byte.
+bool InSortedLines(std::string_view names, std::string_view name) {
+    std::size_t low = 0;             // the start of a line
+    std::size_t high = names.size(); // the end of the last line in the range, past its '\n'
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const std::size_t before =
+            middle == 0 ? std::string_view::npos : names.rfind('\n', middle - 1);
+        const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+        const std::size_t end = names.find('\n', start);
+        const std::string_view line = names.substr(start, end - start);
+        if (line == name) {
+            return true;
+        }
+        if (line < name) {
+            low = end + 1;
+        } else {
+            high = start;
+        }
+    }
+    return false;
+}
+
+// Whether one of a table's parts, each sorted lines of `lengths[p]` bytes, holds `name`.
+template <std::size_t kParts, std::size_t kWidth>
+bool InSortedParts(const char (&parts)[kParts][kWidth], const std::size_t (&lengths)[kParts],
+                   std::string_view name) {
+    for (std::size_t p = 0; p < kParts; ++p) {
+        if (InSortedLines({parts[p], lengths[p]}, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The avr-libc header that brings `name` into a firmware's C files, or empty: a build with
+// docs/firmware.md's -include avr/pgmspace.h, or one that includes <avr/io.h> first, would
+// take the table's name for its macro, function or type.
+std::string_view AvrLibcHeaderOf(std::string_view name) {
+    if (InSortedParts(kAvrIoNames, kAvrIoNamesLengths, name)) {
+        return "<avr/io.h>";
+    }
+    if (InSortedParts(kAvrPgmspaceNames, kAvrPgmspaceNamesLengths, name)) {
+        return "<avr/pgmspace.h>";
+    }
+    return {};
+}
+
 // What is wrong with a name in a header, whoever made it, or empty.
 std::string NameProblem(std::string_view name) {
     if (const std::string reason = ReservedReason(name); !reason.empty()) {
@@ -169,7 +220,17 @@ std::string NameProblem(std::string_view name) {
     if (IsStdintName(name)) {
         return "'" + std::string(name) + "' is a name of <stdint.h>, which the header includes";
     }
+    if (const std::string_view header = AvrLibcHeaderOf(name); !header.empty()) {
+        return "'" + std::string(name) + "' is a name of avr-libc's " + std::string(header);
+    }
     return {};
+}
+
+// A name in the space of the header's own macros: its guard, or a macro of a later version.
+std::string MacroSpaceProblem(std::string_view name) {
+    return "'" + std::string(name) +
+           "' is in the space of the header's own macros (DISPLAYCODES_...: its include guard "
+           "and the placement macros)";
 }
 
 // A hash of a name for the table of names seen (FNV-1a).
@@ -209,10 +270,8 @@ private:
     std::vector<MessageList::NameKey> m_slots;
 };
 
-// What no C output takes of a message's name, `full` with the prefix: a keyword, or a name
-// that an earlier message has.
-std::optional<Diagnostic> ClashOf(const MessageList::Entry& entry, std::string_view full,
-                                  SeenNames& seen, const MessageList& messages) {
+// What no C output takes of a message's name, `full` with the prefix: a keyword, or main.
+std::optional<Diagnostic> KeywordOf(const MessageList::Entry& entry, std::string_view full) {
     if (IsKeyword(full)) {
         return Diagnostic{entry.place, "'" + std::string(full) +
                                            "' is a keyword of C or C++; choose another name or "
@@ -222,6 +281,18 @@ std::optional<Diagnostic> ClashOf(const MessageList::Entry& entry, std::string_v
     if (full == "main") {
         return Diagnostic{entry.place, "'main' is the name of the program's entry function; "
                                        "choose another name or a --prefix"};
+    }
+    return std::nullopt;
+}
+
+// What no output takes of a message's name: a name that an earlier message has; and where
+// `cNames` says so, a keyword (KeywordOf).
+std::optional<Diagnostic> ClashOf(const MessageList::Entry& entry, std::string_view full,
+                                  SeenNames& seen, const MessageList& messages, bool cNames) {
+    if (cNames) {
+        if (auto keyword = KeywordOf(entry, full)) {
+            return keyword;
+        }
     }
     if (const MessageList::NameKey first = seen.Insert(entry.name, entry.key); first != 0) {
         return Diagnostic{entry.place, "'" + std::string(entry.name) +
@@ -247,9 +318,7 @@ std::optional<std::string> HeaderProblemOf(const MessageList::Entry& entry, cons
         problem = "'" + full + "' is the name of " + found->second->what;
         prefixHelps = false;
     } else if (full.starts_with(kOwnMacroSpace)) {
-        problem = "'" + full +
-                  "' is in the space of the header's own macros (DISPLAYCODES_...: its include "
-                  "guard and the placement macros)";
+        problem = MacroSpaceProblem(full);
     } else if (full == rules.guardStem) {
         problem =
             "'" + full + "' is the include guard that a header of this file's name usually has";
@@ -269,7 +338,9 @@ std::optional<std::string> HeaderProblemOf(const MessageList::Entry& entry, cons
 std::optional<std::string> OwnNamesProblem(std::string_view prefix, std::span<const OwnName> own,
                                            std::unordered_map<std::string, const OwnName*>& owned) {
     for (const OwnName& name : own) {
-        std::string problem = NameProblem(name.name);
+        // A screen's name or the prefix makes these: DISPLAYCODES_X_cgram is the space's too.
+        std::string problem = name.name.starts_with(kOwnMacroSpace) ? MacroSpaceProblem(name.name)
+                                                                    : NameProblem(name.name);
         if (problem.empty() && !owned.emplace(name.name, &name).second) {
             problem = "'" + name.name + "' would be defined twice";
         }
@@ -306,14 +377,14 @@ struct NameWalk {
     std::optional<std::string> headerProblem;
 };
 NameWalk WalkNames(const MessageList& messages, std::string_view prefix, const HeaderRules* rules,
-                   GuardHash* hash) {
+                   GuardHash* hash, bool cNames = true) {
     NameWalk found;
     SeenNames seen(messages);
     std::string full;
     messages.ForEachEntry([&](const MessageList::Entry& entry) {
         full.assign(prefix);
         full += entry.name;
-        found.clash = ClashOf(entry, full, seen, messages);
+        found.clash = ClashOf(entry, full, seen, messages, cNames);
         if (found.clash) {
             return false;
         }
@@ -382,6 +453,10 @@ CheckedOutput CheckOutput(const MessageList& messages, std::span<const Screen> s
         HashScreens(checked.input, screens);
         checked.nameError = CheckHeaderNamesHashing(messages, checks.prefix, checks.own,
                                                     checks.guardStem, &checked.input);
+    } else if (auto twin = WalkNames(messages, checks.prefix, nullptr, nullptr, false).clash) {
+        // Names are unique in every format: JSON's readers key on them, and a header made
+        // from the same file later must not fail.
+        checked.nameError = DiagnosticText(*twin, "");
     }
     if (checks.format.arrays && firstEmpty && *firstEmpty < messages.size()) {
         checked.emptyArray =

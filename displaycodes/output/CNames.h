@@ -55,14 +55,15 @@ struct OutputChecks {
 // What the checks found, each error for its command to place among its own, and what a
 // header's guard hashes of the input.
 struct CheckedOutput {
-    std::optional<std::string> nameError;  // CheckHeaderNames, for a C file
+    std::optional<std::string> nameError;  // CheckHeaderNames for a C file, else a twin name
     std::optional<std::string> emptyArray; // a message without codes, for a format of arrays
     GuardHash input;                       // the screens and the messages as given
 };
 
 // The one check of a run's output before it is made: for a C file its names, in one walk of
-// the messages that hashes them for the guard too; for a format that writes each message as a
-// C array, `firstEmpty` (FirstEmptyMessage), as '{}' is no C before C23.
+// the messages that hashes them for the guard too, and for any other format two messages of
+// one name; for a format that writes each message as a C array, `firstEmpty`
+// (FirstEmptyMessage), as '{}' is no C before C23.
 [[nodiscard]] CheckedOutput CheckOutput(const MessageList& messages,
                                         std::span<const Screen> screens, const OutputChecks& checks,
                                         std::optional<std::size_t> firstEmpty);

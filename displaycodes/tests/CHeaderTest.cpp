@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -38,6 +39,45 @@ void PrintTo(const NamesCase& row, std::ostream* out) {
 class HeaderNames : public testing::TestWithParam<NamesCase> {};
 
 } // namespace
+
+// Every name of the generated table of avr-libc's names is refused, with its header: the
+// search by halves finds each, first and last included.
+TEST(AvrLibcNames, EveryNameOfTheTableIsRefused) {
+    std::ifstream file(DISPLAYCODES_AVR_NAMES);
+    ASSERT_TRUE(file) << DISPLAYCODES_AVR_NAMES;
+    std::map<std::string, std::vector<std::string>> names; // by header
+    std::string header;
+    const std::regex listed("^    \"(\\w+)\\\\n\"$");
+    for (std::string line; std::getline(file, line);) {
+        if (line.find("kAvrIoNames[") != std::string::npos) {
+            header = "<avr/io.h>";
+        } else if (line.find("kAvrPgmspaceNames[") != std::string::npos) {
+            header = "<avr/pgmspace.h>";
+        } else if (std::smatch match; std::regex_match(line, match, listed)) {
+            names[header].push_back(match[1]);
+        }
+    }
+    // Thousands of registers and bits, and the flash functions beside them.
+    ASSERT_GT(names["<avr/io.h>"].size(), 1000U);
+    ASSERT_GT(names["<avr/pgmspace.h>"].size(), 20U);
+    const std::regex stdintType("u?int\\w*_t");
+    for (const auto& [from, list] : names) {
+        for (const std::string& name : list) {
+            const MessagesResult messages =
+                ParseMessagesFile(name + " = x", "f", InputEncoding::Utf8);
+            ASSERT_FALSE(messages.error) << name;
+            const std::string error =
+                CheckHeaderNames(messages.messages, "", {}, "LCD_H").value_or("");
+            // <stdint.h>'s types, which the header includes, are its names first.
+            std::string expected = "f:1:1: '" + name;
+            expected += std::regex_match(name, stdintType)
+                            ? "' is a name of <stdint.h>, which the header includes"
+                            : "' is a name of avr-libc's " + from;
+            expected += "; choose another name or a --prefix";
+            EXPECT_EQ(error, expected);
+        }
+    }
+}
 
 TEST_P(HeaderNames, ClashesAreErrorsAtTheirPlace) {
     const NamesCase& c = GetParam();
@@ -76,6 +116,48 @@ INSTANTIATE_TEST_SUITE_P(
                   "f:1:1: 'DISPLAYCODES_CONST' is in the space of the header's own macros "
                   "(DISPLAYCODES_...: its include guard and the placement macros); choose another "
                   "name"},
+        // A screen's names and the header's own are the messages' neighbours there.
+        NamesCase{"AScreenInTheProgramsMacros", "a = x", "", "LCD_H", true, "DISPLAYCODES_X",
+                  "f:1:1: 'DISPLAYCODES_X_cgram' is in the space of the header's own macros "
+                  "(DISPLAYCODES_...: its include guard and the placement macros)"},
+        NamesCase{"APrefixThatPutsTheHeadersNamesInTheProgramsMacros", "a = x", "DISPLAYCODES_",
+                  "LCD_H", true, nullptr,
+                  "with --prefix=DISPLAYCODES_, the custom-character table 'DISPLAYCODES_cgram' "
+                  "is in the space of the header's own macros (DISPLAYCODES_...: its include "
+                  "guard and the placement macros)"},
+        // What avr-libc's headers bring into a firmware's C file: docs/firmware.md's
+        // -include avr/pgmspace.h, or <avr/io.h> included before the header.
+        NamesCase{"AnAvrRegister", "a = 1\nPORTB = 2", "", "LCD_H", true, nullptr,
+                  "f:2:1: 'PORTB' is a name of avr-libc's <avr/io.h>; choose another name or a "
+                  "--prefix"},
+        NamesCase{"AnAvrRegistersBit", "TXEN0 = 1", "", "SEGMENTS_H", false, nullptr,
+                  "f:1:1: 'TXEN0' is a name of avr-libc's <avr/io.h>; choose another name or a "
+                  "--prefix"},
+        NamesCase{"AnXmegaType", "USART_t = 1", "", "LCD_H", true, nullptr,
+                  "f:1:1: 'USART_t' is a name of avr-libc's <avr/io.h>; choose another name or a "
+                  "--prefix"},
+        NamesCase{"AnXmegaEnumerationConstant", "AC_HYSMODE_LARGE_gc = 1", "", "LCD_H", true,
+                  nullptr,
+                  "f:1:1: 'AC_HYSMODE_LARGE_gc' is a name of avr-libc's <avr/io.h>; choose "
+                  "another name or a --prefix"},
+        NamesCase{"TheFlashPlacement", "PROGMEM = 1", "", "LCD_H", true, nullptr,
+                  "f:1:1: 'PROGMEM' is a name of avr-libc's <avr/pgmspace.h>; choose another "
+                  "name or a --prefix"},
+        NamesCase{"AFlashPointerType", "PGM_P = 1", "", "SEGMENTS_H", false, nullptr,
+                  "f:1:1: 'PGM_P' is a name of avr-libc's <avr/pgmspace.h>; choose another name "
+                  "or a --prefix"},
+        NamesCase{"AFlashFunction", "a = 1\nmemcpy_P = 2", "", "LCD_H", true, nullptr,
+                  "f:2:1: 'memcpy_P' is a name of avr-libc's <avr/pgmspace.h>; choose another "
+                  "name or a --prefix"},
+        NamesCase{"APrefixMakesAnAvrName", "B = x", "PORT", "LCD_H", false, nullptr,
+                  "f:1:1: 'PORTB' is a name of avr-libc's <avr/io.h>; choose another name"},
+        NamesCase{"APrefixMakesAvrNamesFree", "PORTB = 1\nPROGMEM = 2", "lcd_", "LCD_H", true,
+                  nullptr, ""},
+        // Near them, but no names of the headers: their case, a longer name, <string.h>'s.
+        NamesCase{"NamesNearAvrNames",
+                  "portb = 1\nPORTB_text = 2\nmemcpy = 3\nPROGMEM2 = 4\nPORT = 5\nAACK = 6\n"
+                  "zz = 7",
+                  "", "LCD_H", true, nullptr, ""},
         NamesCase{"TheCount", "CGRAM_COUNT = x", "lcd_", "LCD_H", true, nullptr,
                   "f:1:1: 'lcd_CGRAM_COUNT' is the name of the custom-character count; choose "
                   "another name"},
@@ -314,35 +396,45 @@ TEST_P(CWriter, WritesEachFormOfTheTables) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, CWriter,
     testing::Values(
-        WriterCase{"Header", CForm::Header,
-                   std::string("/* Fixture. */\n#ifndef GUARD\n#define GUARD\n") +
-                       kPlacementDefaults +
-                       "\n/* Glyphs. */\n"
-                       "#define GLYPH_COUNT 2\n"
-                       "enum { glyph_slots = 0x03 };\n"
-                       "static DISPLAYCODES_CONST uint8_t glyphs[2][3] DISPLAYCODES_PLACE = "
-                       "{{1, 2, 3}, {4, 5, 6}};\n"
-                       "\n/* None, and why a count of 0 is a function. */\n"
-                       "static inline unsigned none_count(void) { return 0; }\n"
-                       "static DISPLAYCODES_CONST uint8_t none[1] DISPLAYCODES_PLACE = {0};\n"
-                       "/* hi */\n"
-                       "static DISPLAYCODES_CONST char hi[] DISPLAYCODES_PLACE = \"hi\";\n"
-                       "\n#endif /* GUARD */\n"},
-        WriterCase{"ExternHeader", CForm::ExternHeader,
-                   std::string("/* Fixture. */\n#ifndef GUARD\n#define GUARD\n") +
-                       kPlacementDefaults +
-                       "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
-                       "\n/* Glyphs. */\n"
-                       "#define GLYPH_COUNT 2\n"
-                       "enum { glyph_slots = 0x03 };\n"
-                       "extern DISPLAYCODES_CONST uint8_t glyphs[2][3] DISPLAYCODES_PLACE;\n"
-                       "\n/* None, and why a count of 0 is a function. */\n"
-                       "static inline unsigned none_count(void) { return 0; }\n"
-                       "extern DISPLAYCODES_CONST uint8_t none[1] DISPLAYCODES_PLACE;\n"
-                       "/* hi */\n"
-                       "extern DISPLAYCODES_CONST char hi[3] DISPLAYCODES_PLACE;\n"
-                       "\n#ifdef __cplusplus\n}\n#endif\n"
-                       "\n#endif /* GUARD */\n"},
+        WriterCase{
+            "Header", CForm::Header,
+            std::string("/* Fixture. */\n#ifndef GUARD\n#define GUARD\n") + kPlacementDefaults +
+                "\n/* Glyphs. */\n"
+                "#define GLYPH_COUNT 2\n"
+                "enum { glyph_slots = 0x03 };\n"
+                "static DISPLAYCODES_CONST uint8_t glyphs[2][3] DISPLAYCODES_PLACE = "
+                "{{1, 2, 3}, {4, 5, 6}};\n"
+                "\n/* None, and why a count of 0 is a function. */\n"
+                "#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= "
+                "199901L)\n"
+                "static inline unsigned none_count(void) { return 0; }\n"
+                "#elif defined(__GNUC__)\n"
+                "static __inline__ unsigned none_count(void) { return 0; }\n"
+                "#else\n#define none_count() 0U\n#endif\n"
+                "static DISPLAYCODES_CONST uint8_t none[1] DISPLAYCODES_PLACE = {0};\n"
+                "/* hi */\n"
+                "static DISPLAYCODES_CONST char hi[] DISPLAYCODES_PLACE = \"hi\";\n"
+                "\n#endif /* GUARD */\n"},
+        WriterCase{
+            "ExternHeader", CForm::ExternHeader,
+            std::string("/* Fixture. */\n#ifndef GUARD\n#define GUARD\n") + kPlacementDefaults +
+                "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
+                "\n/* Glyphs. */\n"
+                "#define GLYPH_COUNT 2\n"
+                "enum { glyph_slots = 0x03 };\n"
+                "extern DISPLAYCODES_CONST uint8_t glyphs[2][3] DISPLAYCODES_PLACE;\n"
+                "\n/* None, and why a count of 0 is a function. */\n"
+                "#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= "
+                "199901L)\n"
+                "static inline unsigned none_count(void) { return 0; }\n"
+                "#elif defined(__GNUC__)\n"
+                "static __inline__ unsigned none_count(void) { return 0; }\n"
+                "#else\n#define none_count() 0U\n#endif\n"
+                "extern DISPLAYCODES_CONST uint8_t none[1] DISPLAYCODES_PLACE;\n"
+                "/* hi */\n"
+                "extern DISPLAYCODES_CONST char hi[3] DISPLAYCODES_PLACE;\n"
+                "\n#ifdef __cplusplus\n}\n#endif\n"
+                "\n#endif /* GUARD */\n"},
         WriterCase{"Source", CForm::Source,
                    "/* Fixture. */\n"
                    "#include \"gen/fix.h\"\n"

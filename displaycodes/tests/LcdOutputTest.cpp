@@ -286,8 +286,14 @@ const char* const kBlankTable = "DISPLAYCODES_PLACE = {\n"
                                 "    /* blank, never loaded */\n"
                                 "    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},\n"
                                 "};\n";
-const char* const kCountOfZero = "static inline unsigned lcd_cgram_count(void) { return 0; }\n"
-                                 "#define lcd_CGRAM_COUNT (lcd_cgram_count())\n";
+const char* const kCountOfZero =
+    "#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= "
+    "199901L)\n"
+    "static inline unsigned lcd_cgram_count(void) { return 0; }\n"
+    "#elif defined(__GNUC__)\n"
+    "static __inline__ unsigned lcd_cgram_count(void) { return 0; }\n"
+    "#else\n#define lcd_cgram_count() 0U\n#endif\n"
+    "#define lcd_CGRAM_COUNT (lcd_cgram_count())\n";
 
 const HeaderInfo kTextsHeader{"LCD_TEXTS_H",     "lcd_", "displaycodes lcd --rom=a02", "", {},
                               "displaycodes lcd"};
@@ -575,7 +581,12 @@ INSTANTIATE_TEST_SUITE_P(
             &kLetterPair,
             LcdFormat::Header,
             "",
-            {"static inline unsigned lcd_cgram_pool_count(void) { return 0; }\n"
+            {"#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= "
+             "199901L)\n"
+             "static inline unsigned lcd_cgram_pool_count(void) { return 0; }\n"
+             "#elif defined(__GNUC__)\n"
+             "static __inline__ unsigned lcd_cgram_pool_count(void) { return 0; }\n"
+             "#else\n#define lcd_cgram_pool_count() 0U\n#endif\n"
              "#define lcd_CGRAM_POOL_COUNT (lcd_cgram_pool_count())\n"
              "#define lcd_CGRAM_POOL_FREE 0xFF\n"
              "static DISPLAYCODES_CONST uint8_t lcd_cgram_pool[1][8] " +

@@ -229,12 +229,56 @@ TEST(Unicode, DecodesEveryLengthAndComposesWhatMatters) {
     EXPECT_EQ(CharacterName(U' '), "U+0020 ' '");
     for (const char32_t hidden :
          {U'\t', U'\u0301', U'\u00A0', U'\u00AD', U'\u2007', U'\u200B', U'\u200D', U'\u2060',
-          U'\u3000', U'\uFE0F', U'\uFEFF', U'\U000E0041'}) {
+          U'\u3000', U'\uFE0F', U'\uFEFF', U'\U000E0041', U'\u202E', U'\uE000', U'\uFDD0',
+          U'\uFFFE', U'\u0378', U'\U000F0000', U'\U0010FFFF'}) {
         EXPECT_EQ(CharacterName(hidden), CodePointName(hidden));
     }
     EXPECT_EQ(QuotedText(U"a\u200Bb\uFEFF"), "a<U+200B>b<U+FEFF>");
     EXPECT_EQ(CodePointName(U'\U0001F514'), "U+1F514");
 }
+
+// Bytes that a diagnostic shows as given (a file's name, an option's value), as they reach the
+// terminal: each control and each character that is not graphic by its code point, each byte
+// that is no UTF-8 by its value; printable text as it is.
+struct QuotedBytesCase {
+    const char* name;
+    std::string bytes;
+    const char* shown;
+};
+
+void PrintTo(const QuotedBytesCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class QuotedBytesOf : public testing::TestWithParam<QuotedBytesCase> {};
+
+TEST_P(QuotedBytesOf, ShowsNothingThatActsOnTheTerminal) {
+    EXPECT_EQ(QuotedBytes(GetParam().bytes), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuotedBytesOf,
+    testing::Values(
+        QuotedBytesCase{"PrintableAscii", "messages v2 (old).txt", "messages v2 (old).txt"},
+        QuotedBytesCase{"Letters", "тест/ёлка °C 🔔.txt", "тест/ёлка °C 🔔.txt"},
+        QuotedBytesCase{"TitleAndClearScreen", "a\x1B]0;T\x07\x1B[2Jb",
+                        "a<U+001B>]0;T<U+0007><U+001B>[2Jb"},
+        QuotedBytesCase{"LineEndsAndTab", "a\nb\r\tc", "a<U+000A>b<U+000D><U+0009>c"},
+        QuotedBytesCase{"NulDeleteAndC1", std::string("\0\x7F\xC2\x9B", 4),
+                        "<U+0000><U+007F><U+009B>"},
+        QuotedBytesCase{"BidiOverrideAndZeroWidth", "a\u202Eb\u200Dc\u2066",
+                        "a<U+202E>b<U+200D>c<U+2066>"},
+        QuotedBytesCase{"PrivateUse", "\uE000\U000F0000\U0010FFFD", "<U+E000><U+F0000><U+10FFFD>"},
+        QuotedBytesCase{"Noncharacters", "\uFDD0\uFFFE\U0001FFFF", "<U+FDD0><U+FFFE><U+1FFFF>"},
+        QuotedBytesCase{"Unassigned", "\u0378x\U000E0080", "<U+0378>x<U+E0080>"},
+        QuotedBytesCase{"BytesThatAreNoUtf8",
+                        "a\xFF\xFE"
+                        "b\xC0\x80",
+                        "a<0xFF><0xFE>b<0xC0><0x80>"},
+        QuotedBytesCase{"SurrogatesEncoding", "\xED\xA0\x80z", "<0xED><0xA0><0x80>z"},
+        QuotedBytesCase{"CutSequenceAtTheEnd", "x\xE2\x82", "x<0xE2><0x82>"},
+        QuotedBytesCase{"EscapedFormStaysAsItIs", "a<U+200B>b", "a<U+200B>b"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Many messages between comments, blank lines, screens and CRLF ends, so that walks cross the
 // points the list keeps to start from.

@@ -134,6 +134,103 @@ const LinkCase kLinks[] = {
 INSTANTIATE_TEST_SUITE_P(Output, OutputLink, testing::ValuesIn(kLinks),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A file name is bytes on POSIX, and reaches standard error in each place that names a file:
+// a control in it, or a byte that is no UTF-8, is shown by its code, never sent to the
+// terminal, which would take "ESC ] 0 ;" for a new title and "ESC [ 2 J" to clear the screen.
+struct ShownNameCase {
+    const char* name;
+    std::string file;              // in the test's folder; made with `content` where that is given
+    const char* content;           // or nullptr
+    std::vector<std::string> args; // "%f" is the file's path
+    int status;
+    std::string err; // "%d" is the folder
+};
+
+void PrintTo(const ShownNameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string WithPlaces(std::string text, const std::string& mark, const std::string& path) {
+    for (std::size_t at = text.find(mark); at != std::string::npos;
+         at = text.find(mark, at + path.size())) {
+        text.replace(at, mark.size(), path);
+    }
+    return text;
+}
+
+class ShownFileName : public OutputFolder, public testing::WithParamInterface<ShownNameCase> {};
+
+TEST_P(ShownFileName, HoldsNoControlOfTheTerminal) {
+    const ShownNameCase& c = GetParam();
+    const fs::path file = m_folder / c.file;
+    if (c.content != nullptr) {
+        Put(file, c.content);
+    }
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args) {
+        arg = WithPlaces(arg, "%f", file.string());
+    }
+    const ProgramResult result = RunArgs(args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, WithPlaces(c.err, "%d", m_folder.string()));
+}
+
+const ShownNameCase kShownNames[] = {
+    {"PlaceOfAnError",
+     "m\x1B]0;T\x07.txt",
+     "1x = a\n",
+     {"lcd", "-i", "%f"},
+     2,
+     "displaycodes: %d/m<U+001B>]0;T<U+0007>.txt:1:1: '1x' is not a C identifier\n"
+     "Try 'displaycodes --help'.\n"},
+    {"PlaceOfAWarning",
+     "w\x1B[2J.txt",
+     "a = \u2603\n",
+     {"lcd", "--rom=a00", "-i", "%f"},
+     0,
+     "displaycodes: %d/w<U+001B>[2J.txt:1:5: warning: U+2603 '\u2603' is not in ROM a00; "
+     "written as 0x3F\n"},
+    {"BothPlacesOfATwin",
+     "d\x07\xFF.txt",
+     "x = 1\nx = 2\n",
+     {"lcd", "--format=header", "-i", "%f"},
+     2,
+     "displaycodes: %d/d<U+0007><0xFF>.txt:2:1: 'x' is defined twice (first at "
+     "%d/d<U+0007><0xFF>.txt:1:1)\nTry 'displaycodes --help'.\n"},
+    {"MessagesFileNotThere",
+     "a\x1B]0;T\x07"
+     "b.txt",
+     nullptr,
+     {"lcd", "-i", "%f"},
+     2,
+     "displaycodes: cannot read '%d/a<U+001B>]0;T<U+0007>b.txt': No such file or directory\n"
+     "Try 'displaycodes --help'.\n"},
+    {"GlyphFileNotThere",
+     "g\xFF\xFE.txt",
+     nullptr,
+     {"lcd", "--glyphs", "%f", "x"},
+     2,
+     "displaycodes: cannot read '%d/g<0xFF><0xFE>.txt': No such file or directory\n"
+     "Try 'displaycodes --help'.\n"},
+    {"SettingsFileNotThere",
+     "s\x1B[2J\u202E.sav",
+     nullptr,
+     {"segments", "--settings", "%f", "8"},
+     2,
+     "displaycodes: cannot read settings file '%d/s<U+001B>[2J<U+202E>.sav'\n"
+     "Try 'displaycodes --help'.\n"},
+    {"OutputInNoFolder",
+     "no folder/\x1B[2J\x9B.h",
+     nullptr,
+     {"lcd", "-o", "%f", "x"},
+     1,
+     "displaycodes: cannot write '%d/no folder/<U+001B>[2J<0x9B>.h': No such file or "
+     "directory\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, ShownFileName, testing::ValuesIn(kShownNames),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(OutputFolder, NullDeviceIsWrittenAsItIs) {
     const ProgramResult result = RunArgs({"lcd", "-o", "/dev/null", "Привет"});
     EXPECT_EQ(result.status, 0) << result.err;

@@ -155,6 +155,53 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"MissingFile",
                   {"lcd", "-i", "no such file.txt"},
                   "cannot read 'no such file.txt': No such file or directory"},
+        // Values reach standard error as given: nothing in them acts on the terminal.
+        UsageCase{"ControlsInAnUnknownOption",
+                  {"lcd", "--bo\x1B[2Jgus", "x"},
+                  "unrecognized option '--bo<U+001B>[2Jgus'"},
+        UsageCase{"ControlsInAChoice",
+                  {"lcd", "--rom=\x1B[2J", "x"},
+                  "invalid ROM '<U+001B>[2J' (choose cyrillic, a00 or a02)"},
+        UsageCase{"C1ControlInAnEncoding",
+                  {"lcd", "--input-encoding=\xC2\x9B", "x"},
+                  "invalid input encoding '<U+009B>' (choose utf-8 or windows-1251)"},
+        UsageCase{"BidiOverrideInAPrefix",
+                  {"lcd", "--prefix=a\u202E", "x"},
+                  "invalid prefix 'a<U+202E>': it must start a C identifier"},
+        UsageCase{"PrivateUseInAWidth",
+                  {"lcd", "--width=1\uE000", "x"},
+                  "invalid width '1<U+E000>' (choose a number from 1 to 40)"},
+        UsageCase{
+            "ControlInAStrayArgument", {"rom", "\x1B[2J"}, "unexpected argument '<U+001B>[2J'"},
+        // Names are unique in every format, as in a header.
+        UsageCase{"TwinNamesInLcdDefault",
+                  {"lcd", "-i", "-"},
+                  "<stdin>:3:3: 'a' is defined twice (first at <stdin>:1:1)",
+                  "a = 1\nb = 2\n  a = 3\n"},
+        UsageCase{"TwinNamesInLcdCArray",
+                  {"lcd", "--format=c-array", "-i", "-"},
+                  "<stdin>:3:3: 'a' is defined twice (first at <stdin>:1:1)",
+                  "a = 1\nb = 2\n  a = 3\n"},
+        UsageCase{"TwinNamesInLcdHex",
+                  {"lcd", "--format=hex", "-i", "-"},
+                  "<stdin>:3:3: 'a' is defined twice (first at <stdin>:1:1)",
+                  "a = 1\nb = 2\n  a = 3\n"},
+        UsageCase{"TwinNamesInLcdJson",
+                  {"lcd", "--format=json", "-i", "-"},
+                  "<stdin>:3:3: 'a' is defined twice (first at <stdin>:1:1)",
+                  "a = 1\nb = 2\n  a = 3\n"},
+        UsageCase{"TwinNamesInSegmentsDefault",
+                  {"segments", "-i", "-"},
+                  "<stdin>:3:3: 'a' is defined twice (first at <stdin>:1:1)",
+                  "a = 1\nb = 2\n  a = 3\n"},
+        UsageCase{"TwinNamesInSegmentsHex",
+                  {"segments", "--format=hex", "-i", "-"},
+                  "<stdin>:3:3: 'a' is defined twice (first at <stdin>:1:1)",
+                  "a = 1\nb = 2\n  a = 3\n"},
+        UsageCase{"TwinNamesInSegmentsSource",
+                  {"segments", "--format=source", "--header=s.h", "-i", "-"},
+                  "<stdin>:3:3: 'a' is defined twice (first at <stdin>:1:1)",
+                  "a = 1\nb = 2\n  a = 3\n"},
         UsageCase{"KeywordInHeader",
                   {"lcd", "--format=header", "-i", "-"},
                   "<stdin>:1:1: 'int' "
@@ -215,6 +262,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"lcd", "--format=source", "--header", "gen\\lcd.h", "x"},
                   "invalid header name 'gen\\lcd.h': no quote, backslash, control character, "
                   "'//' or '/*' can be in an #include"},
+        UsageCase{"TrigraphInAHeaderName",
+                  {"lcd", "--format=source", "--header=?\?/x.h", "x"},
+                  "invalid header name '?\?/x.h': '?\?/' is a trigraph, which C before C23 reads "
+                  "as another character"},
+        UsageCase{"TrigraphInTheHeaderFileASourceIncludes",
+                  {"segments", "--header-output=gen/a?\?-b.h", "--source-output=t.c", "8"},
+                  "invalid header name 'a?\?-b.h': '?\?-' is a trigraph, which C before C23 reads "
+                  "as another character"},
         UsageCase{
             "EmptyHeaderName", {"lcd", "--format=source", "--header=", "x"}, "empty header name"},
         UsageCase{"EmptySegmentsText",
@@ -388,6 +443,55 @@ TEST(Program, NamesOnlyAHeaderHoldsCanClash) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "31\n");
 }
+
+// A compiler that reads trigraphs (C before C23, gcc -trigraphs) would take "?\?=" in a C text
+// for '#' and "?\?/" for a backslash that joins the next line: the C outputs write none, whatever
+// the texts hold. Each row's input holds all nine.
+struct TrigraphCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* holds; // a line the output has, from the rules
+};
+
+void PrintTo(const TrigraphCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class TrigraphsInC : public testing::TestWithParam<TrigraphCase> {};
+
+TEST_P(TrigraphsInC, AreNeverWritten) {
+    std::vector<std::string> args = GetParam().args;
+    args.insert(args.end(), {"-i", "-"});
+    const ProgramResult result = RunArgs(args, "t = ?\?=?\?(?\?/?\?)?\?'?\?<?\?!?\?>?\?-\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (std::size_t at = result.out.find("??"); at != std::string::npos;
+         at = result.out.find("??", at + 1)) {
+        const std::string_view after = std::string_view(result.out).substr(at + 2, 1);
+        EXPECT_EQ(after.find_first_of("=(/)'<!>-"), std::string_view::npos)
+            << "a trigraph at " << at << " of\n"
+            << result.out;
+    }
+    EXPECT_NE(result.out.find(GetParam().holds), std::string::npos) << result.out;
+}
+
+// A comment's text breaks each "??" with a space; a C string is escapes alone.
+constexpr const char* kTrigraphComment = "/* ? ?=? ?(? ?/? ?)? ?'? ?<? ?!? ?>? ?- */\n";
+constexpr const char* kTrigraphCodes =
+    "\"\\x3F\\x3F\\x3D\\x3F\\x3F\\x28\\x3F\\x3F\\x2F\\x3F\\x3F\\x29\\x3F\\x3F\\x27\\x3F\\x3F\\x3C"
+    "\\x3F\\x3F\\x21\\x3F\\x3F\\x3E\\x3F\\x3F\\x2D\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, TrigraphsInC,
+    testing::Values(
+        TrigraphCase{"LcdCString", {"lcd"}, kTrigraphCodes},
+        TrigraphCase{"LcdHeader", {"lcd", "--format=header"}, kTrigraphComment},
+        TrigraphCase{"LcdExternHeader", {"lcd", "--format=extern-header"}, kTrigraphComment},
+        // "??" before a character that makes no trigraph is a name's own.
+        TrigraphCase{"LcdSource",
+                     {"lcd", "--format=source", "--header=what?\?.h"},
+                     "#include \"what?\?.h\"\n"},
+        TrigraphCase{"SegmentsHeader", {"segments", "--format=header"}, kTrigraphComment}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Program, AnEmptyPrefixIsValid) {
     const ProgramResult result = RunArgs({"lcd", "--prefix=", "--format=header", "x"});

@@ -2,6 +2,7 @@
 
 #include "text/PackedText.h"
 
+#include "codes/HexText.h"
 #include "codes/Windows1251.h"
 
 #include <algorithm>
@@ -24,6 +25,11 @@ struct Composition {
     char32_t base;
     char32_t mark;
     char32_t composed;
+};
+
+struct CodeRange {
+    char32_t first;
+    char32_t last;
 };
 
 #include "text/UnicodeData.inc"
@@ -246,28 +252,13 @@ std::optional<char32_t> Compose(char32_t base, char32_t mark) {
 }
 
 bool IsUnquotable(char32_t c) {
-    // Controls, lone marks, surrogates; the format characters (general category Cf) and the
-    // separators other than the space (Zs, Zl, Zp), which show nothing or a plain space; the
-    // variation selectors and Hangul fillers, which show nothing alone.
-    struct Range {
-        char32_t first;
-        char32_t last;
-    };
-    static constexpr Range kRanges[] = {
-        {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00A0, 0x00A0},   {0x00AD, 0x00AD},
-        {0x0300, 0x036F},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
-        {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x115F, 0x1160},
-        {0x1680, 0x1680},   {0x180B, 0x180F},   {0x2000, 0x200F},   {0x2028, 0x202F},
-        {0x205F, 0x2064},   {0x2066, 0x206F},   {0x20D0, 0x20FF},   {0x3000, 0x3000},
-        {0x3099, 0x309A},   {0x3164, 0x3164},   {0xD800, 0xDFFF},   {0xFE00, 0xFE0F},
-        {0xFE20, 0xFE2F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF9, 0xFFFB},
-        {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x13438}, {0x1BCA0, 0x1BCA3},
-        {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F}, {0xE0100, 0xE01EF},
-    };
+    // The ranges come from Unicode's data (make_tables.py): every character that is not
+    // graphic, the separators other than the space, and the marks, variation selectors and
+    // fillers that show nothing alone.
     const auto* it =
-        std::lower_bound(std::begin(kRanges), std::end(kRanges), c,
-                         [](const Range& range, char32_t value) { return range.last < value; });
-    return it != std::end(kRanges) && it->first <= c;
+        std::lower_bound(std::begin(kUnquotable), std::end(kUnquotable), c,
+                         [](const CodeRange& range, char32_t value) { return range.last < value; });
+    return it != std::end(kUnquotable) && it->first <= c;
 }
 
 std::string QuotedText(std::u32string_view text) {
@@ -279,6 +270,30 @@ std::string QuotedText(std::u32string_view text) {
         } else {
             AppendUtf8(out, c);
         }
+    }
+    return out;
+}
+
+std::string QuotedBytes(std::string_view bytes) {
+    constexpr unsigned char kFirstShown = 0x20;
+    constexpr unsigned char kDelete = 0x7F;
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= kFirstShown &&
+                   static_cast<unsigned char>(c) < kDelete;
+        })) {
+        return std::string(bytes);
+    }
+    std::string out;
+    std::u32string points;
+    while (!bytes.empty()) {
+        points.clear();
+        const std::optional<DecodeError> bad = DecodeUtf8(bytes, points);
+        out += QuotedText(points);
+        if (!bad) {
+            break;
+        }
+        out += "<0x" + displaytools::HexDigits(static_cast<std::uint8_t>(bytes[bad->offset])) + '>';
+        bytes.remove_prefix(bad->offset + 1);
     }
     return out;
 }

@@ -51,6 +51,11 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // A text as a diagnostic quotes it: UTF-8, each unquotable character as "<U+200B>".
 [[nodiscard]] std::string QuotedText(std::u32string_view text);
 
+// Bytes that reach a diagnostic as they are, such as a file's name or an option's value: as
+// QuotedText quotes what decodes as UTF-8, and each byte that does not as "<0xFF>", so that
+// no control of the terminal gets through. Printable ASCII stays as it is.
+[[nodiscard]] std::string QuotedBytes(std::string_view bytes);
+
 // A combining mark that can follow a letter and compose with it (U+0300-U+036F, the kana voicing
 // marks).
 // Inline, since the converter asks it of every character that follows another.

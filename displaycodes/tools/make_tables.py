@@ -6,7 +6,9 @@
 - roms/RomData.inc: the three character ROMs from data/roms/*.tsv, each code's text, status
   and compatibility form (NFKC), so a look-up needs no Unicode library at run time;
 - text/UnicodeData.inc: the NFKC and NFKD forms and the canonical compositions that can lead
-  to a character some ROM or the custom font shows; nothing else is kept;
+  to a character some ROM or the custom font shows; nothing else is kept; and the ranges of
+  characters that a diagnostic shows as their code point, since quoted they would not read as
+  themselves;
 - lcd/FallbackData.inc: for the letters of the Latin, Greek and Cyrillic blocks, the same
   letter in the other case and the base letter without marks, the converter's last resorts;
 - roms/GlyphData.inc: the dots of every code of A00 and A02 from data/glyphs/*.tsv, which the
@@ -149,6 +151,38 @@ def base_letters():
     return table
 
 
+# Marks that a diagnostic shows by code point, as they would join the quote before them: the
+# combining diacritical marks, those for symbols, the half marks and the kana voicing marks.
+UNQUOTED_MARKS = [(0x0300, 0x036F), (0x20D0, 0x20FF), (0xFE20, 0xFE2F), (0x3099, 0x309A)]
+
+
+def unquotable(point):
+    """Whether a diagnostic shows a character as its code point: no graphic character (the
+    controls, format characters, surrogates, private use, noncharacters and unassigned code
+    points), a separator that shows nothing or a plain space, a combining mark above, or a
+    variation selector or Hangul filler, which show nothing alone."""
+    c = chr(point)
+    category = unicodedata.category(c)
+    if category in ("Cc", "Cf", "Cs", "Co", "Cn", "Zl", "Zp") or (category == "Zs" and c != " "):
+        return True
+    if any(first <= point <= last for first, last in UNQUOTED_MARKS):
+        return True
+    name = unicodedata.name(c, "")
+    return "VARIATION SELECTOR" in name or (name.startswith("HANGUL") and name.endswith("FILLER"))
+
+
+def unquotable_ranges():
+    ranges = []
+    for point in range(0x110000):
+        if not unquotable(point):
+            continue
+        if ranges and ranges[-1][1] == point - 1:
+            ranges[-1][1] = point
+        else:
+            ranges.append([point, point])
+    return ranges
+
+
 def read_glyphs(stem):
     """Eight rows of five dots for each code, bit 4 the leftmost, row 7 the cursor line."""
     lines = (HERE / "data" / "glyphs" / f"{stem}.tsv").read_text(encoding="utf-8").splitlines()
@@ -231,6 +265,13 @@ def main():
     out.append("inline constexpr Composition kCompositions[] = {")
     for base, mark, composed in compositions:
         out.append(f"    {{0x{base:04X}, 0x{mark:04X}, 0x{composed:04X}}},")
+    out.append("};")
+    out.append("")
+    out.append(f"// Unicode {unicodedata.unidata_version}: what a diagnostic shows as its code point "
+               "(make_tables.py's unquotable).")
+    out.append("inline constexpr CodeRange kUnquotable[] = {")
+    for first, last in unquotable_ranges():
+        out.append(f"    {{0x{first:04X}, 0x{last:04X}}},")
     out.append("};")
     out.append("")
     (HERE / "text" / "UnicodeData.inc").write_text("\n".join(out), encoding="utf-8")

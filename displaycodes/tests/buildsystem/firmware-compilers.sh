@@ -4,10 +4,10 @@
 # (C++17), and sdcc for the STM8, every warning an error. It checks that in flash the tables
 # take no RAM where plain const ones do, that the declare/define pair gives a program of two C
 # files one copy of each table, that the C arrays hold the codes that --format=hex prints, and
-# compiles docs/firmware.md's loading code, also for texts without custom characters. The
-# screens' loaders of docs/firmware-loaders.md, by screen and from the pool of --cgram-pool, are
-# compiled in each memory form and run on the host against a stand-in of the controller, and
-# the flash of a 16-screen menu is measured both ways. The README's quick start shows the
+# compiles docs/firmware.md's loading code, also for texts without custom characters, and a
+# header in C89, trigraphs and all. The screens' loaders of docs/firmware-loaders.md, by screen
+# and from the pool of --cgram-pool, are compiled in each memory form and run on the host
+# against a stand-in of the controller, and the flash of a 16-screen menu is measured both ways. The README's quick start shows the
 # screen loader: it must be that one, word for word.
 #   firmware-compilers.sh <displaycodes> <firmware.md> <work folder> <firmware-loaders.md> \
 #       <README.md>
@@ -110,6 +110,22 @@ run "${c_host[@]}" -I "$work/pair" -c "$work/pair/segments_data.c" -o "$work/seg
 run "${cxx_host[@]}" -I "$work/pair" -x c++ "$fixtures/bytes.c" -x none "$work/lcd_data.o" \
     "$work/segments_data.o" -o "$work/bytes-pair-cxx"
 check_bytes "$work/bytes-pair-cxx"
+
+# C89, where trigraphs count: a header without custom characters gives its count of 0 with
+# GNU C's __inline__, and with sdcc's C89 as a macro; the texts keep every trigraph's
+# characters. The codes are A00's, ASCII's here.
+step="C89"
+mkdir -p "$work/c89"
+cat >"$work/c89.txt" <<'TEXTS'
+trigraphs = ??=??(??/??)??'??<??!??>??-
+TEXTS
+run "$displaycodes" lcd --rom=a00 --format=header -i "$work/c89.txt" -o "$work/c89/lcd_texts.h"
+run gcc -std=c89 -pedantic "${warnings[@]}" -I "$work/c89" "$fixtures/c89.c" -o "$work/c89-gcc"
+out=$("$work/c89-gcc") || fail "the C89 program failed"
+[ "$out" = "count 0
+??=??(??/??)??'??<??!??>??-" ] || fail "C89 reads the texts or the count otherwise: $out"
+run avr-gcc "${avr[@]}" -std=c89 -pedantic -I "$work/c89" -c "$fixtures/c89.c" -o "$work/c89.o"
+run sdcc -mstm8 --std-c89 -c -I "$work/c89" "$fixtures/c89.c" -o "$work/c89.rel"
 
 # A header of the firmware's own with the same name, included before or after.
 step="a header of the same name"
