@@ -93,6 +93,15 @@ void DrawDigit(std::uint8_t lit, double x, double y, const Palette& palette,
                                       Lit(lit, kDp) ? palette.lit : palette.unlit});
 }
 
+// A line's panel: as wide as its digits, one digit's width where it has none.
+[[nodiscard]] double PanelWidth(const DigitLine& line) {
+    const std::size_t digits = std::max<std::size_t>(line.lit.size(), 1);
+    return 2 * kPanelPadding + static_cast<double>(digits) * kDigitPitch;
+}
+constexpr double kPanelHeight = 2 * kPanelPadding + kDigitHeight;
+// A digit's shapes: seven segments and the dot.
+constexpr std::size_t kDigitShapes = 8;
+
 } // namespace
 
 std::uint8_t LitSegments(std::uint8_t portByte, const SegmentWiring& wiring) {
@@ -152,6 +161,31 @@ std::string SegmentPreviewText(std::span<const DigitLine> lines) {
     return out;
 }
 
+std::size_t SegmentTextSize(std::span<const DigitLine> lines) {
+    std::size_t bytes = 0;
+    for (const DigitLine& line : lines) {
+        // Three rows of 4 columns a digit and a space between digits, and a blank line.
+        const std::size_t row = line.lit.empty() ? 0 : 5 * line.lit.size() - 1;
+        bytes += 3 * (row + 1) + 1;
+    }
+    return bytes;
+}
+
+PictureLayout LayOutSegmentPicture(std::span<const DigitLine> lines) {
+    PictureLayout layout;
+    layout.shapes = 1;
+    double y = kMargin;
+    for (const DigitLine& line : lines) {
+        const Label name{kMargin, y, kNameHeight, line.name, {}};
+        layout.width = std::max({layout.width, LabelWidth(name), PanelWidth(line)});
+        layout.shapes += 2 + kDigitShapes * line.lit.size();
+        y += kNameHeight + kNameGap + kPanelHeight + kLineGap;
+    }
+    layout.width += 2 * kMargin;
+    layout.height = y - kLineGap + kMargin;
+    return layout;
+}
+
 Picture SegmentPreviewPicture(std::span<const DigitLine> lines, const PictureStyle& style) {
     const Palette palette = PaletteOf(style.colors);
     Picture picture;
@@ -164,9 +198,8 @@ Picture SegmentPreviewPicture(std::span<const DigitLine> lines, const PictureSty
         width = std::max(width, LabelWidth(name));
         picture.shapes.emplace_back(std::move(name));
         y += kNameHeight + kNameGap;
-        const std::size_t digits = std::max<std::size_t>(line.lit.size(), 1);
-        const double panelWidth = 2 * kPanelPadding + static_cast<double>(digits) * kDigitPitch;
-        const double panelHeight = 2 * kPanelPadding + kDigitHeight;
+        const double panelWidth = PanelWidth(line);
+        const double panelHeight = kPanelHeight;
         picture.shapes.emplace_back(
             FilledRectangle{kMargin, y, panelWidth, panelHeight, palette.panel});
         for (std::size_t i = 0; i < line.lit.size(); ++i) {

@@ -36,6 +36,12 @@ struct DigitLine {
 // line for the dot.
 [[nodiscard]] std::string SegmentPreviewText(std::span<const DigitLine> lines);
 
+// The bytes SegmentPreviewText writes.
+[[nodiscard]] std::size_t SegmentTextSize(std::span<const DigitLine> lines);
+
+// The size and shapes of SegmentPreviewPicture's picture, worked out without drawing it.
+[[nodiscard]] PictureLayout LayOutSegmentPicture(std::span<const DigitLine> lines);
+
 // Each message's digits, slanted, with their dots, under its name.
 [[nodiscard]] Picture SegmentPreviewPicture(std::span<const DigitLine> lines,
                                             const PictureStyle& style);
