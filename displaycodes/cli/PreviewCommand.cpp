@@ -54,26 +54,28 @@ std::string Count(double value) {
     return std::to_string(static_cast<long long>(value));
 }
 
-std::optional<std::string> TextLimitError(std::size_t bytes) {
+// `least` where the size is the least the picture can take, not its own.
+std::optional<std::string> TextLimitError(std::size_t bytes, std::string_view least = {}) {
     if (bytes <= kLargestTextBytes) {
         return std::nullopt;
     }
-    return "a text of " + std::to_string(bytes) + " bytes is past the limit of " +
-           std::to_string(kLargestTextBytes) + " bytes";
+    return "a text of " + std::string(least) + std::to_string(bytes) +
+           " bytes is past the limit of " + std::to_string(kLargestTextBytes) + " bytes";
 }
 
-std::optional<std::string> PictureLimitError(PreviewFormat format, const PictureLayout& layout) {
+std::optional<std::string> PictureLimitError(PreviewFormat format, const PictureLayout& layout,
+                                             std::string_view least = {}) {
     if (format == PreviewFormat::Svg) {
         if (layout.shapes <= kLargestSvgShapes) {
             return std::nullopt;
         }
-        return "an SVG of " + std::to_string(layout.shapes) + " shapes is past the limit of " +
-               std::to_string(kLargestSvgShapes) + " shapes";
+        return "an SVG of " + std::string(least) + std::to_string(layout.shapes) +
+               " shapes is past the limit of " + std::to_string(kLargestSvgShapes) + " shapes";
     }
     if (layout.width * layout.height <= kLargestPngPixels) {
         return std::nullopt;
     }
-    return "a PNG of " + Count(layout.width) + "x" + Count(layout.height) +
+    return "a PNG of " + std::string(least) + Count(layout.width) + "x" + Count(layout.height) +
            " pixels is past the limit of " + Count(kLargestPngPixels) + " pixels";
 }
 
@@ -280,8 +282,52 @@ Drawing DigitsDrawingOf(std::vector<DigitLine> digits, const PictureStyle& style
     return made;
 }
 
+// The fewest digits a text can light: a position is a character, or one and the dot after it.
+std::size_t FewestDigits(std::string_view text, InputEncoding encoding) {
+    std::size_t characters = text.size();
+    if (encoding == InputEncoding::Utf8) {
+        characters = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+        }));
+    }
+    return (characters + 1) / 2;
+}
+
+// The error of digits past the limit whatever their dots, found from the texts' lengths before
+// the conversion, which a message of millions of characters makes dear: all the messages in
+// one picture, or with pages each message alone, which its page holds at the least.
+std::optional<std::string> FewestDigitsError(const PreviewCommandOptions& options,
+                                             const MessageList& messages, PreviewFormat format) {
+    const auto error = [format](std::span<const DigitLineSize> lines) {
+        if (RowOf(format).kind == FormatKind::Text) {
+            return TextLimitError(SegmentTextSize(lines), "at least ");
+        }
+        return PictureLimitError(format, LayOutSegmentPicture(lines), "at least ");
+    };
+    std::vector<DigitLineSize> lines;
+    std::optional<std::string> found;
+    messages.ForEachEntry([&](const MessageList::Entry& entry) {
+        const DigitLineSize line{{}, FewestDigits(entry.text, entry.encoding)};
+        if (!options.pages) {
+            lines.push_back(line);
+        } else if (auto alone = error({&line, 1})) {
+            found = "message '" + std::string(entry.name) + "': " + *alone;
+        }
+        return !found;
+    });
+    if (!options.pages && (found = error(lines))) {
+        *found += "; draw fewer messages, or write pages of " + std::to_string(kPageScreens) +
+                  " messages with --pages";
+    }
+    return found;
+}
+
 void PreviewDigits(const PreviewCommandOptions& options, const MessagesInput& input,
                    const ChosenWiring& chosen, PreviewFormat format, CommandOutput& output) {
+    if (auto error = FewestDigitsError(options, input.messages, format)) {
+        output.error = std::move(error);
+        return;
+    }
     const std::vector<Message> messages = input.messages.ToVector();
     SegmentResult result = ConvertSegments(messages, chosen.wiring, chosen.order);
     if (result.error) {

@@ -94,9 +94,8 @@ void DrawDigit(std::uint8_t lit, double x, double y, const Palette& palette,
 }
 
 // A line's panel: as wide as its digits, one digit's width where it has none.
-[[nodiscard]] double PanelWidth(const DigitLine& line) {
-    const std::size_t digits = std::max<std::size_t>(line.lit.size(), 1);
-    return 2 * kPanelPadding + static_cast<double>(digits) * kDigitPitch;
+[[nodiscard]] double PanelWidth(std::size_t digits) {
+    return 2 * kPanelPadding + static_cast<double>(std::max<std::size_t>(digits, 1)) * kDigitPitch;
 }
 constexpr double kPanelHeight = 2 * kPanelPadding + kDigitHeight;
 // A digit's shapes: seven segments and the dot.
@@ -161,29 +160,50 @@ std::string SegmentPreviewText(std::span<const DigitLine> lines) {
     return out;
 }
 
-std::size_t SegmentTextSize(std::span<const DigitLine> lines) {
+std::size_t SegmentTextSize(std::span<const DigitLineSize> lines) {
     std::size_t bytes = 0;
-    for (const DigitLine& line : lines) {
+    for (const DigitLineSize& line : lines) {
         // Three rows of 4 columns a digit and a space between digits, and a blank line.
-        const std::size_t row = line.lit.empty() ? 0 : 5 * line.lit.size() - 1;
+        const std::size_t row = line.digits == 0 ? 0 : 5 * line.digits - 1;
         bytes += 3 * (row + 1) + 1;
     }
     return bytes;
 }
 
-PictureLayout LayOutSegmentPicture(std::span<const DigitLine> lines) {
+PictureLayout LayOutSegmentPicture(std::span<const DigitLineSize> lines) {
     PictureLayout layout;
     layout.shapes = 1;
     double y = kMargin;
-    for (const DigitLine& line : lines) {
-        const Label name{kMargin, y, kNameHeight, line.name, {}};
-        layout.width = std::max({layout.width, LabelWidth(name), PanelWidth(line)});
-        layout.shapes += 2 + kDigitShapes * line.lit.size();
+    for (const DigitLineSize& line : lines) {
+        const Label name{kMargin, y, kNameHeight, std::string(line.name), {}};
+        layout.width = std::max({layout.width, LabelWidth(name), PanelWidth(line.digits)});
+        layout.shapes += 2 + kDigitShapes * line.digits;
         y += kNameHeight + kNameGap + kPanelHeight + kLineGap;
     }
     layout.width += 2 * kMargin;
     layout.height = y - kLineGap + kMargin;
     return layout;
+}
+
+namespace {
+
+std::vector<DigitLineSize> Sizes(std::span<const DigitLine> lines) {
+    std::vector<DigitLineSize> sizes;
+    sizes.reserve(lines.size());
+    for (const DigitLine& line : lines) {
+        sizes.push_back({line.name, line.lit.size()});
+    }
+    return sizes;
+}
+
+} // namespace
+
+std::size_t SegmentTextSize(std::span<const DigitLine> lines) {
+    return SegmentTextSize(Sizes(lines));
+}
+
+PictureLayout LayOutSegmentPicture(std::span<const DigitLine> lines) {
+    return LayOutSegmentPicture(Sizes(lines));
 }
 
 Picture SegmentPreviewPicture(std::span<const DigitLine> lines, const PictureStyle& style) {
@@ -198,7 +218,7 @@ Picture SegmentPreviewPicture(std::span<const DigitLine> lines, const PictureSty
         width = std::max(width, LabelWidth(name));
         picture.shapes.emplace_back(std::move(name));
         y += kNameHeight + kNameGap;
-        const double panelWidth = PanelWidth(line);
+        const double panelWidth = PanelWidth(line.lit.size());
         const double panelHeight = kPanelHeight;
         picture.shapes.emplace_back(
             FilledRectangle{kMargin, y, panelWidth, panelHeight, palette.panel});

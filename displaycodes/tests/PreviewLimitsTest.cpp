@@ -238,6 +238,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "out.txt",
                   0,
                   0},
+        // Refused from the text's length before it is converted: 8950000 characters light
+        // 4475000 positions at the least, a character and a dot after it each.
+        LimitCase{"DigitsTextPastWhateverTheirDots",
+                  {"preview", "--segments", "-i", "%i", "-o", "%d/out.txt"},
+                  "m = " + std::string(4475000 * 2, '.').replace(0, 1, "8") + "\n",
+                  "a text of at least 67125001 bytes is past the limit of 67108864 bytes; draw "
+                  "fewer messages, or write pages of 16 messages with --pages",
+                  "out.txt",
+                  0,
+                  0},
+        LimitCase{"DigitsPageOfOneMessagePast",
+                  {"preview", "--segments", "-i", "%i", "--pages", "-o", "%d/0001.txt"},
+                  "a = 1\nm = " + std::string(4475000 * 2, '8') + "\n",
+                  "message 'm': a text of at least 67125001 bytes is past the limit of 67108864 "
+                  "bytes",
+                  "0001.txt",
+                  0,
+                  0},
         LimitCase{"DigitsSvgPast",
                   {"preview", "--segments", "-i", "%i", "-o", "%d/out.svg"},
                   "m = " + std::string(131072, '8') + "\n",
