@@ -171,7 +171,7 @@ struct HeldScreens {
         : result(std::move(held)), screens(*result, messages, drawing.size, drawing.rom) {}
 };
 
-Drawing LcdDrawingOf(std::shared_ptr<const HeldScreens> held, const LcdDrawing& drawing) {
+Drawing LcdDrawingOf(const std::shared_ptr<const HeldScreens>& held, const LcdDrawing& drawing) {
     Drawing made;
     made.count = held->screens.Count();
     const PictureStyle style = drawing.style;

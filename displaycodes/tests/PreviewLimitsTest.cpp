@@ -52,6 +52,13 @@ std::string Screens(std::size_t count, std::size_t nameLength = 0, std::size_t l
     return text;
 }
 
+// `count` of `c`, for the texts of millions of characters.
+std::string Many(std::size_t count, char c) {
+    std::string text;
+    text.resize(count, c);
+    return text;
+}
+
 // The count of lines a text has that start with `start`.
 std::size_t LinesStarting(const std::string& text, const std::string& start) {
     std::size_t count = 0;
@@ -242,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 4475000 positions at the least, a character and a dot after it each.
         LimitCase{"DigitsTextPastWhateverTheirDots",
                   {"preview", "--segments", "-i", "%i", "-o", "%d/out.txt"},
-                  "m = " + std::string(4475000 * 2, '.').replace(0, 1, "8") + "\n",
+                  "m = " + Many(8950000, '.').replace(0, 1, "8") + "\n",
                   "a text of at least 67125001 bytes is past the limit of 67108864 bytes; draw "
                   "fewer messages, or write pages of 16 messages with --pages",
                   "out.txt",
@@ -250,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         LimitCase{"DigitsPageOfOneMessagePast",
                   {"preview", "--segments", "-i", "%i", "--pages", "-o", "%d/0001.txt"},
-                  "a = 1\nm = " + std::string(4475000 * 2, '8') + "\n",
+                  "a = 1\nm = " + Many(8950000, '8') + "\n",
                   "message 'm': a text of at least 67125001 bytes is past the limit of 67108864 "
                   "bytes",
                   "0001.txt",
