@@ -402,6 +402,24 @@ TEST_F(PreviewFiles, AFullPageOfTheLargestDisplayIsWithinTheLimits) {
     }
 }
 
+// A page is never a file the run reads: a page that would replace the messages is an error,
+// and messages where a stale page would be are kept.
+TEST_F(PreviewFiles, APageIsNeverAFileTheRunReads) {
+    Put(m_folder / "0002.txt", Screens(40));
+    ProgramResult result =
+        Run({"preview", "-i", "%d/0002.txt", "--pages", "-o", "%d/0001.txt"}, "");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "displaycodes: output file '" + Utf8(m_folder / "0002.txt") +
+                              "' is the input file '" + Utf8(m_folder / "0002.txt") +
+                              "'\nTry 'displaycodes --help'.\n");
+    EXPECT_FALSE(fs::exists(m_folder / "0001.txt"));
+    Put(m_folder / "0005.txt", Screens(3));
+    result = Run({"preview", "-i", "%d/0005.txt", "--pages", "-o", "%d/0001.txt"}, "");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Slurp(m_folder / "0005.txt"), Screens(3));
+    EXPECT_FALSE(fs::exists(m_folder / "0002.txt"));
+}
+
 // lcd's one run writes the pages that preview writes, beside its header and source.
 TEST_F(PreviewFiles, OneRunWritesThePagesPreviewWrites) {
     const std::string messages = Screens(20);
