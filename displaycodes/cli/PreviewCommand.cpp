@@ -50,6 +50,7 @@ struct Drawing {
     std::function<void(ScreenRange, TextOut&)> write;
 };
 
+// Pixels as the error counts them, whole.
 std::string Count(double value) {
     return std::to_string(static_cast<long long>(value));
 }
@@ -143,8 +144,7 @@ void DeliverPages(const std::shared_ptr<const Drawing>& drawing, const PreviewPl
 }
 
 // The drawing into the output, or into pages, once every picture is known to be within its
-// limit; else its error.
-// `items` says what a page holds: "screens".
+// limit; else its error. `items` says what a page holds: "screens".
 void Deliver(Drawing made, const PreviewPlace& place, PreviewFormat format, std::string_view items,
              CommandOutput& output) {
     auto drawing = std::make_shared<const Drawing>(std::move(made));
