@@ -208,8 +208,50 @@ if [ -x /usr/bin/time ]; then
         -o "$work/out.c"
     rm -f "$tiny" "$named" "$work/out.c"
 fi
+# The preview's worst shapes, peak memory and wall time (/usr/bin/time -v) against the input,
+# which must stay within 4 times the input and 64 MiB: PREVIEW_SCREENS (50000) small screens as
+# one SVG and one PNG (refused at once from their size: status 2), the same as pages of 16, as
+# SVG and, of PREVIEW_PNG_SCREENS (2000) screens since a page takes a third of a second to
+# draw, as PNG; then one message of PREVIEW_MIB (64) MiB with --segments (refused from its
+# length).
+preview_failed=''
+if [ -x /usr/bin/time ]; then
+    small=$work/small.txt
+    few=$work/few.txt
+    LC_ALL=C awk -v n="${PREVIEW_SCREENS:-50000}" \
+        'BEGIN { for (i = 0; i < n; ++i) printf "[s%d]\nm%d = Hi %d\n", i, i, i }' >"$small"
+    LC_ALL=C awk -v n="${PREVIEW_PNG_SCREENS:-2000}" \
+        'BEGIN { for (i = 0; i < n; ++i) printf "[s%d]\nm%d = Hi %d\n", i, i, i }' >"$few"
+    long=$work/long.txt
+    { printf 'm = '; head -c "$(( ${PREVIEW_MIB:-64} * 1048576 - 5 ))" /dev/zero | tr '\0' 8; echo; } >"$long"
+    preview_row() { # file, what it measures, the status it must end with, the arguments
+        local file=$1 what=$2 status=$3 size report kib wall code
+        shift 3
+        size=$(stat -c %s "$file")
+        report=$(/usr/bin/time -v "$program" "$@" -i "$file" 2>&1 >/dev/null || true)
+        kib=$(awk -F': ' '/Maximum resident set size/ { print $2 }' <<<"$report")
+        wall=$(awk -F': ' '/Elapsed \(wall clock\)/ { print $2 }' <<<"$report")
+        code=$(awk -F': ' '/Exit status/ { print $2 }' <<<"$report")
+        printf 'peak memory of displaycodes %s, %s bytes: %s KiB, %s times the input, %s, status %s\n' \
+            "$what" "$size" "$kib" "$(awk -v k="$kib" -v b="$size" 'BEGIN { printf "%.2f", k * 1024 / b }')" \
+            "$wall" "$code"
+        [ "$code" = "$status" ] || preview_failed="$preview_failed $what (status $code)"
+        awk -v k="$kib" -v b="$size" 'BEGIN { exit !(k * 1024 <= 4 * b + 64 * 1048576) }' ||
+            preview_failed="$preview_failed $what"
+    }
+    preview_row "$small" "preview -o FILE.svg" 2 preview -o "$work/one.svg"
+    preview_row "$small" "preview -o FILE.png" 2 preview -o "$work/one.png"
+    preview_row "$small" "preview --pages -o DIR/0001.svg" 0 preview --pages -o "$work/svg/0001.svg"
+    rm -rf "$work/svg"
+    preview_row "$few" "preview --pages -o DIR/0001.png" 0 preview --pages -o "$work/png/0001.png"
+    rm -rf "$work/png"
+    preview_row "$long" "preview --segments -o FILE.txt" 2 preview --segments -o "$work/digits.txt"
+    rm -f "$small" "$few" "$long"
+fi
 [ -z "$memory_failed" ] ||
     { echo "more than 4 times the input and 16 MiB:$memory_failed" >&2; exit 1; }
+[ -z "$preview_failed" ] ||
+    { echo "preview past 4 times the input and 64 MiB, or another status:$preview_failed" >&2; exit 1; }
 awk -v r="$screens_ratio" 'BEGIN { exit !(r <= 1.5) }' ||
     { echo "the screened file took more than 1.5 times as long" >&2; exit 1; }
 ((glyphs_extra_us < 1000)) ||

@@ -63,9 +63,11 @@ std::vector<CLI::Option*> AddBuildOutputOptions(CLI::App& command, BuildOutputs&
     source->needs(header);
     std::vector<CLI::Option*> declared{header, source};
     if (preview) {
-        declared.push_back(command.add_option("--preview-output", outputs.preview)
-                               ->type_name("FILE")
-                               ->check(OutputFile("--preview-output")));
+        CLI::Option* file = command.add_option("--preview-output", outputs.preview)
+                                ->type_name("FILE")
+                                ->check(OutputFile("--preview-output"));
+        command.add_flag("--preview-pages", outputs.previewPages)->needs(file);
+        declared.push_back(file);
     }
     outputs.single.assign(single.begin(), single.end());
     return declared;

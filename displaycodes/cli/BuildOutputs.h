@@ -19,9 +19,10 @@ namespace displaycodes {
 // All are made from one reading and one conversion of the messages, so a build prints each
 // warning once and its files never disagree. An empty path is a file not asked for.
 struct BuildOutputs {
-    std::string header;  // --header-output=FILE: the extern-header form
-    std::string source;  // --source-output=FILE: the source form, which includes the header
-    std::string preview; // --preview-output=FILE: its format from the name, as preview's -o
+    std::string header;        // --header-output=FILE: the extern-header form
+    std::string source;        // --source-output=FILE: the source form, which includes the header
+    std::string preview;       // --preview-output=FILE: its format from the name, as preview's -o
+    bool previewPages = false; // --preview-pages: FILE is the first page, DIR/0001.EXT
     // The options of one output in a format (-o, --format), which the files exclude.
     std::vector<const CLI::Option*> single;
 
@@ -29,9 +30,9 @@ struct BuildOutputs {
 };
 
 // --header-output and --source-output, each of which needs the other, and with `preview`
-// --preview-output. Each excludes the options of `single` (-o and --format: one output in a
-// format), which BuildOutputsError checks, so that the error names the first. The options
-// declared.
+// --preview-output and --preview-pages, which needs it. Each excludes the options of `single` (-o
+// and --format: one output in a format), which BuildOutputsError checks, so that the error names
+// the first. The options declared.
 std::vector<CLI::Option*> AddBuildOutputOptions(CLI::App& command, BuildOutputs& outputs,
                                                 bool preview,
                                                 std::initializer_list<CLI::Option*> single);

@@ -57,6 +57,10 @@ struct CommandOutput {
     OutputWriter write;
     // The files of a run that writes several instead, in the order they are written.
     std::vector<FileOutput> files;
+    // Steps of such a run, where it has them: before the first file (a folder made) and after
+    // the last is written (a preview's stale pages removed), each giving the error that stops it.
+    std::function<std::optional<std::string>()> beforeFiles;
+    std::function<std::optional<std::string>()> afterFiles;
     std::vector<Diagnostic> warnings;
     std::vector<std::string> notes;
     std::optional<std::string> error;

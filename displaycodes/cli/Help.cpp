@@ -7,6 +7,7 @@
 #include "cli/Program.h"
 #include "cli/RomCommand.h"
 #include "cli/SegmentsCommand.h"
+#include "io/Files.h"
 #include "output/Formats.h"
 
 #include <initializer_list>
@@ -156,6 +157,11 @@ std::string BuildOutputHelp() {
                         RowOf(PreviewFormat::Svg).extension, RowOf(PreviewFormat::Png).extension,
                         kPreviewName}),
                   kOptionColumn);
+    text += Entry("      --preview-pages",
+                  Fill("{}: --preview-output=DIR/{} is the first of pages, as {} --pages writes "
+                       "them",
+                       {kLcdName, PageFileName(1, "EXT"), kPreviewName}),
+                  kOptionColumn);
     return text;
 }
 
@@ -226,10 +232,16 @@ std::string ConversionHelp() {
                   "take custom characters from the glyphs of FILE too, each in place of the "
                   "font's of its character; may be given more than once",
                   kOptionColumn);
+    return text;
+}
+
+// lcd's own: preview checks its texts against its --size.
+std::string LcdHelp() {
+    std::string text = "\n" + Fill("Options of {}:\n", {kLcdName});
     text += Entry("      --width=N",
-                  Fill("{}: warn of a message longer than N cells (1-{}); {} warns of one "
-                       "longer than its --size",
-                       {kLcdName, std::to_string(kMaxWidth), kPreviewName}),
+                  Fill("warn of a message longer than N cells (1-{}); {} warns of one longer "
+                       "than its --size",
+                       {std::to_string(kMaxWidth), kPreviewName}),
                   kOptionColumn);
     return text;
 }
@@ -271,6 +283,16 @@ std::string PreviewHelp() {
     text +=
         Entry("      --dots=SHAPE",
               ChoicesText(std::span<const Choice<DotShape>>(kDotChoices)) + " dots", kOptionColumn);
+    text += Entry(
+        "      --pages",
+        Fill("with -o DIR/{}, write pages of {} screens (or messages of --segments) "
+             "each, DIR/{}, DIR/{}, and so on, and remove an earlier run's pages past "
+             "them; one picture past {} PNG pixels, {} SVG shapes or {} MiB of text is "
+             "refused",
+             {PageFileName(1, "EXT"), std::to_string(kPageScreens), PageFileName(1, "EXT"),
+              PageFileName(2, "EXT"), std::to_string(static_cast<long long>(kLargestPngPixels)),
+              std::to_string(kLargestSvgShapes), std::to_string(kLargestTextBytes >> 20)}),
+        kOptionColumn);
     return text;
 }
 
@@ -334,7 +356,7 @@ std::string Closing() {
 } // namespace
 
 std::string HelpText() {
-    return UsageAndCommands() + InputAndOutputHelp() + ConversionHelp() + WiringHelp() +
+    return UsageAndCommands() + InputAndOutputHelp() + ConversionHelp() + LcdHelp() + WiringHelp() +
            PreviewHelp() + RomHelp() + Closing();
 }
 

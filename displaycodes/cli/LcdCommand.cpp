@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -224,7 +225,28 @@ std::optional<std::string> BuildFilesError(const LcdCommandOptions& options,
         return "cannot tell a preview's format from the name '" + files.preview + "'; name it " +
                ListText(FormatNames(kPreviewFormats, &FormatRow::extension, "."));
     }
+    if (files.previewPages) {
+        return FirstPageError(files.preview, *previewFormat,
+                              "--preview-output with --preview-pages");
+    }
     return std::nullopt;
+}
+
+// The build's preview of the one conversion, into a file or into pages.
+void DrawBuildPreview(const LcdCommandOptions& options, const std::shared_ptr<Converted>& converted,
+                      RomName rom, PreviewFormat format, CommandOutput& drawn) {
+    const BuildOutputs& files = options.files;
+    const PreviewPlace place{
+        files.previewPages, files.preview, "--preview-pages",
+        [input = options.input, glyphs = options.conversion.glyphFiles](const std::string& path) {
+            if (auto error = OutputIsAnInputError(path, input)) {
+                return error;
+            }
+            return OutputIsAGlyphFileError(path, glyphs);
+        }};
+    DrawLcdScreens(
+        std::shared_ptr<const LcdResult>(converted, &converted->second), converted->first,
+        {kDisplaySizes[options.previewSize], rom, options.previewStyle, format}, place, drawn);
 }
 
 // --header-output, --source-output and --preview-output: every file from the one conversion.
@@ -239,8 +261,11 @@ CommandOutput RunLcdBuild(const LcdCommandOptions& options, const InputReader& r
     };
     const BuildOutputs& files = options.files;
     const std::string include = SourceInclude(files, options.include);
-    const std::optional<PreviewFormat> previewFormat =
-        files.preview.empty() ? std::nullopt : PreviewFormatOfName(files.preview);
+    // Set in a branch, not by a conditional: GCC then sees it set wherever it is read.
+    std::optional<PreviewFormat> previewFormat;
+    if (!files.preview.empty()) {
+        previewFormat = PreviewFormatOfName(files.preview);
+    }
     if (auto error = BuildFilesError(options, include, previewFormat)) {
         return fail(std::move(*error));
     }
@@ -265,11 +290,11 @@ CommandOutput RunLcdBuild(const LcdCommandOptions& options, const InputReader& r
             }
         }
     }
-    // Drawn before the warnings are taken from the result: the cells they name are marked.
+    // Laid out before the warnings are taken from the result: the cells they name are marked.
     CommandOutput drawn;
     if (previewFormat) {
-        DrawLcdScreens(converted->second, converted->first.ToVector(),
-                       {size, lcd.rom, options.previewStyle, *previewFormat}, drawn);
+        DrawBuildPreview(options, converted, lcd.rom,
+                         previewFormat.value_or(DefaultFormat<PreviewFormat>()), drawn);
     }
     output.warnings =
         MergeWarnings(std::move(input.warnings), std::move(converted->second.warnings));
@@ -278,9 +303,12 @@ CommandOutput RunLcdBuild(const LcdCommandOptions& options, const InputReader& r
     if (drawn.error) {
         return fail(std::move(*drawn.error));
     }
-    if (previewFormat) {
+    if (drawn.write) {
         output.files.push_back({files.preview, std::move(drawn.write)});
     }
+    std::move(drawn.files.begin(), drawn.files.end(), std::back_inserter(output.files));
+    output.beforeFiles = std::move(drawn.beforeFiles);
+    output.afterFiles = std::move(drawn.afterFiles);
     return output;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/Choices.h"
 #include "cli/Commands.h"
+#include "io/Files.h"
 #include "lcd/LcdConvert.h"
 #include "preview/Picture.h"
 #include "preview/SegmentPreview.h"
@@ -11,16 +12,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace displaycodes {
 
 namespace {
-
-// The largest picture a PNG is drawn for, in pixels: about 100 MB of them in memory, some eighty
-// screens of 16x2.
-constexpr double kLargestPng = 1 << 25;
 
 // The format --format gives, else the one of the output file's extension (the default where it
 // has none).
@@ -42,33 +42,179 @@ std::optional<PreviewFormat> ChosenFormat(const PreviewCommandOptions& options,
     return std::nullopt;
 }
 
-// The preview, made whole: it is drawn for a display's few lines. It is handed on as it is at
-// each write.
-void SetContent(std::string content, CommandOutput& output) {
-    output.write = [made = std::make_shared<const std::string>(std::move(content))](TextOut& out) {
-        out.Put(*made);
+// A preview made a range of its screens (or lines of digits) at a time: how much a range
+// makes, past its format's limit or not, and its writer, which may run more than once.
+struct Drawing {
+    std::size_t count = 0;
+    std::function<std::optional<std::string>(ScreenRange)> tooLarge;
+    std::function<void(ScreenRange, TextOut&)> write;
+};
+
+// Pixels as the error counts them, whole.
+std::string Count(double value) {
+    return std::to_string(static_cast<long long>(value));
+}
+
+// `least` where the size is the least the picture can take, not its own.
+std::optional<std::string> TextLimitError(std::size_t bytes, std::string_view least = {}) {
+    if (bytes <= kLargestTextBytes) {
+        return std::nullopt;
+    }
+    return "a text of " + std::string(least) + std::to_string(bytes) +
+           " bytes is past the limit of " + std::to_string(kLargestTextBytes) + " bytes";
+}
+
+std::optional<std::string> PictureLimitError(PreviewFormat format, const PictureLayout& layout,
+                                             std::string_view least = {}) {
+    if (format == PreviewFormat::Svg) {
+        if (layout.shapes <= kLargestSvgShapes) {
+            return std::nullopt;
+        }
+        return "an SVG of " + std::string(least) + std::to_string(layout.shapes) +
+               " shapes is past the limit of " + std::to_string(kLargestSvgShapes) + " shapes";
+    }
+    if (layout.width * layout.height <= kLargestPngPixels) {
+        return std::nullopt;
+    }
+    return "a PNG of " + std::string(least) + Count(layout.width) + "x" + Count(layout.height) +
+           " pixels is past the limit of " + Count(kLargestPngPixels) + " pixels";
+}
+
+// A writer's piece handed on once the buffer holds enough.
+PieceMade Spill(TextOut& out) {
+    return [&out] { out.Spill(); };
+}
+
+// A PNG as the output takes it; made again for each write, the last one kept for the write
+// after a compare. One that cannot be made stops the write.
+std::function<void(ScreenRange, TextOut&)> PngWriter(std::function<RgbImage(ScreenRange)> draw) {
+    struct Last {
+        std::size_t first = SIZE_MAX;
+        std::string png;
+    };
+    return
+        [draw = std::move(draw), last = std::make_shared<Last>()](ScreenRange range, TextOut& out) {
+            if (last->first != range.first || last->png.empty()) {
+                last->png = PngBytes(draw(range));
+                last->first = range.first;
+            }
+            if (last->png.empty()) {
+                out.failed = true;
+                return;
+            }
+            out.Put(last->png);
+        };
+}
+
+std::string Folder(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The pages of a drawing, each checked against the limit before any is drawn, and the steps
+// around them: their folder made, the pages of an earlier run past them removed.
+void DeliverPages(const std::shared_ptr<const Drawing>& drawing, const PreviewPlace& place,
+                  std::string_view extension, CommandOutput& output) {
+    const std::string folder = Folder(place.firstPage);
+    const std::size_t pages =
+        std::max<std::size_t>(1, (drawing->count + kPageScreens - 1) / kPageScreens);
+    for (std::size_t page = 0; page < pages; ++page) {
+        const std::size_t first = page * kPageScreens;
+        const ScreenRange range{first, std::min(kPageScreens, drawing->count - first)};
+        std::string path = folder + PageFileName(page + 1, extension);
+        if (auto error = drawing->tooLarge(range)) {
+            output.error = "page '" + path + "': " + *error;
+            output.files.clear();
+            return;
+        }
+        if (auto error = place.inputError(path)) {
+            output.error = std::move(error);
+            output.files.clear();
+            return;
+        }
+        output.files.push_back(
+            {std::move(path), [drawing, range](TextOut& out) { drawing->write(range, out); }});
+    }
+    output.beforeFiles = [folder] { return folder.empty() ? std::nullopt : MakeFolder(folder); };
+    output.afterFiles = [folder, extension, pages, inputError = place.inputError] {
+        return RemovePagesPast(
+            folder.empty() ? "." : folder, extension, pages,
+            [&inputError](const std::string& path) { return inputError(path).has_value(); });
     };
 }
 
-// The picture in the chosen format, or why there is none.
-void WritePicture(Picture picture, PreviewFormat format, CommandOutput& output) {
-    picture.title = CommandLineText(kPreviewName, {}) + ", " + picture.title;
-    if (format == PreviewFormat::Svg) {
-        SetContent(SvgText(picture), output);
+// The drawing into the output, or into pages, once every picture is known to be within its
+// limit; else its error. `items` says what a page holds: "screens".
+void Deliver(Drawing made, const PreviewPlace& place, PreviewFormat format, std::string_view items,
+             CommandOutput& output) {
+    auto drawing = std::make_shared<const Drawing>(std::move(made));
+    if (place.pages) {
+        DeliverPages(drawing, place, RowOf(format).extension, output);
         return;
     }
-    if (picture.width * picture.height > kLargestPng) {
-        output.error = "a PNG of " + std::to_string(static_cast<long long>(picture.width)) + "x" +
-                       std::to_string(static_cast<long long>(picture.height)) +
-                       " pixels is too large; draw fewer screens, or write svg or text";
+    if (auto error = drawing->tooLarge({0, drawing->count})) {
+        output.error = *error + "; draw fewer " + std::string(items) + ", or write pages of " +
+                       std::to_string(kPageScreens) + " " + std::string(items) + " with " +
+                       std::string(place.pagesOption);
         return;
     }
-    std::string png = PngBytes(DrawPicture(picture));
-    if (png.empty()) {
-        output.error = "the PNG could not be made";
-        return;
+    output.write = [drawing](TextOut& out) { drawing->write({0, drawing->count}, out); };
+}
+
+// The screens, kept with the result they are drawn from.
+struct HeldScreens {
+    std::shared_ptr<const LcdResult> result;
+    LcdScreens screens;
+
+    HeldScreens(std::shared_ptr<const LcdResult> held, const MessageList& messages,
+                const LcdDrawing& drawing)
+        : result(std::move(held)), screens(*result, messages, drawing.size, drawing.rom) {}
+};
+
+Drawing LcdDrawingOf(const std::shared_ptr<const HeldScreens>& held, const LcdDrawing& drawing) {
+    Drawing made;
+    made.count = held->screens.Count();
+    const PictureStyle style = drawing.style;
+    if (RowOf(drawing.format).kind == FormatKind::Text) {
+        made.tooLarge = [held](ScreenRange range) {
+            return TextLimitError(LcdTextSize(held->screens, range));
+        };
+        made.write = [held](ScreenRange range, TextOut& out) {
+            WriteLcdText(held->screens, range, out.buffer, Spill(out));
+        };
+        return made;
     }
-    SetContent(std::move(png), output);
+    made.tooLarge = [held, style, format = drawing.format](ScreenRange range) {
+        return PictureLimitError(format, LayOutLcdPicture(held->screens, range, style));
+    };
+    if (drawing.format == PreviewFormat::Svg) {
+        const std::string title =
+            CommandLineText(kPreviewName, {}) + ", " + LcdPictureTitle(held->screens.Rom());
+        made.write = [held, style, title](ScreenRange range, TextOut& out) {
+            WriteLcdSvg(held->screens, range, style, title, out.buffer, Spill(out));
+        };
+    } else {
+        made.write = PngWriter([held, style](ScreenRange range) {
+            return DrawLcdPicture(held->screens, range, style);
+        });
+    }
+    return made;
+}
+
+// Whether a file to write is one the command reads: the messages, the settings, a glyph file.
+std::function<std::optional<std::string>(const std::string&)>
+InputCheck(const PreviewCommandOptions& options) {
+    return [input = options.input, settings = options.wiring.settings,
+            glyphs = options.conversion.glyphFiles](const std::string& path) {
+        if (auto error = OutputIsAnInputError(path, input, settings)) {
+            return error;
+        }
+        return OutputIsAGlyphFileError(path, glyphs);
+    };
+}
+
+PreviewPlace PlaceOf(const PreviewCommandOptions& options) {
+    return {options.pages, options.output.path, "--pages", InputCheck(options)};
 }
 
 void PreviewLcdScreens(const PreviewCommandOptions& options, MessagesInput& input,
@@ -82,20 +228,106 @@ void PreviewLcdScreens(const PreviewCommandOptions& options, MessagesInput& inpu
     LcdOptions lcd = ToLcdOptions(conversion);
     lcd.width = size.columns;
     lcd.glyphs = glyphs.set.get();
-    LcdResult result = ConvertLcd(input.messages, input.screens, lcd);
+    auto result = std::make_shared<LcdResult>(ConvertLcd(input.messages, input.screens, lcd));
     output.notes = UnusedGlyphNotes(glyphs, lcd);
-    // Drawn before the warnings are taken from the result: the cells they name are marked.
+    // Laid out before the warnings are taken from the result: the cells they name are marked.
     CommandOutput drawn;
-    DrawLcdScreens(result, input.messages.ToVector(), {size, lcd.rom, options.style, format},
+    DrawLcdScreens(result, input.messages, {size, lcd.rom, options.style, format}, PlaceOf(options),
                    drawn);
-    output.warnings = MergeWarnings(std::move(input.warnings), std::move(result.warnings));
+    output.warnings = MergeWarnings(std::move(input.warnings), std::move(result->warnings));
     output.warnings.insert(output.warnings.end(), drawn.warnings.begin(), drawn.warnings.end());
     output.error = std::move(drawn.error);
     output.write = std::move(drawn.write);
+    output.files = std::move(drawn.files);
+    output.beforeFiles = std::move(drawn.beforeFiles);
+    output.afterFiles = std::move(drawn.afterFiles);
+}
+
+Drawing DigitsDrawingOf(std::vector<DigitLine> digits, const PictureStyle& style,
+                        PreviewFormat format) {
+    auto lines = std::make_shared<const std::vector<DigitLine>>(std::move(digits));
+    const auto part = [lines](ScreenRange range) {
+        return std::span<const DigitLine>(*lines).subspan(range.first, range.count);
+    };
+    Drawing made;
+    made.count = lines->size();
+    if (RowOf(format).kind == FormatKind::Text) {
+        made.tooLarge = [part](ScreenRange range) {
+            return TextLimitError(SegmentTextSize(part(range)));
+        };
+        made.write = [part](ScreenRange range, TextOut& out) {
+            for (const DigitLine& line : part(range)) {
+                out.buffer += SegmentPreviewText(std::span<const DigitLine>(&line, 1));
+                out.Spill();
+            }
+        };
+        return made;
+    }
+    made.tooLarge = [part, format](ScreenRange range) {
+        return PictureLimitError(format, LayOutSegmentPicture(part(range)));
+    };
+    const auto picture = [part, style](ScreenRange range) {
+        Picture drawn = SegmentPreviewPicture(part(range), style);
+        drawn.title = CommandLineText(kPreviewName, {}) + ", " + drawn.title;
+        return drawn;
+    };
+    if (format == PreviewFormat::Svg) {
+        made.write = [picture](ScreenRange range, TextOut& out) {
+            out.Put(SvgText(picture(range)));
+        };
+    } else {
+        made.write =
+            PngWriter([picture](ScreenRange range) { return DrawPicture(picture(range)); });
+    }
+    return made;
+}
+
+// The fewest digits a text can light: a position is a character, or one and the dot after it.
+std::size_t FewestDigits(std::string_view text, InputEncoding encoding) {
+    std::size_t characters = text.size();
+    if (encoding == InputEncoding::Utf8) {
+        characters = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+        }));
+    }
+    return (characters + 1) / 2;
+}
+
+// The error of digits past the limit whatever their dots, found from the texts' lengths before
+// the conversion, which a message of millions of characters makes dear: all the messages in
+// one picture, or with pages each message alone, which its page holds at the least.
+std::optional<std::string> FewestDigitsError(const PreviewCommandOptions& options,
+                                             const MessageList& messages, PreviewFormat format) {
+    const auto error = [format](std::span<const DigitLineSize> lines) {
+        if (RowOf(format).kind == FormatKind::Text) {
+            return TextLimitError(SegmentTextSize(lines), "at least ");
+        }
+        return PictureLimitError(format, LayOutSegmentPicture(lines), "at least ");
+    };
+    std::vector<DigitLineSize> lines;
+    std::optional<std::string> found;
+    messages.ForEachEntry([&](const MessageList::Entry& entry) {
+        const DigitLineSize line{{}, FewestDigits(entry.text, entry.encoding)};
+        if (!options.pages) {
+            lines.push_back(line);
+        } else if (auto alone = error({&line, 1})) {
+            found = "message '" + std::string(entry.name) + "': " + *alone;
+        }
+        return !found;
+    });
+    if (!options.pages && (found = error(lines))) {
+        *found += "; draw fewer messages, or write pages of " + std::to_string(kPageScreens) +
+                  " messages with --pages";
+    }
+    return found;
 }
 
 void PreviewDigits(const PreviewCommandOptions& options, const MessagesInput& input,
                    const ChosenWiring& chosen, PreviewFormat format, CommandOutput& output) {
+    if (auto error = FewestDigitsError(options, input.messages, format)) {
+        output.error = std::move(error);
+        return;
+    }
     const std::vector<Message> messages = input.messages.ToVector();
     SegmentResult result = ConvertSegments(messages, chosen.wiring, chosen.order);
     if (result.error) {
@@ -105,13 +337,9 @@ void PreviewDigits(const PreviewCommandOptions& options, const MessagesInput& in
     // As segments gives them: the file's own, then the texts'.
     output.warnings.insert(output.warnings.end(), input.warnings.begin(), input.warnings.end());
     output.warnings.insert(output.warnings.end(), result.warnings.begin(), result.warnings.end());
-    const std::vector<DigitLine> lines =
-        PreviewSegments(result, messages, chosen.wiring, chosen.order);
-    if (RowOf(format).kind == FormatKind::Text) {
-        SetContent(SegmentPreviewText(lines), output);
-    } else {
-        WritePicture(SegmentPreviewPicture(lines, options.style), format, output);
-    }
+    Drawing drawing = DigitsDrawingOf(
+        PreviewSegments(result, messages, chosen.wiring, chosen.order), options.style, format);
+    Deliver(std::move(drawing), PlaceOf(options), format, "messages", output);
 }
 
 } // namespace
@@ -135,15 +363,24 @@ std::optional<PreviewFormat> PreviewFormatOfName(const std::string& path) {
     return std::nullopt;
 }
 
-void DrawLcdScreens(const LcdResult& result, std::span<const Message> messages,
-                    const LcdDrawing& drawing, CommandOutput& output) {
-    const LcdPreview preview = PreviewLcd(result, messages, drawing.size, drawing.rom);
-    output.warnings.insert(output.warnings.end(), preview.warnings.begin(), preview.warnings.end());
-    if (RowOf(drawing.format).kind == FormatKind::Text) {
-        SetContent(LcdPreviewText(preview), output);
-    } else {
-        WritePicture(LcdPreviewPicture(preview, drawing.style), drawing.format, output);
+std::optional<std::string> FirstPageError(const std::string& path, PreviewFormat format,
+                                          std::string_view option) {
+    const std::string name = PageFileName(1, RowOf(format).extension);
+    if (path.size() >= name.size() &&
+        path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+        (path.size() == name.size() || Folder(path).size() == path.size() - name.size())) {
+        return std::nullopt;
     }
+    return std::string(option) + " takes the first page's name, " + name +
+           " in the pages' folder, not '" + path + "'";
+}
+
+void DrawLcdScreens(std::shared_ptr<const LcdResult> result, const MessageList& messages,
+                    const LcdDrawing& drawing, const PreviewPlace& place, CommandOutput& output) {
+    auto held = std::make_shared<const HeldScreens>(std::move(result), messages, drawing);
+    const std::vector<Diagnostic>& warnings = held->screens.Warnings();
+    output.warnings.insert(output.warnings.end(), warnings.begin(), warnings.end());
+    Deliver(LcdDrawingOf(held, drawing), place, drawing.format, "screens", output);
 }
 
 std::vector<Choice<std::size_t>> SizeChoices() {
@@ -169,6 +406,7 @@ void DeclarePreviewCommand(CLI::App& command, PreviewCommandOptions& options) {
                                   "format", FormatChoices<PreviewFormat>(), kPreviewName));
     command.add_option("--colors", options.style.colors)
         ->transform(Choices<PreviewColors>("colors", kColorChoices));
+    command.add_flag("--pages", options.pages)->needs(options.output.given);
 
     // The LCD's options, which digits take none of, in a group (AddConversionOptions) with
     // --segments, which CLI11 then checks after them, as it names the pair.
@@ -204,6 +442,12 @@ CommandOutput RunPreviewCommand(const PreviewCommandOptions& options,
     if (!format) {
         output.error = std::move(formatError);
         return output;
+    }
+    if (options.pages) {
+        if (auto error = FirstPageError(options.output.path, *format, "-o with --pages")) {
+            output.error = std::move(error);
+            return output;
+        }
     }
     ChosenWiring chosen;
     if (options.segments) {

@@ -134,13 +134,26 @@ void Deliver(CommandOutput& command, const OutputOptions& output,
     (void)WriteOutputFile(output.path, command.write, result);
 }
 
-// Writes each of a run's files in turn; the first that cannot be written stops the rest.
-void DeliverFiles(const std::vector<FileOutput>& files, ProgramResult& result) {
-    for (const FileOutput& file : files) {
+// Writes each of a run's files in turn, between its steps before and after them; the first
+// that fails stops the rest.
+void DeliverFiles(const CommandOutput& output, ProgramResult& result) {
+    const auto failed = [&result](const std::function<std::optional<std::string>()>& step) {
+        const std::optional<std::string> error = step ? step() : std::nullopt;
+        if (error) {
+            result.err += std::string(kProgramName) + ": " + *error + "\n";
+            result.status = kExitWarnings;
+        }
+        return error.has_value();
+    };
+    if (failed(output.beforeFiles)) {
+        return;
+    }
+    for (const FileOutput& file : output.files) {
         if (!WriteOutputFile(file.path, file.write, result)) {
             return;
         }
     }
+    (void)failed(output.afterFiles);
 }
 
 // The parser of the commands' options. Declaring options costs far more than a parse, so each
@@ -354,7 +367,7 @@ void Report(CommandOutput& output, const OutputOptions& outputOptions,
         result.err += '\n';
     }
     if (!output.files.empty()) {
-        DeliverFiles(output.files, result);
+        DeliverFiles(output, result);
         return;
     }
     const StandardOutput* standardOutput = nullptr;

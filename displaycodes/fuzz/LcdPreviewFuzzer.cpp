@@ -117,5 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
     FUZZ_CHECK(lines == preview.screens.size() * (1 + 9 * display.rows));
+    // The size worked out before drawing is the size drawn, for every range of the screens.
+    const LcdScreens screens(result, messages, display, rom);
+    FUZZ_CHECK(LcdTextSize(screens, {0, screens.Count()}) == text.size());
+    const std::size_t first = screens.Count() / 2;
+    const ScreenRange half{first, screens.Count() - first};
+    std::string part;
+    WriteLcdText(screens, half, part, {});
+    FUZZ_CHECK(LcdTextSize(screens, half) == part.size());
     return 0;
 }

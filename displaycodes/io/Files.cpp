@@ -3,7 +3,10 @@
 #include "fileio/AtomicFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <system_error>
+#include <vector>
 
 namespace displaycodes {
 
@@ -107,6 +110,76 @@ WriteOutcome WriteFileIfChanged(const std::string& path, const displaytools::Byt
         return WriteOutcome::Failed;
     }
     return WriteOutcome::Written;
+}
+
+std::string PageFileName(std::size_t number, std::string_view extension) {
+    std::string name = std::to_string(number);
+    if (name.size() < 4) {
+        name.insert(0, 4 - name.size(), '0');
+    }
+    name += '.';
+    name += extension;
+    return name;
+}
+
+namespace {
+
+// The path of a name in the program's UTF-8, which Windows takes as UTF-16.
+std::filesystem::path PathOf(const std::string& name) {
+    return {std::u8string(name.begin(), name.end())};
+}
+
+std::string NameOf(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return {name.begin(), name.end()};
+}
+
+// The page a file's name is, or 0 where it is no page's: digits and the extension, the digits
+// no other than PageFileName writes for their number.
+std::size_t PageNumber(const std::string& name, std::string_view extension) {
+    const std::size_t dot = name.size() - std::min(name.size(), extension.size() + 1);
+    if (dot < 4 || dot > 19 || name.compare(dot + 1, std::string::npos, extension) != 0 ||
+        name[dot] != '.' || name.find_first_not_of("0123456789") != dot) {
+        return 0;
+    }
+    const std::size_t number = std::stoull(name.substr(0, dot));
+    return number != 0 && PageFileName(number, extension) == name ? number : 0;
+}
+
+} // namespace
+
+std::optional<std::string> MakeFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(PathOf(folder), error);
+    if (error) {
+        return "cannot make the folder '" + folder + "': " + error.message();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> RemovePagesPast(const std::string& folder, std::string_view extension,
+                                           std::size_t count,
+                                           const std::function<bool(const std::string&)>& keep) {
+    std::error_code error;
+    std::vector<std::string> stale;
+    for (std::filesystem::directory_iterator entry(PathOf(folder), error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::string name = NameOf(entry->path().filename());
+        std::error_code kind;
+        if (PageNumber(name, extension) > count &&
+            (entry->is_regular_file(kind) || entry->is_symlink(kind))) {
+            stale.push_back(NameOf(entry->path()));
+        }
+    }
+    if (error) {
+        return "cannot read the folder '" + folder + "': " + error.message();
+    }
+    for (const std::string& path : stale) {
+        if (!keep(path) && !std::filesystem::remove(PathOf(path), error) && error) {
+            return "cannot remove '" + path + "': " + error.message();
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace displaycodes

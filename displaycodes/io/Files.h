@@ -45,6 +45,21 @@ enum class WriteOutcome { Written, Unchanged, Failed };
                                               const displaytools::ByteSource& source,
                                               std::string& error);
 
+// The name of page `number` of a preview in pages: the number in at least four digits and the
+// extension, "0001.png".
+[[nodiscard]] std::string PageFileName(std::size_t number, std::string_view extension);
+
+// Makes `folder` and the folders above it where they are missing; the error where it cannot.
+[[nodiscard]] std::optional<std::string> MakeFolder(const std::string& folder);
+
+// Removes the pages of an earlier run from `folder` that a run of `count` pages no longer
+// writes: the files named exactly as PageFileName names a page past `count` with `extension`,
+// but not one that `keep` asks to keep (a file the run reads). Every other file stays. The
+// error of the first that cannot be removed.
+[[nodiscard]] std::optional<std::string>
+RemovePagesPast(const std::string& folder, std::string_view extension, std::size_t count,
+                const std::function<bool(const std::string&)>& keep);
+
 // A regular file, links followed, read from its start. Nothing is open where the path names
 // anything else: a FIFO is not waited for, a device is not read.
 class RegularFileReader {

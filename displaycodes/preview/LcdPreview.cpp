@@ -88,34 +88,6 @@ void DrawMark(double x, double y, const Palette& palette, std::vector<Shape>& sh
     }
 }
 
-// Marks the cells of the warnings of characters written by a last resort or as "?" where the
-// preview draws them: in a screen's first rows, before the edge.
-void MarkWrittenCells(const LcdResult& result, LcdPreview& preview) {
-    for (const Diagnostic& warning : result.warnings) {
-        if (!warning.writtenCell ||
-            (warning.kind != DiagnosticKind::Fallback && warning.kind != DiagnosticKind::Unknown)) {
-            continue;
-        }
-        const CellPlace& cell = *warning.writtenCell;
-        // The screens are runs of messages in order: the last that starts at or before it.
-        const auto after =
-            std::upper_bound(result.screens.begin(), result.screens.end(), cell.message,
-                             [](std::size_t message, const ScreenPlan& plan) {
-                                 return message < plan.firstMessage;
-                             });
-        if (after == result.screens.begin()) {
-            continue;
-        }
-        const auto s = static_cast<std::size_t>(after - result.screens.begin()) - 1;
-        const std::size_t row = cell.message - result.screens[s].firstMessage;
-        ScreenPicture& screen = preview.screens[s];
-        if (row < result.screens[s].messageCount && row < screen.size.rows &&
-            cell.cell < screen.size.columns) {
-            screen.marked[row * screen.size.columns + cell.cell] = 1;
-        }
-    }
-}
-
 // Which of the marks a screen's cells have: a frame, corners.
 struct CellsDrawn {
     bool outlined = false;
@@ -142,6 +114,100 @@ CellsDrawn DrawCells(const ScreenPicture& screen, double y, const PictureStyle& 
     return drawn;
 }
 
+void AppendScreenText(const ScreenPicture& screen, std::string& out) {
+    out += "[" + screen.name + "]\n";
+    for (std::size_t row = 0; row < screen.size.rows; ++row) {
+        for (std::size_t dotRow = 0; dotRow < kCellRows; ++dotRow) {
+            for (std::size_t column = 0; column < screen.size.columns; ++column) {
+                const CellGlyph& cell = screen.Cell(row, column);
+                const GlyphRows& rows =
+                    cell.origin == GlyphOrigin::Unknown ? kOutlineRows : cell.rows;
+                if (column != 0) {
+                    out += ' ';
+                }
+                for (std::size_t dot = 0; dot < kCellColumns; ++dot) {
+                    out += DotLit(rows, dotRow, dot) ? '#' : '.';
+                }
+            }
+            out += '\n';
+        }
+        out += '\n';
+    }
+}
+
+// One screen's shapes under the top `y`: its name, its glass and cells, the legend of its
+// marks. The picture's width grows to take them in; gives the top of the next screen.
+double ScreenShapes(const ScreenPicture& screen, double y, const PictureStyle& style,
+                    const Palette& palette, std::vector<Shape>& shapes, double& width,
+                    bool& outlined) {
+    if (!screen.name.empty()) {
+        Label name{kMargin, y, kNameHeight, screen.name, palette.ink};
+        width = std::max(width, LabelWidth(name));
+        shapes.emplace_back(std::move(name));
+        y += kNameHeight + kNameGap;
+    }
+    const double panelWidth =
+        2 * kPanelPadding + static_cast<double>(screen.size.columns - 1) * kCellPitchX + kCellWidth;
+    const double panelHeight =
+        2 * kPanelPadding + static_cast<double>(screen.size.rows - 1) * kCellPitchY + kCellHeight;
+    shapes.emplace_back(FilledRectangle{kMargin, y, panelWidth, panelHeight, palette.panel});
+    const CellsDrawn drawn = DrawCells(screen, y, style, palette, shapes);
+    outlined = outlined || drawn.outlined;
+    width = std::max(width, panelWidth);
+    y += panelHeight;
+    if (drawn.marked) {
+        Label legend{kMargin, y + kCaptionGap, kCaptionHeight,
+                     "Cells marked at their corners: written by a last resort or as '?'",
+                     palette.ink};
+        width = std::max(width, LabelWidth(legend));
+        shapes.emplace_back(std::move(legend));
+        y += kCaptionGap + kCaptionHeight;
+    }
+    return y + kScreenGap;
+}
+
+// The picture of a range of screens, made a screen at a time and handed to `made` (where it is
+// given), each screen's shapes and then the captions': its layout, the same with or without.
+PictureLayout WalkPicture(const LcdScreens& screens, ScreenRange range, const PictureStyle& style,
+                          const std::function<void(const std::vector<Shape>&)>& made) {
+    const Palette palette = PaletteOf(style.colors);
+    PictureLayout layout;
+    layout.shapes = 1; // the background
+    std::vector<Shape> shapes;
+    double y = kMargin;
+    bool outlined = false;
+    for (std::size_t s = range.first; s < range.first + range.count; ++s) {
+        shapes.clear();
+        y = ScreenShapes(screens.Screen(s), y, style, palette, shapes, layout.width, outlined);
+        layout.shapes += shapes.size();
+        if (made) {
+            made(shapes);
+        }
+    }
+    std::vector<std::string> captions;
+    if (screens.Rom() == RomName::Cyrillic) {
+        captions.emplace_back(
+            "Russian letters drawn from displaycodes' font; the module's may differ by a dot");
+    }
+    if (outlined) {
+        captions.emplace_back("Framed cells: codes of this ROM whose dots no source gives");
+    }
+    shapes.clear();
+    for (const std::string& text : captions) {
+        Label caption{kMargin, y, kCaptionHeight, text, palette.ink};
+        layout.width = std::max(layout.width, LabelWidth(caption));
+        shapes.emplace_back(std::move(caption));
+        y += kCaptionHeight + kCaptionGap;
+    }
+    layout.shapes += shapes.size();
+    if (made && !shapes.empty()) {
+        made(shapes);
+    }
+    layout.width += 2 * kMargin;
+    layout.height = y - (captions.empty() ? kScreenGap : kCaptionGap) + kMargin;
+    return layout;
+}
+
 } // namespace
 
 std::string DisplaySizeText(DisplaySize size) {
@@ -161,121 +227,147 @@ CellGlyph CodeGlyph(std::uint8_t code, const ScreenPlan& plan, RomName rom) {
     return RomGlyph(rom, code);
 }
 
-LcdPreview PreviewLcd(const LcdResult& result, std::span<const Message> messages, DisplaySize size,
-                      RomName rom) {
-    LcdPreview preview;
-    preview.rom = rom;
-    preview.screens.reserve(result.screens.size());
+LcdScreens::LcdScreens(const LcdResult& result, const MessageList& messages, DisplaySize size,
+                       RomName rom)
+    : m_result(&result), m_size(size), m_rom(rom) {
     for (const ScreenPlan& plan : result.screens) {
-        ScreenPicture& screen = preview.screens.emplace_back();
-        screen.name = plan.name;
-        screen.size = size;
-        screen.cells.assign(size.columns * size.rows, CodeGlyph(kSpace, plan, rom));
-        screen.marked.assign(screen.cells.size(), 0);
-        for (std::size_t row = 0; row < plan.messageCount; ++row) {
-            const std::size_t m = plan.firstMessage + row;
-            const Message& message = messages[m];
-            if (row == size.rows) {
-                const std::size_t more = plan.messageCount - row - 1;
-                preview.warnings.push_back(Diagnostic{
-                    SourcePlace{message.place.source, message.place.line, message.nameColumn},
-                    ScreenName(plan.name) + " has " + std::to_string(plan.messageCount) +
-                        " messages and the display " + std::to_string(size.rows) +
-                        (size.rows == 1 ? " row" : " rows") + "; '" + message.name + "'" +
-                        (more == 0 ? " is" : " and " + std::to_string(more) + " more are") +
-                        " not drawn"});
-                break;
-            }
-            const std::span<const std::uint8_t> codes = result.Codes(m);
-            const std::size_t fitting = std::min(codes.size(), size.columns);
-            for (std::size_t column = 0; column < fitting; ++column) {
-                screen.cells[row * size.columns + column] = CodeGlyph(codes[column], plan, rom);
-            }
+        if (plan.messageCount <= size.rows) {
+            continue;
+        }
+        const Message message = messages.At(plan.firstMessage + size.rows);
+        const std::size_t more = plan.messageCount - size.rows - 1;
+        m_warnings.push_back(Diagnostic{
+            SourcePlace{message.place.source, message.place.line, message.nameColumn},
+            ScreenName(plan.name) + " has " + std::to_string(plan.messageCount) +
+                " messages and the display " + std::to_string(size.rows) +
+                (size.rows == 1 ? " row" : " rows") + "; '" + message.name + "'" +
+                (more == 0 ? " is" : " and " + std::to_string(more) + " more are") + " not drawn"});
+    }
+    // The cells of the warnings of characters written by a last resort or as "?" where the
+    // preview draws them: in a screen's first rows, before the edge.
+    for (const Diagnostic& warning : result.warnings) {
+        if (!warning.writtenCell ||
+            (warning.kind != DiagnosticKind::Fallback && warning.kind != DiagnosticKind::Unknown)) {
+            continue;
+        }
+        const CellPlace& cell = *warning.writtenCell;
+        // The screens are runs of messages in order: the last that starts at or before it.
+        const auto after =
+            std::upper_bound(result.screens.begin(), result.screens.end(), cell.message,
+                             [](std::size_t message, const ScreenPlan& plan) {
+                                 return message < plan.firstMessage;
+                             });
+        if (after == result.screens.begin()) {
+            continue;
+        }
+        const auto s = static_cast<std::size_t>(after - result.screens.begin()) - 1;
+        const std::size_t row = cell.message - result.screens[s].firstMessage;
+        if (row < result.screens[s].messageCount && row < size.rows && cell.cell < size.columns) {
+            m_marked.emplace_back(s, row * size.columns + cell.cell);
         }
     }
-    MarkWrittenCells(result, preview);
+    std::sort(m_marked.begin(), m_marked.end());
+}
+
+ScreenPicture LcdScreens::Screen(std::size_t index) const {
+    const ScreenPlan& plan = m_result->screens[index];
+    ScreenPicture screen;
+    screen.name = plan.name;
+    screen.size = m_size;
+    screen.cells.assign(m_size.columns * m_size.rows, CodeGlyph(kSpace, plan, m_rom));
+    screen.marked.assign(screen.cells.size(), 0);
+    const std::size_t rows = std::min(plan.messageCount, m_size.rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::span<const std::uint8_t> codes = m_result->Codes(plan.firstMessage + row);
+        const std::size_t fitting = std::min(codes.size(), m_size.columns);
+        for (std::size_t column = 0; column < fitting; ++column) {
+            screen.cells[row * m_size.columns + column] = CodeGlyph(codes[column], plan, m_rom);
+        }
+    }
+    const auto first = std::lower_bound(m_marked.begin(), m_marked.end(),
+                                        std::pair<std::size_t, std::size_t>{index, 0});
+    for (auto mark = first; mark != m_marked.end() && mark->first == index; ++mark) {
+        screen.marked[mark->second] = 1;
+    }
+    return screen;
+}
+
+void WriteLcdText(const LcdScreens& screens, ScreenRange range, std::string& out,
+                  const PieceMade& made) {
+    for (std::size_t s = range.first; s < range.first + range.count; ++s) {
+        AppendScreenText(screens.Screen(s), out);
+        if (made) {
+            made();
+        }
+    }
+}
+
+std::size_t LcdTextSize(const LcdScreens& screens, ScreenRange range) {
+    const DisplaySize size = screens.Size();
+    // "[NAME]\n", then a row's 8 lines of cells, 5 dots and a space each but the last, and
+    // its blank line.
+    const std::size_t rows = size.rows * (kCellRows * (size.columns * (kCellColumns + 1)) + 1);
+    std::size_t bytes = 0;
+    for (std::size_t s = range.first; s < range.first + range.count; ++s) {
+        bytes += screens.Name(s).size() + 3 + rows;
+    }
+    return bytes;
+}
+
+PictureLayout LayOutLcdPicture(const LcdScreens& screens, ScreenRange range,
+                               const PictureStyle& style) {
+    return WalkPicture(screens, range, style, {});
+}
+
+void WriteLcdSvg(const LcdScreens& screens, ScreenRange range, const PictureStyle& style,
+                 std::string_view title, std::string& out, const PieceMade& made) {
+    const PictureLayout layout = LayOutLcdPicture(screens, range, style);
+    AppendSvgStart(out, layout.width, layout.height, PaletteOf(style.colors).page, title);
+    (void)WalkPicture(screens, range, style, [&](const std::vector<Shape>& shapes) {
+        for (const Shape& shape : shapes) {
+            AppendSvgShape(out, shape);
+        }
+        if (made) {
+            made();
+        }
+    });
+    AppendSvgEnd(out);
+}
+
+RgbImage DrawLcdPicture(const LcdScreens& screens, ScreenRange range, const PictureStyle& style) {
+    const PictureLayout layout = LayOutLcdPicture(screens, range, style);
+    RgbImage image = BlankImage(layout.width, layout.height, PaletteOf(style.colors).page);
+    (void)WalkPicture(screens, range, style, [&image](const std::vector<Shape>& shapes) {
+        for (const Shape& shape : shapes) {
+            DrawShape(image, shape);
+        }
+    });
+    return image;
+}
+
+std::string LcdPictureTitle(RomName rom) {
+    return "ROM " + std::string(RomNameText(rom));
+}
+
+LcdPreview PreviewLcd(const LcdResult& result, const MessageList& messages, DisplaySize size,
+                      RomName rom) {
+    const LcdScreens screens(result, messages, size, rom);
+    LcdPreview preview;
+    preview.rom = rom;
+    preview.screens.reserve(screens.Count());
+    for (std::size_t s = 0; s < screens.Count(); ++s) {
+        preview.screens.push_back(screens.Screen(s));
+    }
+    preview.warnings = screens.Warnings();
     return preview;
 }
 
 std::string LcdPreviewText(const LcdPreview& preview) {
     std::string out;
     for (const ScreenPicture& screen : preview.screens) {
-        out += "[" + screen.name + "]\n";
-        for (std::size_t row = 0; row < screen.size.rows; ++row) {
-            for (std::size_t dotRow = 0; dotRow < kCellRows; ++dotRow) {
-                for (std::size_t column = 0; column < screen.size.columns; ++column) {
-                    const CellGlyph& cell = screen.Cell(row, column);
-                    const GlyphRows& rows =
-                        cell.origin == GlyphOrigin::Unknown ? kOutlineRows : cell.rows;
-                    if (column != 0) {
-                        out += ' ';
-                    }
-                    for (std::size_t dot = 0; dot < kCellColumns; ++dot) {
-                        out += DotLit(rows, dotRow, dot) ? '#' : '.';
-                    }
-                }
-                out += '\n';
-            }
-            out += '\n';
-        }
+        AppendScreenText(screen, out);
     }
     return out;
-}
-
-Picture LcdPreviewPicture(const LcdPreview& preview, const PictureStyle& style) {
-    const Palette palette = PaletteOf(style.colors);
-    Picture picture;
-    picture.background = palette.page;
-    picture.title = "ROM " + std::string(RomNameText(preview.rom));
-    double width = 0;
-    double y = kMargin;
-    bool outlined = false;
-    for (const ScreenPicture& screen : preview.screens) {
-        if (!screen.name.empty()) {
-            Label name{kMargin, y, kNameHeight, screen.name, palette.ink};
-            width = std::max(width, LabelWidth(name));
-            picture.shapes.emplace_back(std::move(name));
-            y += kNameHeight + kNameGap;
-        }
-        const double panelWidth = 2 * kPanelPadding +
-                                  static_cast<double>(screen.size.columns - 1) * kCellPitchX +
-                                  kCellWidth;
-        const double panelHeight = 2 * kPanelPadding +
-                                   static_cast<double>(screen.size.rows - 1) * kCellPitchY +
-                                   kCellHeight;
-        picture.shapes.emplace_back(
-            FilledRectangle{kMargin, y, panelWidth, panelHeight, palette.panel});
-        const CellsDrawn drawn = DrawCells(screen, y, style, palette, picture.shapes);
-        outlined = outlined || drawn.outlined;
-        width = std::max(width, panelWidth);
-        y += panelHeight;
-        if (drawn.marked) {
-            Label legend{kMargin, y + kCaptionGap, kCaptionHeight,
-                         "Cells marked at their corners: written by a last resort or as '?'",
-                         palette.ink};
-            width = std::max(width, LabelWidth(legend));
-            picture.shapes.emplace_back(std::move(legend));
-            y += kCaptionGap + kCaptionHeight;
-        }
-        y += kScreenGap;
-    }
-    std::vector<std::string> captions;
-    if (preview.rom == RomName::Cyrillic) {
-        captions.emplace_back(
-            "Russian letters drawn from displaycodes' font; the module's may differ by a dot");
-    }
-    if (outlined) {
-        captions.emplace_back("Framed cells: codes of this ROM whose dots no source gives");
-    }
-    for (const std::string& text : captions) {
-        Label caption{kMargin, y, kCaptionHeight, text, palette.ink};
-        width = std::max(width, LabelWidth(caption));
-        picture.shapes.emplace_back(std::move(caption));
-        y += kCaptionHeight + kCaptionGap;
-    }
-    picture.width = width + 2 * kMargin;
-    picture.height = y - (captions.empty() ? kScreenGap : kCaptionGap) + kMargin;
-    return picture;
 }
 
 } // namespace displaycodes

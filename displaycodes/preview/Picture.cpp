@@ -103,16 +103,7 @@ GlyphRows LabelGlyph(char32_t character) {
 
 class Canvas {
 public:
-    Canvas(std::size_t width, std::size_t height, Colour background) {
-        m_image.width = width;
-        m_image.height = height;
-        m_image.pixels.resize(width * height * 3);
-        for (std::size_t i = 0; i < width * height; ++i) {
-            m_image.pixels[i * 3] = background.red;
-            m_image.pixels[i * 3 + 1] = background.green;
-            m_image.pixels[i * 3 + 2] = background.blue;
-        }
-    }
+    explicit Canvas(RgbImage& image) : m_image(image) {}
 
     void operator()(const FilledRectangle& shape) {
         FillBox(shape.x, shape.y, shape.width, shape.height, shape.colour);
@@ -189,8 +180,6 @@ public:
         }
     }
 
-    [[nodiscard]] RgbImage Take() { return std::move(m_image); }
-
 private:
     void Blend(std::size_t x, std::size_t y, Colour colour, double coverage) {
         if (coverage <= 0) {
@@ -265,7 +254,7 @@ private:
         }
     }
 
-    RgbImage m_image;
+    RgbImage& m_image;
 };
 
 class SvgWriter {
@@ -349,34 +338,66 @@ double LabelWidth(const Label& label) {
     return (static_cast<double>(count) * kLabelPitch - 1) * label.height / kLabelRows;
 }
 
-std::string SvgText(const Picture& picture) {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\"";
-    AppendAttribute(out, "width", picture.width);
-    AppendAttribute(out, "height", picture.height);
+void AppendSvgStart(std::string& out, double width, double height, Colour background,
+                    std::string_view title) {
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    AppendAttribute(out, "width", width);
+    AppendAttribute(out, "height", height);
     out += " viewBox=\"0 0 ";
-    AppendNumber(out, picture.width);
+    AppendNumber(out, width);
     out += ' ';
-    AppendNumber(out, picture.height);
+    AppendNumber(out, height);
     out += "\">\n<title>";
-    AppendEscaped(out, picture.title);
+    AppendEscaped(out, title);
     out += "</title>\n";
     SvgWriter writer(out);
-    writer(FilledRectangle{0, 0, picture.width, picture.height, picture.background});
-    for (const Shape& shape : picture.shapes) {
-        std::visit(writer, shape);
-    }
+    writer(FilledRectangle{0, 0, width, height, background});
+}
+
+void AppendSvgShape(std::string& out, const Shape& shape) {
+    SvgWriter writer(out);
+    std::visit(writer, shape);
+}
+
+void AppendSvgEnd(std::string& out) {
     out += "</svg>\n";
+}
+
+std::string SvgText(const Picture& picture) {
+    std::string out;
+    AppendSvgStart(out, picture.width, picture.height, picture.background, picture.title);
+    for (const Shape& shape : picture.shapes) {
+        AppendSvgShape(out, shape);
+    }
+    AppendSvgEnd(out);
     return out;
 }
 
-RgbImage DrawPicture(const Picture& picture) {
-    Canvas canvas(static_cast<std::size_t>(std::ceil(picture.width)),
-                  static_cast<std::size_t>(std::ceil(picture.height)), picture.background);
-    for (const Shape& shape : picture.shapes) {
-        std::visit(canvas, shape);
+RgbImage BlankImage(double width, double height, Colour background) {
+    RgbImage image;
+    image.width = static_cast<std::size_t>(std::ceil(width));
+    image.height = static_cast<std::size_t>(std::ceil(height));
+    image.pixels.resize(image.width * image.height * 3);
+    for (std::size_t i = 0; i < image.width * image.height; ++i) {
+        image.pixels[i * 3] = background.red;
+        image.pixels[i * 3 + 1] = background.green;
+        image.pixels[i * 3 + 2] = background.blue;
     }
-    return canvas.Take();
+    return image;
+}
+
+void DrawShape(RgbImage& image, const Shape& shape) {
+    Canvas canvas(image);
+    std::visit(canvas, shape);
+}
+
+RgbImage DrawPicture(const Picture& picture) {
+    RgbImage image = BlankImage(picture.width, picture.height, picture.background);
+    for (const Shape& shape : picture.shapes) {
+        DrawShape(image, shape);
+    }
+    return image;
 }
 
 } // namespace displaycodes

@@ -93,6 +93,14 @@ void DrawDigit(std::uint8_t lit, double x, double y, const Palette& palette,
                                       Lit(lit, kDp) ? palette.lit : palette.unlit});
 }
 
+// A line's panel: as wide as its digits, one digit's width where it has none.
+[[nodiscard]] double PanelWidth(std::size_t digits) {
+    return 2 * kPanelPadding + static_cast<double>(std::max<std::size_t>(digits, 1)) * kDigitPitch;
+}
+constexpr double kPanelHeight = 2 * kPanelPadding + kDigitHeight;
+// A digit's shapes: seven segments and the dot.
+constexpr std::size_t kDigitShapes = 8;
+
 } // namespace
 
 std::uint8_t LitSegments(std::uint8_t portByte, const SegmentWiring& wiring) {
@@ -152,6 +160,52 @@ std::string SegmentPreviewText(std::span<const DigitLine> lines) {
     return out;
 }
 
+std::size_t SegmentTextSize(std::span<const DigitLineSize> lines) {
+    std::size_t bytes = 0;
+    for (const DigitLineSize& line : lines) {
+        // Three rows of 4 columns a digit and a space between digits, and a blank line.
+        const std::size_t row = line.digits == 0 ? 0 : 5 * line.digits - 1;
+        bytes += 3 * (row + 1) + 1;
+    }
+    return bytes;
+}
+
+PictureLayout LayOutSegmentPicture(std::span<const DigitLineSize> lines) {
+    PictureLayout layout;
+    layout.shapes = 1;
+    double y = kMargin;
+    for (const DigitLineSize& line : lines) {
+        const Label name{kMargin, y, kNameHeight, std::string(line.name), {}};
+        layout.width = std::max({layout.width, LabelWidth(name), PanelWidth(line.digits)});
+        layout.shapes += 2 + kDigitShapes * line.digits;
+        y += kNameHeight + kNameGap + kPanelHeight + kLineGap;
+    }
+    layout.width += 2 * kMargin;
+    layout.height = y - kLineGap + kMargin;
+    return layout;
+}
+
+namespace {
+
+std::vector<DigitLineSize> Sizes(std::span<const DigitLine> lines) {
+    std::vector<DigitLineSize> sizes;
+    sizes.reserve(lines.size());
+    for (const DigitLine& line : lines) {
+        sizes.push_back({line.name, line.lit.size()});
+    }
+    return sizes;
+}
+
+} // namespace
+
+std::size_t SegmentTextSize(std::span<const DigitLine> lines) {
+    return SegmentTextSize(Sizes(lines));
+}
+
+PictureLayout LayOutSegmentPicture(std::span<const DigitLine> lines) {
+    return LayOutSegmentPicture(Sizes(lines));
+}
+
 Picture SegmentPreviewPicture(std::span<const DigitLine> lines, const PictureStyle& style) {
     const Palette palette = PaletteOf(style.colors);
     Picture picture;
@@ -164,9 +218,8 @@ Picture SegmentPreviewPicture(std::span<const DigitLine> lines, const PictureSty
         width = std::max(width, LabelWidth(name));
         picture.shapes.emplace_back(std::move(name));
         y += kNameHeight + kNameGap;
-        const std::size_t digits = std::max<std::size_t>(line.lit.size(), 1);
-        const double panelWidth = 2 * kPanelPadding + static_cast<double>(digits) * kDigitPitch;
-        const double panelHeight = 2 * kPanelPadding + kDigitHeight;
+        const double panelWidth = PanelWidth(line.lit.size());
+        const double panelHeight = kPanelHeight;
         picture.shapes.emplace_back(
             FilledRectangle{kMargin, y, panelWidth, panelHeight, palette.panel});
         for (std::size_t i = 0; i < line.lit.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace displaycodes {
@@ -35,6 +36,20 @@ struct DigitLine {
 // digits; '_' for a, g and d, '|' for f, b, e and c, and '.' in the fourth column of the third
 // line for the dot.
 [[nodiscard]] std::string SegmentPreviewText(std::span<const DigitLine> lines);
+
+// A line of digits as its picture's size sees it: the name and the count of digits.
+struct DigitLineSize {
+    std::string_view name;
+    std::size_t digits = 0;
+};
+
+// The bytes SegmentPreviewText writes.
+[[nodiscard]] std::size_t SegmentTextSize(std::span<const DigitLine> lines);
+[[nodiscard]] std::size_t SegmentTextSize(std::span<const DigitLineSize> lines);
+
+// The size and shapes of SegmentPreviewPicture's picture, worked out without drawing it.
+[[nodiscard]] PictureLayout LayOutSegmentPicture(std::span<const DigitLine> lines);
+[[nodiscard]] PictureLayout LayOutSegmentPicture(std::span<const DigitLineSize> lines);
 
 // Each message's digits, slanted, with their dots, under its name.
 [[nodiscard]] Picture SegmentPreviewPicture(std::span<const DigitLine> lines,

@@ -104,9 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
         HelpEntry{"Glyphs", "      --glyphs=FILE", "Options of lcd and preview:",
                   "take custom characters from the glyphs of FILE too, each in place of the "
                   "font's of its character; may be given more than once"},
-        HelpEntry{"Width", "      --width=N", "",
-                  "lcd: warn of a message longer than N cells (1-40); preview warns of one "
-                  "longer than its --size"},
+        HelpEntry{"Width", "      --width=N", "Options of lcd:",
+                  "warn of a message longer than N cells (1-40); preview warns of one longer "
+                  "than its --size"},
+        HelpEntry{"PreviewPages", "      --preview-pages", "",
+                  "lcd: --preview-output=DIR/0001.EXT is the first of pages, as preview --pages "
+                  "writes them"},
+        HelpEntry{"Pages", "      --pages", "Options of preview:",
+                  "with -o DIR/0001.EXT, write pages of 16 screens (or messages of --segments) "
+                  "each, DIR/0001.EXT, DIR/0002.EXT, and so on, and remove an earlier run's "
+                  "pages past them; one picture past 33554432 PNG pixels, 1048576 SVG shapes or "
+                  "64 MiB of text is refused"},
         HelpEntry{"Sizes", "      --size=COLSxROWS", "",
                   "the display: 8x1, 8x2, 16x1, 16x2 (default), 16x4, 20x2, 20x4, 24x2, 40x2 or "
                   "40x4"},
@@ -129,6 +137,24 @@ TEST(Help, NamesEachCommandOnceInTheUsageAndOnceInTheList) {
         EXPECT_EQ(help.find(usage, help.find(usage) + 1), std::string::npos) << command;
         EXPECT_NE(help.find("\n  " + std::string(command) + " "), std::string::npos) << command;
     }
+}
+
+// Each option stands under the commands that take it: preview takes no --width.
+TEST(Help, ListsAnOptionOnlyForTheCommandsThatTakeIt) {
+    const std::vector<std::string> lines = HelpLines();
+    std::string section;
+    std::vector<std::string> sections;
+    for (const std::string& line : lines) {
+        if (line.rfind("Options of ", 0) == 0) {
+            section = line;
+        } else if (line.empty()) {
+            section.clear();
+        } else if (line.rfind("      --width=N", 0) == 0) {
+            sections.push_back(section);
+        }
+    }
+    EXPECT_EQ(sections, std::vector<std::string>{"Options of lcd:"});
+    EXPECT_EQ(RunProgram(std::vector<std::string>{"preview", "--width=3", "x"}, {}).status, 2);
 }
 
 TEST(Help, LinesFitEightyColumns) {

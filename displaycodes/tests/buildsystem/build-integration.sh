@@ -8,7 +8,7 @@
 # leave the files and the objects alone when an edit of the messages changes no code, and
 # rebuild when a text changes, also to texts that need no custom character, and when the ROM
 # changes, to that ROM's codes. The CMake rule also leaves the preview of the screens beside
-# them, from the same run.
+# them, from the same run, in pages of 16 screens, which hold 100 screens as well.
 #   build-integration.sh <displaycodes> <firmware.md> <work folder> [cmake]
 set -euo pipefail
 
@@ -221,12 +221,13 @@ for generator in Ninja "Unix Makefiles"; do
     found=$(sed -n 's/^DISPLAYCODES:[A-Z]*=//p' "$build/CMakeCache.txt")
     [ "$found" = "$counted" ] || fail "the project uses '$found'"
     exercise "$source" "$build" "$name" "$no_work" "$cmake" --build "$build"
-    # The rule's other output: the picture of the screens of the messages as they are now.
-    step="$name: the picture beside the header"
+    # The rule's other output: the pages of the screens of the messages as they are now.
+    step="$name: the pictures beside the header"
     "$displaycodes" preview --rom=a00 -i "$source/messages.txt" --format=png >"$work/expected.png" \
         2>/dev/null
-    cmp -s "$build/lcd_texts.png" "$work/expected.png" ||
-        fail "lcd_texts.png is not the preview of the messages"
+    cmp -s "$build/lcd_screens/0001.png" "$work/expected.png" ||
+        fail "lcd_screens/0001.png is not the preview of the messages"
+    [ "$(ls "$build/lcd_screens")" = 0001.png ] || fail "more than one page of one screen"
     # The ROM is part of the rule's command line, which the generators compare.
     step="$name: another ROM"
     tick
@@ -238,6 +239,42 @@ for generator in Ninja "Unix Makefiles"; do
     expect_rom_change "$build" "$no_work" "$cmake" --build "$build"
     echo "ok: $name, another ROM"
 done
+
+# 100 screens, past what one picture holds: the CMake rule in a project of its own, whose
+# program only includes the header, draws seven pages of 16, the last of 4, each the picture of
+# its own screens; then 20 screens, and the pages past the second are gone.
+name="cmake, 100 screens"
+source="$work/cmake-pages/source"
+build="$work/cmake-pages/build"
+mkdir -p "$source" "$build"
+printf '#include "lcd_texts.h"\nint main(void) { return 0; }\n' >"$source/main.c"
+{
+    echo "cmake_minimum_required(VERSION 3.18)"
+    echo "project(screens C)"
+    echo "$cmake_rules"
+} >"$source/CMakeLists.txt"
+step="$name: configure"
+run "$cmake" -S "$source" -B "$build" -G Ninja -DCMAKE_C_COMPILER=gcc "-DDISPLAYCODES=$displaycodes"
+for count in 100 20; do
+    step="$name: $count screens"
+    tick
+    for ((i = 0; i < count; ++i)); do
+        printf '[screen%d]\ngreeting%d = Hello %d\n' "$i" "$i" "$i"
+    done >"$source/messages.txt"
+    run "$cmake" --build "$build"
+    pages=$(((count + 15) / 16))
+    [ "$(find "$build/lcd_screens" -type f | wc -l)" -eq "$pages" ] ||
+        fail "not $pages pages: $(ls "$build/lcd_screens")"
+    for ((page = 1; page <= pages; ++page)); do
+        for ((i = (page - 1) * 16; i < page * 16 && i < count; ++i)); do
+            printf '[screen%d]\ngreeting%d = Hello %d\n' "$i" "$i" "$i"
+        done >"$work/page.txt"
+        "$displaycodes" preview --rom=a00 -i "$work/page.txt" -o "$work/page.png"
+        cmp -s "$build/lcd_screens/$(printf '%04d' "$page").png" "$work/page.png" ||
+            fail "page $page is not the picture of its screens"
+    done
+done
+echo "ok: $name"
 
 # make: the documented rule with the objects and the program around it, built in the source folder.
 name="make"

@@ -210,3 +210,26 @@ hex=$("$prefix/bin/displaycodes" lcd --rom=a00 --format=hex -i "$quick/messages.
 loads=$(grep -c '^c [4-7][08]$' <<<"$sent" || true)
 [ "$loads" -ge 6 ] || fail "only $loads slots loaded: $sent"
 echo "ok: README quick start"
+
+# PREVIEW_PAGES: 100 screens, past what one picture holds, drawn as seven pages of 16.
+pages=$work/pages
+mkdir -p "$pages"
+printf '#include "lcd_texts.h"\nint main(void) { return 0; }\n' >"$pages/main.c"
+for ((i = 0; i < 100; ++i)); do
+    printf '[screen%d]\ngreeting%d = Hello %d\n' "$i" "$i" "$i"
+done >"$pages/messages.txt"
+cat >"$pages/CMakeLists.txt" <<'PAGES'
+cmake_minimum_required(VERSION 3.18)
+project(screens C)
+find_package(displaycodes 1 REQUIRED)
+add_executable(firmware main.c)
+displaycodes_lcd_texts(TARGET firmware MESSAGES messages.txt ROM a00 HEADER lcd_texts.h
+                       PREVIEW screens/0001.png PREVIEW_PAGES)
+PAGES
+step="PREVIEW_PAGES"
+run "$cmake" -S "$pages" -B "$pages/build" -G Ninja "-DCMAKE_PREFIX_PATH=$prefix" \
+    -DCMAKE_C_COMPILER=gcc
+run "$cmake" --build "$pages/build"
+[ "$(ls "$pages/build/screens")" = "$(printf '%04d.png\n' 1 2 3 4 5 6 7)" ] ||
+    fail "not seven pages: $(ls "$pages/build/screens")"
+echo "ok: PREVIEW_PAGES"
