@@ -196,8 +196,8 @@ run "$cmake" -S "$quick" -B "$quick/build" -G Ninja "-DCMAKE_PREFIX_PATH=$prefix
     -DCMAKE_C_COMPILER=gcc "-DCMAKE_C_FLAGS=-std=c99 -Wall -Wextra -pedantic -Werror"
 run "$cmake" --build "$quick/build"
 grep -q "warning" "$log" && fail "the quick start's build warned"
-head -c 8 "$quick/build/lcd_texts.png" | cmp -s - <(printf '\211PNG\r\n\032\n') ||
-    fail "no lcd_texts.png beside the texts"
+head -c 8 "$quick/build/lcd_screens/0001.png" | cmp -s - <(printf '\211PNG\r\n\032\n') ||
+    fail "no lcd_screens/0001.png beside the texts"
 sent=$("$quick/build/firmware") || fail "the quick start's program failed"
 # The texts as the screen's data after the clear (0x01), the second line's address (0xC0)
 # between them: what --format=hex gives for the screen's two messages.
