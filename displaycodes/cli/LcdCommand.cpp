@@ -83,6 +83,9 @@ std::shared_ptr<Converted> ReadAndConvert(const LcdCommandOptions& options,
     lcd = ToLcdOptions(options.conversion);
     lcd.width = width;
     lcd.glyphs = glyphs.set.get();
+    // Under --strict the first warning fails the run: the walk stops there.
+    lcd.stopAtWarning = options.output.strict;
+    lcd.keptWarnings = options.output.strict ? 1 : kKeptWarnings;
     auto converted = std::make_shared<Converted>(std::move(input.messages), LcdResult{});
     converted->second = ConvertLcd(converted->first, input.screens, lcd);
     // The plan holds the dots it takes: the set is no more needed.
@@ -93,6 +96,13 @@ std::shared_ptr<Converted> ReadAndConvert(const LcdCommandOptions& options,
     }
     output.notes = UnusedGlyphNotes(glyphs, lcd);
     return converted;
+}
+
+// The warnings of the file and of its conversion, in the order of the text, into `output`.
+void TakeWarnings(MessagesInput& input, LcdResult& result, CommandOutput& output) {
+    MergeWarnings(std::move(input.warnings), std::move(result.warnings),
+                  input.warningsNotKept + result.warningsNotKept, output);
+    result.warnings.clear();
 }
 
 // What the glyph files put in a header, for its guard: the custom characters that take a
@@ -253,6 +263,11 @@ CommandOutput RunLcdBuild(const LcdCommandOptions& options, const InputReader& r
     if (!converted) {
         return output;
     }
+    if (converted->second.stopped) {
+        // --strict met a warning: no file is made of what was converted so far.
+        TakeWarnings(input, converted->second, output);
+        return output;
+    }
     if (auto error = CgramPoolSizeError(options, converted->second)) {
         return fail(std::move(*error));
     }
@@ -271,9 +286,7 @@ CommandOutput RunLcdBuild(const LcdCommandOptions& options, const InputReader& r
         DrawLcdScreens(converted->second, converted->first.ToVector(),
                        {size, lcd.rom, options.previewStyle, *previewFormat}, drawn);
     }
-    output.warnings =
-        MergeWarnings(std::move(input.warnings), std::move(converted->second.warnings));
-    converted->second.warnings.clear();
+    TakeWarnings(input, converted->second, output);
     output.warnings.insert(output.warnings.end(), drawn.warnings.begin(), drawn.warnings.end());
     if (drawn.error) {
         return fail(std::move(*drawn.error));
@@ -351,6 +364,10 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     if (!converted) {
         return output;
     }
+    if (converted->second.stopped) {
+        TakeWarnings(input, converted->second, output);
+        return output;
+    }
     const auto& [messages, result] = *converted;
     HeaderInfo header = LcdHeaderInfo(options);
     // The screens' names too make names in a header.
@@ -363,9 +380,7 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     if (checked.nameError) {
         return fail(std::move(*checked.nameError));
     }
-    output.warnings =
-        MergeWarnings(std::move(input.warnings), std::move(converted->second.warnings));
-    converted->second.warnings.clear();
+    TakeWarnings(input, converted->second, output);
     if (checked.emptyArray) {
         return fail(std::move(*checked.emptyArray));
     }
@@ -373,7 +388,8 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
         return fail(std::move(*error));
     }
     if (format.kind == FormatKind::Json) {
-        const LcdJsonInfo info{lcd, options.conversion.screenPerMessage, options.cgramPool};
+        const LcdJsonInfo info{lcd, options.conversion.screenPerMessage, options.cgramPool,
+                               output.warningsNotKept};
         output.write = [converted, info, warnings = output.warnings](TextOut& out) {
             WriteLcdJson(converted->second, converted->first, warnings, info, out);
         };

@@ -111,7 +111,7 @@ CommandOutput TextsOutput(const SegmentsCommandOptions& options, const ChosenWir
     if (output.error) {
         return output;
     }
-    output.warnings.insert(output.warnings.end(), result.warnings.begin(), result.warnings.end());
+    AppendWarnings(result.warnings, result.warningsNotKept, output);
     if (options.files.Given()) {
         output.files = std::move(made);
     } else {
@@ -206,7 +206,7 @@ CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
     if (input.error) {
         return fail(std::move(*input.error));
     }
-    output.warnings.insert(output.warnings.end(), input.warnings.begin(), input.warnings.end());
+    AppendWarnings(input.warnings, input.warningsNotKept, output);
     auto converted = std::make_shared<Converted>(Converted{input.messages.ToVector(), {}});
     converted->result = ConvertSegments(converted->messages, chosen.wiring, chosen.order);
     return TextsOutput(options, chosen, input, converted, std::move(output));

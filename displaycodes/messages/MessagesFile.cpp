@@ -445,7 +445,9 @@ void EndScreens(MessagesFileResult& result, std::string_view source, std::size_t
     Screen& last = result.screens.back();
     last.messageCount = count - last.firstMessage;
     for (const Screen& screen : result.screens) {
-        if (screen.messageCount == 0) {
+        if (screen.messageCount == 0 && result.warnings.size() == kKeptWarnings) {
+            ++result.warningsNotKept;
+        } else if (screen.messageCount == 0) {
             Diagnostic warning{screen.place, "screen '" + screen.name + "' has no messages"};
             warning.kind = DiagnosticKind::EmptyScreen;
             result.warnings.push_back(std::move(warning));
@@ -488,6 +490,7 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
         result.messages = file.messages.ToVector();
         result.screens = std::move(file.screens);
         result.warnings = std::move(file.warnings);
+        result.warningsNotKept = file.warningsNotKept;
     }
     return result;
 }

@@ -49,8 +49,9 @@ std::string HeaderStart(CForm form) {
     return start;
 }
 
-void AppendTableText(std::string& out, CForm form, std::string_view type, std::string_view name,
-                     std::string_view dimensions, std::string_view initializer) {
+// A table's text up to its initializer, which a header that only declares has not.
+void AppendTableHead(std::string& out, CForm form, std::string_view type, std::string_view name,
+                     std::string_view dimensions) {
     switch (form) {
     case CForm::Header:
         out += "static ";
@@ -71,6 +72,13 @@ void AppendTableText(std::string& out, CForm form, std::string_view type, std::s
     out += kPlaceMacro;
     if (form != CForm::ExternHeader) {
         out += " = ";
+    }
+}
+
+void AppendTableText(std::string& out, CForm form, std::string_view type, std::string_view name,
+                     std::string_view dimensions, std::string_view initializer) {
+    AppendTableHead(out, form, type, name, dimensions);
+    if (form != CForm::ExternHeader) {
         out += initializer;
     }
     out += ";\n";
@@ -103,15 +111,27 @@ void AppendConstant(std::string& out, const CConstant& constant) {
     }
 }
 
-void AppendTable(std::string& out, CForm form, const CTable& table) {
+void AppendTable(TextOut& out, CForm form, const CTable& table) {
     const bool source = form == CForm::Source;
-    out += source && table.sourceComment ? *table.sourceComment : table.comment;
+    out.buffer += source && table.sourceComment ? *table.sourceComment : table.comment;
+    if (table.writeComment) {
+        table.writeComment(out);
+    }
     if (!source) {
         for (const CConstant& constant : table.constants) {
-            AppendConstant(out, constant);
+            AppendConstant(out.buffer, constant);
         }
     }
-    AppendTableText(out, form, table.type, table.name, Dimensions(form, table), table.initializer);
+    if (!table.writeInitializer) {
+        AppendTableText(out.buffer, form, table.type, table.name, Dimensions(form, table),
+                        table.initializer);
+        return;
+    }
+    AppendTableHead(out.buffer, form, table.type, table.name, Dimensions(form, table));
+    if (form != CForm::ExternHeader) {
+        table.writeInitializer(out);
+    }
+    out.buffer += ";\n";
 }
 
 void WriteTables(CForm form, const CFile& file, TextOut& out) {
@@ -119,7 +139,7 @@ void WriteTables(CForm form, const CFile& file, TextOut& out) {
         return;
     }
     file.tables([form, &out](const CTable& table) {
-        AppendTable(out.buffer, form, table);
+        AppendTable(out, form, table);
         out.Spill();
         return !out.failed;
     });

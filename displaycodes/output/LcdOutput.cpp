@@ -183,6 +183,63 @@ CTable PoolIndexTable(const ScreenPlan& plan, const std::array<std::uint8_t, kCg
     return table;
 }
 
+// A long message's codes are written a piece at a time, so that no line stands whole in
+// memory: each piece is this many codes.
+constexpr std::size_t kCodesPiece = std::size_t{1} << 14;
+
+// The codes as a C string's escapes, without the quotes; "\\x3F\\x06".
+void AppendEscapes(std::string& out, std::span<const std::uint8_t> codes) {
+    for (const std::uint8_t code : codes) {
+        out += "\\x";
+        out += displaytools::HexDigits(code);
+    }
+}
+
+// The codes as a C initializer's items, `first` where none came before: "0x3F, 0x06".
+void AppendItems(std::string& out, std::span<const std::uint8_t> codes, bool first) {
+    for (const std::uint8_t code : codes) {
+        out += first ? "0x" : ", 0x";
+        out += displaytools::HexDigits(code);
+        first = false;
+    }
+}
+
+// One message's line in the form, its codes in pieces of kCodesPiece; `newline` ends it.
+void WriteLine(std::span<const std::uint8_t> codes, LcdFormat format, TextOut& out,
+               bool newline = true) {
+    std::string& text = out.buffer;
+    text += format == LcdFormat::CString ? "\"" : format == LcdFormat::CArray ? "{" : "";
+    for (std::size_t at = 0; at < codes.size() && !out.failed; at += kCodesPiece) {
+        const std::span<const std::uint8_t> piece =
+            codes.subspan(at, std::min(kCodesPiece, codes.size() - at));
+        switch (format) {
+        case LcdFormat::CString:
+            AppendEscapes(text, piece);
+            break;
+        case LcdFormat::CArray:
+            AppendItems(text, piece, at == 0);
+            break;
+        case LcdFormat::Hex:
+            if (at != 0) {
+                text += ' ';
+            }
+            AppendHexLine(text, piece);
+            break;
+        case LcdFormat::Header:
+        case LcdFormat::ExternHeader:
+        case LcdFormat::Source:
+        case LcdFormat::Json:
+            break;
+        }
+        out.Spill();
+    }
+    text += format == LcdFormat::CString ? "\"" : format == LcdFormat::CArray ? "}" : "";
+    if (newline) {
+        text += '\n';
+    }
+    out.Spill();
+}
+
 std::string Comment(CForm form, const HeaderInfo& info) {
     std::string comment = "/* Texts for an HD44780-compatible character LCD";
     switch (form) {
@@ -238,19 +295,27 @@ void TakeTables(const LcdResult& result, const MessageList& messages, const Head
         std::string lead =
             plan.name.empty() ? "\n" : "\n/* Screen " + plan.name + ": its texts */\n";
         bool going = true;
-        messages.ForEach(plan.firstMessage, end - plan.firstMessage,
-                         [&](const Message& message, std::size_t m) {
-                             if (!going) {
-                                 return;
-                             }
-                             const std::span<const std::uint8_t> codes = result.Codes(m);
-                             text.comment = lead + "/* " + CommentText(message.text) + " */\n";
-                             lead.clear();
-                             text.name = info.prefix + message.name;
-                             text.length = codes.size() + 1; // and the terminating zero
-                             text.initializer = displaytools::CStringText(codes);
-                             going = take(text);
-                         });
+        messages.ForEach(
+            plan.firstMessage, end - plan.firstMessage,
+            [&](const Message& message, std::size_t m) {
+                if (!going) {
+                    return;
+                }
+                const std::span<const std::uint8_t> codes = result.Codes(m);
+                text.comment = lead + "/* ";
+                lead.clear();
+                text.writeComment = [&message](TextOut& out) {
+                    WriteCommentText(message, out);
+                    out.buffer += " */\n";
+                };
+                text.name = info.prefix + message.name;
+                text.length = codes.size() + 1; // and the terminating zero
+                text.writeInitializer = [codes](TextOut& out) {
+                    WriteLine(codes, LcdFormat::CString, out, false);
+                };
+                going = take(text);
+            },
+            MessageList::Text::Utf8);
         if (!going) {
             return;
         }
@@ -258,27 +323,8 @@ void TakeTables(const LcdResult& result, const MessageList& messages, const Head
 }
 
 void WriteLines(const LcdResult& result, LcdFormat format, TextOut& out) {
-    std::string& text = out.buffer;
-    for (std::size_t m = 0; m < result.MessageCount(); ++m) {
-        const std::span<const std::uint8_t> codes = result.Codes(m);
-        switch (format) {
-        case LcdFormat::CString:
-            text += displaytools::CStringText(codes);
-            break;
-        case LcdFormat::CArray:
-            text += displaytools::CArrayText(codes);
-            break;
-        case LcdFormat::Hex:
-            AppendHexLine(text, codes);
-            break;
-        case LcdFormat::Header:
-        case LcdFormat::ExternHeader:
-        case LcdFormat::Source:
-        case LcdFormat::Json:
-            break;
-        }
-        text += '\n';
-        out.Spill();
+    for (std::size_t m = 0; m < result.MessageCount() && !out.failed; ++m) {
+        WriteLine(result.Codes(m), format, out);
     }
 }
 
@@ -395,6 +441,11 @@ std::string HexLine(std::span<const std::uint8_t> codes) {
 std::string CommentText(std::u32string_view text) {
     std::string out;
     char last = '\0';
+    AppendCommentText(out, text, last);
+    return out;
+}
+
+void AppendCommentText(std::string& out, std::u32string_view text, char& last) {
     for (const char32_t c : text) {
         if (BreaksAComment(c)) {
             out += ' ';
@@ -407,7 +458,14 @@ std::string CommentText(std::u32string_view text) {
         AppendUtf8(out, c);
         last = c < kFirstNonAscii ? static_cast<char>(c) : '\x01';
     }
-    return out;
+}
+
+void WriteCommentText(const Message& message, TextOut& out) {
+    char last = '\0';
+    ForEachTextPiece(message, [&](std::u32string_view piece) {
+        AppendCommentText(out.buffer, piece, last);
+        out.Spill();
+    });
 }
 
 void WriteLcd(const LcdResult& result, const MessageList& messages, LcdFormat format,

@@ -22,6 +22,11 @@ void AppendHexLine(std::string& out, std::span<const std::uint8_t> codes);
 // Text for a C comment: no "*/" or "/*" that would end or nest it, no "??" trigraph, no
 // control character.
 [[nodiscard]] std::string CommentText(std::u32string_view text);
+// The same appended to `out`, a piece of a text after the pieces before it, `last` the last
+// character they wrote ('\0' at the start): the pieces give the whole text's comment.
+void AppendCommentText(std::string& out, std::u32string_view text, char& last);
+// A message's text as CommentText gives it, into `out` a piece at a time.
+void WriteCommentText(const Message& message, TextOut& out);
 
 // How a C output holds the custom characters: each screen's own table of slots, or
 // (--cgram-pool) one pool of every screen's glyphs, each once, and each screen's index into it.

@@ -10,6 +10,10 @@ SegmentResult ConvertSegments(std::span<const Message> messages, const SegmentWi
     for (const Message& message : messages) {
         const TextPositions positions = SplitPositions(message.text);
         for (const BlankCharacter& blank : positions.blanks) {
+            if (result.warnings.size() == kKeptWarnings) {
+                ++result.warningsNotKept;
+                continue;
+            }
             result.warnings.push_back(
                 Diagnostic{SourcePlace{message.place.source, message.place.line,
                                        message.place.column + blank.index},

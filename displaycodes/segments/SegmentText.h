@@ -16,7 +16,8 @@ namespace displaycodes {
 struct SegmentResult {
     std::vector<std::uint8_t> bytes;
     std::vector<std::size_t> ends;
-    std::vector<Diagnostic> warnings;
+    std::vector<Diagnostic> warnings; // the first kKeptWarnings, and how many more there were
+    std::size_t warningsNotKept = 0;
     std::optional<Diagnostic> error; // a message whose positions the order does not fit
 
     [[nodiscard]] std::size_t MessageCount() const { return ends.size(); }
