@@ -192,9 +192,66 @@ if [ -x /usr/bin/time ]; then
     memory_row "$named" "lcd --format=source -o FILE.c" lcd --format=source --header=lcd.h \
         -o "$work/out.c"
     rm -f "$tiny" "$named" "$work/out.c"
+    # The worst shapes, each within 4 times the input and 64 MiB: one message of 64 MiB and
+    # of the input limit in the plain, header, JSON and -o outputs; lines that each warn
+    # ("a=☃", no ROM has it); one message whose name is 1 MiB long.
+    shape_row() {
+        local file=$1 what=$2 size kib
+        shift 2
+        size=$(stat -c %s "$file")
+        kib=$(peak_kib "$program" "$@" -i "$file")
+        printf 'peak memory of displaycodes %s, %s bytes: %s KiB, %s times the input\n' \
+            "$what" "$size" "$kib" "$(awk -v k="$kib" -v b="$size" 'BEGIN { printf "%.2f", k * 1024 / b }')"
+        awk -v k="$kib" -v b="$size" 'BEGIN { exit !(k * 1024 <= 4 * b + 64 * 1048576) }' ||
+            memory_failed="$memory_failed $what"
+    }
+    for mib in 64 "${MEM_MIB:-256}"; do
+        long=$work/long.txt
+        {
+            printf 'm = '
+            LC_ALL=C awk -v limit=$((mib * 1048576 - 1)) \
+                'BEGIN { for (b = 5; b + 1024 <= limit; b += 1024) printf "%1024s", ""; print "" }' |
+                tr ' ' a
+        } >"$long"
+        shape_row "$long" "lcd, one message of $mib MiB" lcd
+        shape_row "$long" "lcd --format=header, one message of $mib MiB" lcd --format=header
+        shape_row "$long" "lcd --format=json, one message of $mib MiB" lcd --format=json
+        shape_row "$long" "lcd -o FILE.c, one message of $mib MiB" lcd --format=source \
+            --header=lcd.h -o "$work/out.c"
+        rm -f "$long" "$work/out.c"
+    done
+    warns=$work/warns.txt
+    LC_ALL=C awk -v limit="$mem_bytes" \
+        'BEGIN { for (b = 0; b + 6 <= limit; b += 6) print "a=\342\230\203" }' >"$warns"
+    shape_row "$warns" "lcd, every line a warning" lcd
+    rm -f "$warns"
+    name=$work/name.txt
+    {
+        printf m
+        LC_ALL=C awk 'BEGIN { for (i = 0; i < 1024; ++i) printf "%1024s", "" }' | tr ' ' n
+        printf ' = x\n'
+    } >"$name"
+    shape_row "$name" "lcd --format=header, a name of 1 MiB" lcd --format=header
+    rm -f "$name"
+    # Many screens still cost some hundreds of bytes each (docs/benchmarks.md): measured, under
+    # an address space of 12 GiB, and not held to the bound yet. SCREENS_MEM=0 leaves them out.
+    if [ "${SCREENS_MEM:-1}" != 0 ]; then
+        screens_file=$work/screens.txt
+        LC_ALL=C awk -v limit="$mem_bytes" 'BEGIN {
+            for (n = 0; b + 23 <= limit; ++n) { printf "[s%07x]\nm%07x=x\n", n, n; b += 23 } }' \
+            >"$screens_file"
+        for args in "lcd" "lcd --format=header"; do
+            size=$(stat -c %s "$screens_file")
+            # shellcheck disable=SC2086
+            kib=$( (ulimit -v 12582912; peak_kib "$program" $args -i "$screens_file") || true)
+            printf 'peak memory of displaycodes %s, a screen of one message a line pair, %s bytes: %s KiB (not held to the bound)\n' \
+                "$args" "$size" "${kib:-aborted}"
+        done
+        rm -f "$screens_file"
+    fi
 fi
 [ -z "$memory_failed" ] ||
-    { echo "more than 4 times the input and 16 MiB:$memory_failed" >&2; exit 1; }
+    { echo "more than 4 times the input and 16 MiB (64 MiB for the worst shapes):$memory_failed" >&2; exit 1; }
 awk -v r="$screens_ratio" 'BEGIN { exit !(r <= 1.5) }' ||
     { echo "the screened file took more than 1.5 times as long" >&2; exit 1; }
 ((glyphs_extra_us < 1000)) ||

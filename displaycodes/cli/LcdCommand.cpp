@@ -60,6 +60,13 @@ HeaderInfo LcdHeaderInfo(const LcdCommandOptions& options) {
                              LcdCommandLineOptions(options));
 }
 
+// The warnings of the file and of its conversion, in the order of the text, into `output`.
+void TakeWarnings(MessagesInput& input, LcdResult& result, CommandOutput& output) {
+    MergeWarnings(std::move(input.warnings), std::move(result.warnings),
+                  input.warningsNotKept + result.warningsNotKept, output);
+    result.warnings.clear();
+}
+
 // The messages read and converted, the texts checked against `width` (0: none), or the error in
 // `output`.
 std::shared_ptr<Converted> ReadAndConvert(const LcdCommandOptions& options,
@@ -94,15 +101,13 @@ std::shared_ptr<Converted> ReadAndConvert(const LcdCommandOptions& options,
         output.error = DiagnosticText(*converted->second.error, "");
         return nullptr;
     }
+    if (converted->second.stopped) {
+        // --strict met a warning: nothing is made of what was converted so far.
+        TakeWarnings(input, converted->second, output);
+        return nullptr;
+    }
     output.notes = UnusedGlyphNotes(glyphs, lcd);
     return converted;
-}
-
-// The warnings of the file and of its conversion, in the order of the text, into `output`.
-void TakeWarnings(MessagesInput& input, LcdResult& result, CommandOutput& output) {
-    MergeWarnings(std::move(input.warnings), std::move(result.warnings),
-                  input.warningsNotKept + result.warningsNotKept, output);
-    result.warnings.clear();
 }
 
 // What the glyph files put in a header, for its guard: the custom characters that take a
@@ -263,11 +268,6 @@ CommandOutput RunLcdBuild(const LcdCommandOptions& options, const InputReader& r
     if (!converted) {
         return output;
     }
-    if (converted->second.stopped) {
-        // --strict met a warning: no file is made of what was converted so far.
-        TakeWarnings(input, converted->second, output);
-        return output;
-    }
     if (auto error = CgramPoolSizeError(options, converted->second)) {
         return fail(std::move(*error));
     }
@@ -362,10 +362,6 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     const std::shared_ptr<Converted> converted =
         ReadAndConvert(options, readInput, options.width, input, lcd, output);
     if (!converted) {
-        return output;
-    }
-    if (converted->second.stopped) {
-        TakeWarnings(input, converted->second, output);
         return output;
     }
     const auto& [messages, result] = *converted;
