@@ -368,8 +368,8 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     HeaderInfo header = LcdHeaderInfo(options);
     // The screens' names too make names in a header.
     const CgramLayout layout = options.cgramPool ? CgramLayout::Pool : CgramLayout::PerScreen;
-    const std::vector<OwnName> own =
-        format.form ? LcdOwnNames(options.prefix, input.screens, layout) : std::vector<OwnName>{};
+    const OwnNames own =
+        format.form ? LcdOwnNames(options.prefix, input.screens, layout) : OwnNames{};
     CheckedOutput checked =
         CheckOutput(messages, input.screens, {format, options.prefix, own, header.guardStem},
                     format.arrays ? FirstEmptyMessage(result.ends) : std::nullopt);

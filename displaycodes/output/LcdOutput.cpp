@@ -347,53 +347,38 @@ bool BreaksAComment(char32_t c) {
 
 namespace {
 
-std::vector<OwnName> PoolOwnNames(const std::string& prefix, std::span<const Screen> screens) {
-    std::vector<OwnName> names{
-        {prefix + "cgram_pool", "the custom-character pool", std::nullopt},
-        {prefix + "CGRAM_POOL_COUNT", "the custom-character pool's count", std::nullopt},
-        {prefix + "CGRAM_POOL_FREE", "the pool index's mark of a free slot", std::nullopt},
-        {prefix + "cgram_pool_count", "the function that gives a pool count of 0", std::nullopt}};
-    bool named = false;
-    for (const Screen& screen : screens) {
-        if (screen.name.empty()) {
-            continue;
-        }
-        named = true;
-        const std::string base = prefix + screen.name;
-        const std::string of = " of screen '" + screen.name + "'";
-        names.push_back({base + "_cgram_pool_index", "the pool index" + of, screen.place});
-        names.push_back({base + "_cgram_slots", "the slot mask" + of, screen.place});
-    }
+OwnNames PoolOwnNames(const std::string& prefix, std::span<const Screen> screens) {
+    OwnNames names{
+        {{prefix + "cgram_pool", "the custom-character pool", std::nullopt},
+         {prefix + "CGRAM_POOL_COUNT", "the custom-character pool's count", std::nullopt},
+         {prefix + "CGRAM_POOL_FREE", "the pool index's mark of a free slot", std::nullopt},
+         {prefix + "cgram_pool_count", "the function that gives a pool count of 0", std::nullopt}},
+        screens,
+        {{"_cgram_pool_index", "the pool index"}, {"_cgram_slots", "the slot mask"}}};
+    const bool named = std::any_of(screens.begin(), screens.end(),
+                                   [](const Screen& screen) { return !screen.name.empty(); });
     if (!named) {
-        names.push_back({prefix + "cgram_pool_index", "the texts' pool index", std::nullopt});
-        names.push_back({prefix + "cgram_slots", "the texts' slot mask", std::nullopt});
+        names.once.push_back({prefix + "cgram_pool_index", "the texts' pool index", std::nullopt});
+        names.once.push_back({prefix + "cgram_slots", "the texts' slot mask", std::nullopt});
     }
     return names;
 }
 
 } // namespace
 
-std::vector<OwnName> LcdOwnNames(std::string_view prefix, std::span<const Screen> screens,
-                                 CgramLayout layout) {
+OwnNames LcdOwnNames(std::string_view prefix, std::span<const Screen> screens, CgramLayout layout) {
     const std::string p(prefix);
     if (layout == CgramLayout::Pool) {
         return PoolOwnNames(p, screens);
     }
-    std::vector<OwnName> names{
-        {p + "cgram", "the custom-character table", std::nullopt},
-        {p + "CGRAM_COUNT", "the custom-character count", std::nullopt},
-        {p + "cgram_count", "the function that gives a custom-character count of 0", std::nullopt}};
-    for (const Screen& screen : screens) {
-        if (screen.name.empty()) {
-            continue;
-        }
-        const std::string base = p + screen.name;
-        const std::string of = " of screen '" + screen.name + "'";
-        names.push_back({base + "_cgram", "the custom-character table" + of, screen.place});
-        names.push_back({base + "_cgram_slots", "the slot mask" + of, screen.place});
-        names.push_back({base + "_CGRAM_COUNT", "the custom-character count" + of, screen.place});
-    }
-    return names;
+    return OwnNames{{{p + "cgram", "the custom-character table", std::nullopt},
+                     {p + "CGRAM_COUNT", "the custom-character count", std::nullopt},
+                     {p + "cgram_count", "the function that gives a custom-character count of 0",
+                      std::nullopt}},
+                    screens,
+                    {{"_cgram", "the custom-character table"},
+                     {"_cgram_slots", "the slot mask"},
+                     {"_CGRAM_COUNT", "the custom-character count"}}};
 }
 
 void AppendHexLine(std::string& out, std::span<const std::uint8_t> codes) {

@@ -283,6 +283,58 @@ INSTANTIATE_TEST_SUITE_P(Lcd, KeptWarnings,
                                          KeptCase{"Five", 5}, KeptCase{"All", 1000}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+struct ScreenNameCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* input;
+    const char* error; // the first line of standard error
+};
+
+void PrintTo(const ScreenNameCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ScreenOwnNames : public testing::TestWithParam<ScreenNameCase> {};
+
+// A header's names of each screen are made only where a check needs one: the errors they give
+// stay those of a list of them all.
+TEST_P(ScreenOwnNames, AreCheckedAsAListOfThemAll) {
+    const ScreenNameCase& row = GetParam();
+    std::vector<std::string> args{"lcd", "--format=header", "-i", "-"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const ProgramResult result = RunArgs(args, row.input);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), row.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, ScreenOwnNames,
+    testing::Values(
+        ScreenNameCase{"TwinScreensOfMessages",
+                       {"--screen-per-message"},
+                       "a=x\na=y\n",
+                       "displaycodes: <stdin>:2:1: 'a_cgram' would be defined twice"},
+        ScreenNameCase{"TwinScreensOfThePool",
+                       {"--screen-per-message", "--cgram-pool"},
+                       "b=x\nb=y\n",
+                       "displaycodes: <stdin>:2:1: 'b_cgram_pool_index' would be defined twice"},
+        ScreenNameCase{"MessageNamedAsAScreensTable",
+                       {},
+                       "[m]\nm_cgram = x\n",
+                       "displaycodes: <stdin>:2:1: 'm_cgram' is the name of the custom-character "
+                       "table of screen 'm'; choose another name"},
+        ScreenNameCase{"MessageNamedAsAnotherScreensIndex",
+                       {"--cgram-pool"},
+                       "[m]\nx = y\n[n]\nm_cgram_pool_index = z\n",
+                       "displaycodes: <stdin>:4:1: 'm_cgram_pool_index' is the name of the pool "
+                       "index of screen 'm'; choose another name"},
+        ScreenNameCase{"ScreenNameThatMakesAReservedName",
+                       {},
+                       "[m__x]\nx = y\n",
+                       "displaycodes: <stdin>:1:2: 'm__x_cgram' is a reserved identifier (it "
+                       "holds '__')"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 class SizeCheck : public WriteFolder {};
 
 // A regular file past the limit is refused from its size: a sparse file of 257 MiB reads as
