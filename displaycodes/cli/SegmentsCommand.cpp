@@ -68,9 +68,8 @@ std::vector<OneOutput> Outputs(const SegmentsCommandOptions& options) {
 }
 
 // The texts and their bytes, which outlive the command for the output made as it is written.
-// Seven-segment texts are short: the command holds them as they are.
 struct Converted {
-    std::vector<Message> messages;
+    MessageList messages;
     SegmentResult result;
 };
 
@@ -137,7 +136,8 @@ CommandOutput DigitsOutput(const SegmentsCommandOptions& options, const ChosenWi
         return output;
     }
     Message digits{"digits", U"0123456789ABCDEF", SourcePlace{}};
-    auto converted = std::make_shared<Converted>(Converted{{digits}, {}});
+    auto converted =
+        std::make_shared<Converted>(Converted{MessageList(std::vector<Message>{digits}), {}});
     converted->result.bytes.assign(table.begin(), table.end());
     converted->result.ends.push_back(table.size());
     MessagesInput input;
@@ -207,8 +207,8 @@ CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
         return fail(std::move(*input.error));
     }
     AppendWarnings(input.warnings, input.warningsNotKept, output);
-    auto converted = std::make_shared<Converted>(Converted{input.messages.ToVector(), {}});
-    converted->result = ConvertSegments(converted->messages, chosen.wiring, chosen.order);
+    auto converted = std::make_shared<Converted>(Converted{input.messages, {}});
+    converted->result = ConvertSegmentList(converted->messages, chosen.wiring, chosen.order);
     return TextsOutput(options, chosen, input, converted, std::move(output));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messages/Message.h"
+#include "messages/MessagesFile.h"
 #include "segments/SegmentGlyphs.h"
 #include "segments/Wiring.h"
 
@@ -32,5 +33,10 @@ struct SegmentResult {
 [[nodiscard]] SegmentResult ConvertSegments(std::span<const Message> messages,
                                             const SegmentWiring& wiring,
                                             const std::optional<PositionOrder>& order);
+// The same over a list, a message at a time, so that a file's messages are never held as
+// strings.
+[[nodiscard]] SegmentResult ConvertSegmentList(const MessageList& messages,
+                                               const SegmentWiring& wiring,
+                                               const std::optional<PositionOrder>& order);
 
 } // namespace displaycodes
