@@ -194,7 +194,8 @@ if [ -x /usr/bin/time ]; then
     rm -f "$tiny" "$named" "$work/out.c"
     # The worst shapes, each within 4 times the input and 64 MiB: one message of 64 MiB and
     # of the input limit in the plain, header, JSON and -o outputs; lines that each warn
-    # ("a=☃", no ROM has it); one message whose name is 1 MiB long.
+    # ("a=☃", no ROM has it); segments on the smallest messages; one message whose name is
+    # 1 MiB long.
     shape_row() {
         local file=$1 what=$2 size kib
         shift 2
@@ -225,6 +226,15 @@ if [ -x /usr/bin/time ]; then
         'BEGIN { for (b = 0; b + 6 <= limit; b += 6) print "a=\342\230\203" }' >"$warns"
     shape_row "$warns" "lcd, every line a warning" lcd
     rm -f "$warns"
+    digits=$work/digits.txt
+    LC_ALL=C awk -v limit="$mem_bytes" 'BEGIN { for (b = 0; b + 4 <= limit; b += 4) print "a=8" }' \
+        >"$digits"
+    shape_row "$digits" "segments, a=8 lines" segments
+    rm -f "$digits"
+    LC_ALL=C awk -v limit="$mem_bytes" \
+        'BEGIN { for (n = 0; b + 13 <= limit; ++n) { printf "m%07x = 8\n", n; b += 13 } }' >"$digits"
+    shape_row "$digits" "segments --format=header, m0000000 = 8 lines" segments --format=header
+    rm -f "$digits"
     name=$work/name.txt
     {
         printf m

@@ -139,7 +139,7 @@ CommandOutput DigitsOutput(const SegmentsCommandOptions& options, const ChosenWi
     auto converted =
         std::make_shared<Converted>(Converted{MessageList(std::vector<Message>{digits}), {}});
     converted->result.bytes.assign(table.begin(), table.end());
-    converted->result.ends.push_back(table.size());
+    converted->result.ends.push_back(static_cast<std::uint32_t>(table.size()));
     MessagesInput input;
     input.messages = MessageList(std::vector<Message>{digits});
     return TextsOutput(options, chosen, input, converted, std::move(output));

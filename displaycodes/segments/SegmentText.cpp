@@ -33,7 +33,7 @@ bool ConvertMessage(const Message& message, const SegmentWiring& wiring,
             bytes = InSendingOrder(bytes, *order);
         }
         result.bytes.insert(result.bytes.end(), bytes.begin(), bytes.end());
-        result.ends.push_back(result.bytes.size());
+        result.ends.push_back(static_cast<std::uint32_t>(result.bytes.size()));
     }
     return true;
 }

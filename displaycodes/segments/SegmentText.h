@@ -16,7 +16,8 @@ namespace displaycodes {
 // The port bytes of messages, one after another, and where each message's bytes end.
 struct SegmentResult {
     std::vector<std::uint8_t> bytes;
-    std::vector<std::size_t> ends;
+    // 32 bits hold any count: a character makes one byte at most.
+    std::vector<std::uint32_t> ends;
     std::vector<Diagnostic> warnings; // the first kKeptWarnings, and how many more there were
     std::size_t warningsNotKept = 0;
     std::optional<Diagnostic> error; // a message whose positions the order does not fit
