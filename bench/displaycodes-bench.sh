@@ -254,7 +254,7 @@ if [ -x /usr/bin/time ]; then
             size=$(stat -c %s "$screens_file")
             # shellcheck disable=SC2086
             kib=$( (ulimit -v 12582912; peak_kib "$program" $args -i "$screens_file") || true)
-            printf 'peak memory of displaycodes %s, a screen of one message a line pair, %s bytes: %s KiB (not held to the bound)\n' \
+            printf 'peak memory of displaycodes %s, screens of one message each, %s bytes: %s KiB (not held to the bound)\n' \
                 "$args" "$size" "${kib:-aborted}"
         done
         rm -f "$screens_file"
