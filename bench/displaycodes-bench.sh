@@ -195,7 +195,7 @@ if [ -x /usr/bin/time ]; then
     # The worst shapes, each within 4 times the input and 64 MiB: one message of 64 MiB and
     # of the input limit in the plain, header, JSON and -o outputs; lines that each warn
     # ("a=☃", no ROM has it); segments on the smallest messages; one message whose name is
-    # 1 MiB long.
+    # 1 MiB long, and 64 MiB.
     shape_row() {
         local file=$1 what=$2 size kib
         shift 2
@@ -236,12 +236,15 @@ if [ -x /usr/bin/time ]; then
     shape_row "$digits" "segments --format=header, m0000000 = 8 lines" segments --format=header
     rm -f "$digits"
     name=$work/name.txt
-    {
-        printf m
-        LC_ALL=C awk 'BEGIN { for (i = 0; i < 1024; ++i) printf "%1024s", "" }' | tr ' ' n
-        printf ' = x\n'
-    } >"$name"
-    shape_row "$name" "lcd --format=header, a name of 1 MiB" lcd --format=header
+    for kib in 1024 65536; do
+        {
+            printf m
+            LC_ALL=C awk -v n="$kib" 'BEGIN { for (i = 0; i < n; ++i) printf "%1024s", "" }' |
+                tr ' ' n
+            printf ' = x\n'
+        } >"$name"
+        shape_row "$name" "lcd --format=header, a name of $((kib / 1024)) MiB" lcd --format=header
+    done
     rm -f "$name"
     # Many screens still cost some hundreds of bytes each (docs/benchmarks.md): measured, under
     # an address space of 12 GiB, and not held to the bound yet. SCREENS_MEM=0 leaves them out.

@@ -49,9 +49,9 @@ std::string HeaderStart(CForm form) {
     return start;
 }
 
-// A table's text up to its initializer, which a header that only declares has not.
-void AppendTableHead(std::string& out, CForm form, std::string_view type, std::string_view name,
-                     std::string_view dimensions) {
+// A table's text before its name, and from after its name up to its initializer, which a
+// header that only declares has not.
+void AppendTableStart(std::string& out, CForm form, std::string_view type) {
     switch (form) {
     case CForm::Header:
         out += "static ";
@@ -66,13 +66,22 @@ void AppendTableHead(std::string& out, CForm form, std::string_view type, std::s
     out += ' ';
     out += type;
     out += ' ';
-    out += name;
+}
+
+void AppendTableEnd(std::string& out, CForm form, std::string_view dimensions) {
     out += dimensions;
     out += ' ';
     out += kPlaceMacro;
     if (form != CForm::ExternHeader) {
         out += " = ";
     }
+}
+
+void AppendTableHead(std::string& out, CForm form, std::string_view type, std::string_view name,
+                     std::string_view dimensions) {
+    AppendTableStart(out, form, type);
+    out += name;
+    AppendTableEnd(out, form, dimensions);
 }
 
 void AppendTableText(std::string& out, CForm form, std::string_view type, std::string_view name,
@@ -127,7 +136,14 @@ void AppendTable(TextOut& out, CForm form, const CTable& table) {
                         table.initializer);
         return;
     }
-    AppendTableHead(out.buffer, form, table.type, table.name, Dimensions(form, table));
+    // A long table may have a long name too: it is handed on in pieces as well.
+    AppendTableStart(out.buffer, form, table.type);
+    constexpr std::size_t kNamePiece = std::size_t{1} << 16;
+    for (std::size_t at = 0; at < table.name.size(); at += kNamePiece) {
+        out.buffer.append(table.name, at, kNamePiece);
+        out.Spill();
+    }
+    AppendTableEnd(out.buffer, form, Dimensions(form, table));
     if (form != CForm::ExternHeader) {
         table.writeInitializer(out);
     }

@@ -88,6 +88,26 @@ INSTANTIATE_TEST_SUITE_P(
                         false}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A name longer than a piece of the writers (64 KiB) is written whole in every form that names
+// the message.
+TEST(LongName, IsWrittenWhole) {
+    const std::string name = "m" + std::string(70'000, 'n');
+    const std::string input = name + " = A\n";
+    for (const std::vector<std::string>& form :
+         {std::vector<std::string>{"--format=header"},
+          std::vector<std::string>{"--format=source", "--header=t.h"},
+          std::vector<std::string>{"--format=extern-header"}}) {
+        std::vector<std::string> args{"lcd", "-i", "-"};
+        args.insert(args.end(), form.begin(), form.end());
+        const ProgramResult result = RunArgs(args, input);
+        ASSERT_EQ(result.status, 0) << form[0] << ": " << result.err;
+        EXPECT_NE(result.out.find(" char " + name + "["), std::string::npos) << form[0];
+    }
+    const ProgramResult json = RunArgs({"lcd", "--format=json", "-i", "-"}, input);
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\n          \"name\": \"" + name + "\",\n"), std::string::npos);
+}
+
 // `count` lines that each warn, "m<n> = ☃": U+2603 is on no ROM.
 std::string WarningLines(std::size_t count) {
     std::string text;
