@@ -207,6 +207,76 @@ if [ -x /usr/bin/time ]; then
     memory_row "$named" "lcd --format=source -o FILE.c" lcd --format=source --header=lcd.h \
         -o "$work/out.c"
     rm -f "$tiny" "$named" "$work/out.c"
+    # The worst shapes, each within 4 times the input and 64 MiB: one message of 64 MiB and
+    # of the input limit in the plain, header, JSON and -o outputs; lines that each warn
+    # ("a=☃", no ROM has it); segments on the smallest messages; one message whose name is
+    # 1 MiB long, and 64 MiB.
+    shape_row() {
+        local file=$1 what=$2 size kib
+        shift 2
+        size=$(stat -c %s "$file")
+        kib=$(peak_kib "$program" "$@" -i "$file")
+        printf 'peak memory of displaycodes %s, %s bytes: %s KiB, %s times the input\n' \
+            "$what" "$size" "$kib" "$(awk -v k="$kib" -v b="$size" 'BEGIN { printf "%.2f", k * 1024 / b }')"
+        awk -v k="$kib" -v b="$size" 'BEGIN { exit !(k * 1024 <= 4 * b + 64 * 1048576) }' ||
+            memory_failed="$memory_failed $what"
+    }
+    for mib in 64 "${MEM_MIB:-256}"; do
+        long=$work/long.txt
+        {
+            printf 'm = '
+            LC_ALL=C awk -v limit=$((mib * 1048576 - 1)) \
+                'BEGIN { for (b = 5; b + 1024 <= limit; b += 1024) printf "%1024s", ""; print "" }' |
+                tr ' ' a
+        } >"$long"
+        shape_row "$long" "lcd, one message of $mib MiB" lcd
+        shape_row "$long" "lcd --format=header, one message of $mib MiB" lcd --format=header
+        shape_row "$long" "lcd --format=json, one message of $mib MiB" lcd --format=json
+        shape_row "$long" "lcd -o FILE.c, one message of $mib MiB" lcd --format=source \
+            --header=lcd.h -o "$work/out.c"
+        rm -f "$long" "$work/out.c"
+    done
+    warns=$work/warns.txt
+    LC_ALL=C awk -v limit="$mem_bytes" \
+        'BEGIN { for (b = 0; b + 6 <= limit; b += 6) print "a=\342\230\203" }' >"$warns"
+    shape_row "$warns" "lcd, every line a warning" lcd
+    rm -f "$warns"
+    digits=$work/digits.txt
+    LC_ALL=C awk -v limit="$mem_bytes" 'BEGIN { for (b = 0; b + 4 <= limit; b += 4) print "a=8" }' \
+        >"$digits"
+    shape_row "$digits" "segments, a=8 lines" segments
+    rm -f "$digits"
+    LC_ALL=C awk -v limit="$mem_bytes" \
+        'BEGIN { for (n = 0; b + 13 <= limit; ++n) { printf "m%07x = 8\n", n; b += 13 } }' >"$digits"
+    shape_row "$digits" "segments --format=header, m0000000 = 8 lines" segments --format=header
+    rm -f "$digits"
+    name=$work/name.txt
+    for kib in 1024 65536; do
+        {
+            printf m
+            LC_ALL=C awk -v n="$kib" 'BEGIN { for (i = 0; i < n; ++i) printf "%1024s", "" }' |
+                tr ' ' n
+            printf ' = x\n'
+        } >"$name"
+        shape_row "$name" "lcd --format=header, a name of $((kib / 1024)) MiB" lcd --format=header
+    done
+    rm -f "$name"
+    # Many screens still cost some hundreds of bytes each (docs/benchmarks.md): measured, under
+    # an address space of 12 GiB, and not held to the bound yet. SCREENS_MEM=0 leaves them out.
+    if [ "${SCREENS_MEM:-1}" != 0 ]; then
+        screens_file=$work/screens.txt
+        LC_ALL=C awk -v limit="$mem_bytes" 'BEGIN {
+            for (n = 0; b + 23 <= limit; ++n) { printf "[s%07x]\nm%07x=x\n", n, n; b += 23 } }' \
+            >"$screens_file"
+        for args in "lcd" "lcd --format=header"; do
+            size=$(stat -c %s "$screens_file")
+            # shellcheck disable=SC2086
+            kib=$( (ulimit -v 12582912; peak_kib "$program" $args -i "$screens_file") || true)
+            printf 'peak memory of displaycodes %s, screens of one message each, %s bytes: %s KiB (not held to the bound)\n' \
+                "$args" "$size" "${kib:-aborted}"
+        done
+        rm -f "$screens_file"
+    fi
 fi
 # The preview's worst shapes, peak memory and wall time (/usr/bin/time -v) against the input,
 # which must stay within 4 times the input and 64 MiB: PREVIEW_SCREENS (50000) small screens as
@@ -249,7 +319,7 @@ if [ -x /usr/bin/time ]; then
     rm -f "$small" "$few" "$long"
 fi
 [ -z "$memory_failed" ] ||
-    { echo "more than 4 times the input and 16 MiB:$memory_failed" >&2; exit 1; }
+    { echo "more than 4 times the input and 16 MiB (64 MiB for the worst shapes):$memory_failed" >&2; exit 1; }
 [ -z "$preview_failed" ] ||
     { echo "preview past 4 times the input and 64 MiB, or another status:$preview_failed" >&2; exit 1; }
 awk -v r="$screens_ratio" 'BEGIN { exit !(r <= 1.5) }' ||

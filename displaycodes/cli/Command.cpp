@@ -342,6 +342,7 @@ bool ReadInputFile(const InputOptions& options, const InputReader& readInput, Te
     result.messages = std::move(file.messages);
     result.screens = std::move(file.screens);
     result.warnings = std::move(file.warnings);
+    result.warningsNotKept = file.warningsNotKept;
     return true;
 }
 
@@ -431,6 +432,27 @@ std::vector<Diagnostic> MergeWarnings(std::vector<Diagnostic> file,
     merged.insert(merged.end(), std::make_move_iterator(next),
                   std::make_move_iterator(messages.end()));
     return merged;
+}
+
+void MergeWarnings(std::vector<Diagnostic> file, std::vector<Diagnostic> messages,
+                   std::size_t notKept, CommandOutput& output) {
+    output.warnings = MergeWarnings(std::move(file), std::move(messages));
+    output.warningsNotKept = notKept;
+    if (output.warnings.size() > kKeptWarnings) {
+        output.warningsNotKept += output.warnings.size() - kKeptWarnings;
+        output.warnings.resize(kKeptWarnings);
+    }
+}
+
+void AppendWarnings(const std::vector<Diagnostic>& warnings, std::size_t notKept,
+                    CommandOutput& output) {
+    const std::size_t room = output.warningsNotKept != 0
+                                 ? 0
+                                 : kKeptWarnings - std::min(kKeptWarnings, output.warnings.size());
+    const std::size_t taken = std::min(room, warnings.size());
+    output.warnings.insert(output.warnings.end(), warnings.begin(),
+                           warnings.begin() + static_cast<std::ptrdiff_t>(taken));
+    output.warningsNotKept += warnings.size() - taken + notKept;
 }
 
 std::string CommandLineText(std::string_view command, const std::vector<std::string>& options) {

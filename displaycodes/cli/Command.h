@@ -61,7 +61,9 @@ struct CommandOutput {
     // the last is written (a preview's stale pages removed), each giving the error that stops it.
     std::function<std::optional<std::string>()> beforeFiles;
     std::function<std::optional<std::string>()> afterFiles;
+    // The first kKeptWarnings in the order of the text, and how many more there were.
     std::vector<Diagnostic> warnings;
+    std::size_t warningsNotKept = 0;
     std::vector<std::string> notes;
     std::optional<std::string> error;
 
@@ -175,7 +177,8 @@ inline constexpr std::string_view kArgumentsScreen = "arguments";
 struct MessagesInput {
     MessageList messages;
     std::vector<Screen> screens;
-    std::vector<Diagnostic> warnings;
+    std::vector<Diagnostic> warnings; // the first kKeptWarnings, and how many more there were
+    std::size_t warningsNotKept = 0;
     std::optional<std::string> error;
 };
 [[nodiscard]] MessagesInput ReadMessages(const InputOptions& options, const InputReader& readInput,
@@ -206,6 +209,14 @@ void MakeScreenPerMessage(MessagesInput& input);
 // lines; the messages' come in file order, then the TEXT arguments'.
 [[nodiscard]] std::vector<Diagnostic> MergeWarnings(std::vector<Diagnostic> file,
                                                     std::vector<Diagnostic> messages);
+// The same into the output's warnings, of which the first kKeptWarnings stay: each list is the
+// first of its own, so these are the first of all. `notKept` counts those the lists left out.
+void MergeWarnings(std::vector<Diagnostic> file, std::vector<Diagnostic> messages,
+                   std::size_t notKept, CommandOutput& output);
+// `warnings`, the first of a list of which `notKept` more were left out, after the output's:
+// only counted where the output already left some out or holds kKeptWarnings.
+void AppendWarnings(const std::vector<Diagnostic>& warnings, std::size_t notKept,
+                    CommandOutput& output);
 
 // The command line as a header's comment gives it: the command and its options in a fixed
 // order, with no file names, so the same options give the same bytes.

@@ -61,6 +61,13 @@ HeaderInfo LcdHeaderInfo(const LcdCommandOptions& options) {
                              LcdCommandLineOptions(options));
 }
 
+// The warnings of the file and of its conversion, in the order of the text, into `output`.
+void TakeWarnings(MessagesInput& input, LcdResult& result, CommandOutput& output) {
+    MergeWarnings(std::move(input.warnings), std::move(result.warnings),
+                  input.warningsNotKept + result.warningsNotKept, output);
+    result.warnings.clear();
+}
+
 // The messages read and converted, the texts checked against `width` (0: none), or the error in
 // `output`.
 std::shared_ptr<Converted> ReadAndConvert(const LcdCommandOptions& options,
@@ -84,12 +91,20 @@ std::shared_ptr<Converted> ReadAndConvert(const LcdCommandOptions& options,
     lcd = ToLcdOptions(options.conversion);
     lcd.width = width;
     lcd.glyphs = glyphs.set.get();
+    // Under --strict the first warning fails the run: the walk stops there.
+    lcd.stopAtWarning = options.output.strict;
+    lcd.keptWarnings = options.output.strict ? 1 : kKeptWarnings;
     auto converted = std::make_shared<Converted>(std::move(input.messages), LcdResult{});
     converted->second = ConvertLcd(converted->first, input.screens, lcd);
     // The plan holds the dots it takes: the set is no more needed.
     lcd.glyphs = nullptr;
     if (converted->second.error) {
         output.error = DiagnosticText(*converted->second.error, "");
+        return nullptr;
+    }
+    if (converted->second.stopped) {
+        // --strict met a warning: nothing is made of what was converted so far.
+        TakeWarnings(input, converted->second, output);
         return nullptr;
     }
     output.notes = UnusedGlyphNotes(glyphs, lcd);
@@ -296,9 +311,7 @@ CommandOutput RunLcdBuild(const LcdCommandOptions& options, const InputReader& r
         DrawBuildPreview(options, converted, lcd.rom,
                          previewFormat.value_or(DefaultFormat<PreviewFormat>()), drawn);
     }
-    output.warnings =
-        MergeWarnings(std::move(input.warnings), std::move(converted->second.warnings));
-    converted->second.warnings.clear();
+    TakeWarnings(input, converted->second, output);
     output.warnings.insert(output.warnings.end(), drawn.warnings.begin(), drawn.warnings.end());
     if (drawn.error) {
         return fail(std::move(*drawn.error));
@@ -383,17 +396,15 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
     HeaderInfo header = LcdHeaderInfo(options);
     // The screens' names too make names in a header.
     const CgramLayout layout = options.cgramPool ? CgramLayout::Pool : CgramLayout::PerScreen;
-    const std::vector<OwnName> own =
-        format.form ? LcdOwnNames(options.prefix, input.screens, layout) : std::vector<OwnName>{};
+    const OwnNames own =
+        format.form ? LcdOwnNames(options.prefix, input.screens, layout) : OwnNames{};
     CheckedOutput checked =
         CheckOutput(messages, input.screens, {format, options.prefix, own, header.guardStem},
                     format.arrays ? FirstEmptyMessage(result.ends) : std::nullopt);
     if (checked.nameError) {
         return fail(std::move(*checked.nameError));
     }
-    output.warnings =
-        MergeWarnings(std::move(input.warnings), std::move(converted->second.warnings));
-    converted->second.warnings.clear();
+    TakeWarnings(input, converted->second, output);
     if (checked.emptyArray) {
         return fail(std::move(*checked.emptyArray));
     }
@@ -401,7 +412,8 @@ CommandOutput RunLcdCommand(const LcdCommandOptions& options, const InputReader&
         return fail(std::move(*error));
     }
     if (format.kind == FormatKind::Json) {
-        const LcdJsonInfo info{lcd, options.conversion.screenPerMessage, options.cgramPool};
+        const LcdJsonInfo info{lcd, options.conversion.screenPerMessage, options.cgramPool,
+                               output.warningsNotKept};
         output.write = [converted, info, warnings = output.warnings](TextOut& out) {
             WriteLcdJson(converted->second, converted->first, warnings, info, out);
         };

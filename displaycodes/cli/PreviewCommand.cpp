@@ -234,7 +234,8 @@ void PreviewLcdScreens(const PreviewCommandOptions& options, MessagesInput& inpu
     CommandOutput drawn;
     DrawLcdScreens(result, input.messages, {size, lcd.rom, options.style, format}, PlaceOf(options),
                    drawn);
-    output.warnings = MergeWarnings(std::move(input.warnings), std::move(result->warnings));
+    MergeWarnings(std::move(input.warnings), std::move(result->warnings),
+                  input.warningsNotKept + result->warningsNotKept, output);
     output.warnings.insert(output.warnings.end(), drawn.warnings.begin(), drawn.warnings.end());
     output.error = std::move(drawn.error);
     output.write = std::move(drawn.write);
@@ -335,8 +336,8 @@ void PreviewDigits(const PreviewCommandOptions& options, const MessagesInput& in
         return;
     }
     // As segments gives them: the file's own, then the texts'.
-    output.warnings.insert(output.warnings.end(), input.warnings.begin(), input.warnings.end());
-    output.warnings.insert(output.warnings.end(), result.warnings.begin(), result.warnings.end());
+    AppendWarnings(input.warnings, input.warningsNotKept, output);
+    AppendWarnings(result.warnings, result.warningsNotKept, output);
     Drawing drawing = DigitsDrawingOf(
         PreviewSegments(result, messages, chosen.wiring, chosen.order), options.style, format);
     Deliver(std::move(drawing), PlaceOf(options), format, "messages", output);

@@ -346,17 +346,22 @@ std::string MissingCommandText() {
 void Report(CommandOutput& output, const OutputOptions& outputOptions,
             const ProgramStreams* streams, ProgramResult& result) {
     const std::string program(kProgramName);
-    for (const Diagnostic& warning : output.warnings) {
-        result.err += program + ": " + QuotedBytes(DiagnosticText(warning, "warning")) + "\n";
+    // --strict fails at its first warning, which is all it shows.
+    const bool strict = outputOptions.strict && !output.warnings.empty();
+    const std::size_t shown = strict ? 1 : output.warnings.size();
+    for (std::size_t w = 0; w < shown; ++w) {
+        result.err += program + ": " + QuotedBytes(DiagnosticText(output.warnings[w], "warning")) + "\n";
+    }
+    if (!strict && output.warningsNotKept != 0) {
+        result.err += program + ": " + std::to_string(output.warningsNotKept) + " more " +
+                      (output.warningsNotKept == 1 ? "warning" : "warnings") + " not shown\n";
     }
     if (output.error) {
         result = UsageError(std::move(result), *output.error);
         return;
     }
-    if (outputOptions.strict && !output.warnings.empty()) {
-        result.err += program + ": " + std::to_string(output.warnings.size()) +
-                      (output.warnings.size() == 1 ? " warning" : " warnings") +
-                      " with --strict; nothing written\n";
+    if (strict) {
+        result.err += program + ": 1 warning with --strict; nothing written\n";
         result.status = kExitWarnings;
         return;
     }

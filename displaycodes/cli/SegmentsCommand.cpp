@@ -68,9 +68,8 @@ std::vector<OneOutput> Outputs(const SegmentsCommandOptions& options) {
 }
 
 // The texts and their bytes, which outlive the command for the output made as it is written.
-// Seven-segment texts are short: the command holds them as they are.
 struct Converted {
-    std::vector<Message> messages;
+    MessageList messages;
     SegmentResult result;
 };
 
@@ -111,7 +110,7 @@ CommandOutput TextsOutput(const SegmentsCommandOptions& options, const ChosenWir
     if (output.error) {
         return output;
     }
-    output.warnings.insert(output.warnings.end(), result.warnings.begin(), result.warnings.end());
+    AppendWarnings(result.warnings, result.warningsNotKept, output);
     if (options.files.Given()) {
         output.files = std::move(made);
     } else {
@@ -137,9 +136,10 @@ CommandOutput DigitsOutput(const SegmentsCommandOptions& options, const ChosenWi
         return output;
     }
     Message digits{"digits", U"0123456789ABCDEF", SourcePlace{}};
-    auto converted = std::make_shared<Converted>(Converted{{digits}, {}});
+    auto converted =
+        std::make_shared<Converted>(Converted{MessageList(std::vector<Message>{digits}), {}});
     converted->result.bytes.assign(table.begin(), table.end());
-    converted->result.ends.push_back(table.size());
+    converted->result.ends.push_back(static_cast<std::uint32_t>(table.size()));
     MessagesInput input;
     input.messages = MessageList(std::vector<Message>{digits});
     return TextsOutput(options, chosen, input, converted, std::move(output));
@@ -206,9 +206,9 @@ CommandOutput RunSegmentsCommand(const SegmentsCommandOptions& options,
     if (input.error) {
         return fail(std::move(*input.error));
     }
-    output.warnings.insert(output.warnings.end(), input.warnings.begin(), input.warnings.end());
-    auto converted = std::make_shared<Converted>(Converted{input.messages.ToVector(), {}});
-    converted->result = ConvertSegments(converted->messages, chosen.wiring, chosen.order);
+    AppendWarnings(input.warnings, input.warningsNotKept, output);
+    auto converted = std::make_shared<Converted>(Converted{input.messages, {}});
+    converted->result = ConvertSegmentList(converted->messages, chosen.wiring, chosen.order);
     return TextsOutput(options, chosen, input, converted, std::move(output));
 }
 

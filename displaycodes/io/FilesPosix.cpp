@@ -36,8 +36,17 @@ void AdviseHugePages(std::string& content) {
 #endif
 }
 
+std::string TooLargeText(std::size_t limit) {
+    return "larger than " + std::to_string(limit >> 20) + " MiB";
+}
+
 std::optional<std::string> ReadDescriptor(int fd, std::size_t limit, std::string& error,
                                           off_t expected = 0) {
+    // A regular file says its size: one past the limit is refused before a byte is read.
+    if (expected > 0 && static_cast<std::uint64_t>(expected) > limit) {
+        error = TooLargeText(limit);
+        return std::nullopt;
+    }
     std::string content;
     // One byte more than a regular file holds, so that the read that finds its end needs no
     // room of its own.
@@ -69,7 +78,7 @@ std::optional<std::string> ReadDescriptor(int fd, std::size_t limit, std::string
         }
         size += static_cast<std::size_t>(n);
         if (size > limit) {
-            error = "larger than " + std::to_string(limit >> 20) + " MiB";
+            error = TooLargeText(limit);
             return std::nullopt;
         }
     }
@@ -110,7 +119,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
 }
 
 std::optional<std::string> ReadStandardInput(std::size_t limit, std::string& error) {
-    return ReadDescriptor(STDIN_FILENO, limit, error);
+    // Standard input from a regular file ("< FILE") is sized as the rest of the file is.
+    struct stat info {};
+    off_t rest = 0;
+    if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode)) {
+        const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+        rest = at >= 0 && at < info.st_size ? info.st_size - at : 0;
+    }
+    return ReadDescriptor(STDIN_FILENO, limit, error, rest);
 }
 
 RegularFileReader::RegularFileReader(const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace displaycodes {
@@ -27,6 +28,10 @@ std::string ErrorText(DWORD code) {
     return displaytools::SystemErrorText(static_cast<int>(code));
 }
 
+std::string TooLargeText(std::size_t limit) {
+    return "larger than " + std::to_string(limit >> 20) + " MiB";
+}
+
 std::optional<std::string> ReadHandle(HANDLE handle, std::size_t limit, std::string& error) {
     std::string content;
     char buffer[1 << 16];
@@ -44,7 +49,7 @@ std::optional<std::string> ReadHandle(HANDLE handle, std::size_t limit, std::str
             return content;
         }
         if (content.size() + n > limit) {
-            error = "larger than " + std::to_string(limit >> 20) + " MiB";
+            error = TooLargeText(limit);
             return std::nullopt;
         }
         content.append(buffer, n);
@@ -60,6 +65,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         error = ErrorText(::GetLastError());
+        return std::nullopt;
+    }
+    // A disk file says its size: one past the limit is refused before a byte is read.
+    LARGE_INTEGER size{};
+    if (IsDiskFile(handle) && ::GetFileSizeEx(handle, &size) != 0 &&
+        static_cast<std::uint64_t>(size.QuadPart) > limit) {
+        ::CloseHandle(handle);
+        error = TooLargeText(limit);
         return std::nullopt;
     }
     std::optional<std::string> content = ReadHandle(handle, limit, error);

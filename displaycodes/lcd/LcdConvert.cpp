@@ -154,9 +154,11 @@ public:
     // cell holds kCgramMirror until the plan knows its code, the glyph and how many code
     // points after its message's first it stands. Without `glyphs` such a character takes its
     // last resort.
+    // Past options.keptWarnings, a warning is only counted in `notKept`.
     struct Output {
         CodeBytes& cells;
         std::vector<Diagnostic>& warnings;
+        std::size_t& notKept;
         std::vector<WarningPlace>& warningPlaces;
         std::vector<std::uint16_t>* glyphs;
         std::vector<std::uint32_t>* glyphOffsets;
@@ -371,6 +373,9 @@ private:
         const CellPlace cell{m_index, cells.size() - m_begin};
         cells.push_back(fallback ? fallback->code : kUnknownCode);
         const std::size_t column = m_message->place.column + offset;
+        if (!KeepsWarning()) {
+            return length;
+        }
         const SourcePlace place{m_message->place.source, m_message->place.line, column};
         Diagnostic warning = Warning(place, c, fallback, "");
         warning.writtenCell = cell;
@@ -401,10 +406,22 @@ private:
 
     // The message's warning of its line, whose text waits for the message's end.
     void WarnPastLine(std::size_t column) {
+        if (!KeepsWarning()) {
+            return;
+        }
         Diagnostic warning{SourcePlace{m_message->place.source, m_message->place.line, column}, ""};
         warning.kind = DiagnosticKind::TooLong;
         m_tooLong = m_out->warnings.size();
         Warn(column, std::move(warning));
+    }
+
+    // Whether the result keeps one more warning; if not, it is counted.
+    [[nodiscard]] bool KeepsWarning() {
+        if (m_out->warnings.size() < m_options.keptWarnings) {
+            return true;
+        }
+        ++m_out->notKept;
+        return false;
     }
 
     // A warning of the message at `column`.
@@ -681,18 +698,20 @@ public:
         m_usesBegin.reserve(m_screens.size() + 1);
         m_usesBegin.push_back(0);
         std::size_t next = 0;
-        for (std::size_t s = 0; s < m_screens.size() && !result.error; ++s) {
+        for (std::size_t s = 0; s < m_screens.size() && Going(result); ++s) {
             const Screen& screen = m_screens[s];
             if (screen.firstMessage > next) {
                 ConvertRun(MessageRun{kNoScreen, next, screen.firstMessage - next}, result);
             }
-            ConvertRun(MessageRun{s, screen.firstMessage, screen.messageCount}, result);
+            if (Going(result)) {
+                ConvertRun(MessageRun{s, screen.firstMessage, screen.messageCount}, result);
+            }
             next = screen.firstMessage + screen.messageCount;
         }
-        if (next < m_messages.size() && !result.error) {
+        if (next < m_messages.size() && Going(result)) {
             ConvertRun(MessageRun{kNoScreen, next, m_messages.size() - next}, result);
         }
-        if (result.error) {
+        if (!Going(result)) {
             return result;
         }
         ChooseSlots();
@@ -701,15 +720,28 @@ public:
     }
 
 private:
+    // Whether the walk goes on: no text that does not decode, and under stopAtWarning no
+    // warning yet, which then stops it.
+    [[nodiscard]] bool Going(LcdResult& result) const {
+        if (m_options.stopAtWarning && (!result.warnings.empty() || result.warningsNotKept != 0)) {
+            result.stopped = true;
+        }
+        return !result.error && !result.stopped;
+    }
+
     void ConvertRun(const MessageRun& run, LcdResult& result) {
         const bool glyphs = m_options.cgram && run.screen != kNoScreen;
         const std::size_t warnings = result.warnings.size();
-        const Converter::Output out{result.bytes, result.warnings, m_places,
-                                    glyphs ? &m_glyphs : nullptr, glyphs ? &m_offsets : nullptr};
+        const Converter::Output out{result.bytes,
+                                    result.warnings,
+                                    result.warningsNotKept,
+                                    m_places,
+                                    glyphs ? &m_glyphs : nullptr,
+                                    glyphs ? &m_offsets : nullptr};
         m_messages.ForEach(
             run.firstMessage, run.messageCount,
             [&](const Message& message, std::size_t m) {
-                if (result.error) {
+                if (!Going(result)) {
                     return;
                 }
                 const std::size_t uses = m_offsets.size();
@@ -726,7 +758,7 @@ private:
                 }
             },
             MessageList::Text::Utf8);
-        if (result.error) {
+        if (!Going(result)) {
             return;
         }
         if (run.screen != kNoScreen) {
@@ -840,6 +872,9 @@ private:
     void WarnOfLostGlyphs(std::size_t screen, std::size_t begin, LcdResult& result) {
         std::vector<Diagnostic>& warnings = result.warnings;
         std::vector<Diagnostic> merged;
+        // Past the kept warnings a lost glyph's is only counted: the walk's own warnings past
+        // them were only counted too, and all come later in the text.
+        const std::size_t room = m_options.keptWarnings - std::min(m_options.keptWarnings, begin);
         std::size_t next = begin;
         const std::string taken = TakenText(m_screens[screen]);
         const std::span<const std::uint16_t> glyphs = OpenScreenGlyphs();
@@ -856,6 +891,10 @@ private:
                      ++next) {
                     merged.push_back(std::move(warnings[next]));
                 }
+                if (merged.size() >= room) {
+                    ++result.warningsNotKept;
+                    continue;
+                }
                 const SourcePlace place{holder.source, holder.line, column};
                 merged.push_back(
                     LostGlyphWarning(place, screen, glyph, taken, begin + merged.size()));
@@ -864,6 +903,10 @@ private:
         merged.insert(merged.end(),
                       std::make_move_iterator(warnings.begin() + static_cast<std::ptrdiff_t>(next)),
                       std::make_move_iterator(warnings.end()));
+        if (merged.size() > room) {
+            result.warningsNotKept += merged.size() - room;
+            merged.resize(room);
+        }
         warnings.erase(warnings.begin() + static_cast<std::ptrdiff_t>(begin), warnings.end());
         warnings.insert(warnings.end(), std::make_move_iterator(merged.begin()),
                         std::make_move_iterator(merged.end()));

@@ -36,6 +36,11 @@ struct LcdOptions {
     bool fallbacks = true;            // the other case, the letter without its marks
     std::size_t width = 0;            // a message of more cells warns; 0 checks nothing
     const GlyphSet* glyphs = nullptr; // nullptr: the font alone
+    // The result keeps this many warnings, the first in the order of the text, and counts the
+    // rest; under stopAtWarning the walk stops once it has one (--strict), its result
+    // incomplete.
+    std::size_t keptWarnings = kKeptWarnings;
+    bool stopAtWarning = false;
 };
 
 // The controller has eight custom characters; a message writes slot s as 0x08 + s, the ROM's
@@ -86,6 +91,9 @@ struct LcdResult {
     // last resort or as "?", names in writtenCell the message and the cell of its codes that
     // show it, whichever step wrote it: a tool can mark that cell without converting again.
     std::vector<Diagnostic> warnings;
+    std::size_t warningsNotKept = 0; // past LcdOptions::keptWarnings
+    // The walk stopped at a warning (LcdOptions::stopAtWarning): the codes are incomplete.
+    bool stopped = false;
     // A text that does not decode, where the reader left the texts to the converter
     // (TextCheck::Later): nothing else of the result counts.
     std::optional<Diagnostic> error;

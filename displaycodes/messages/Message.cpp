@@ -1,5 +1,8 @@
 #include "messages/Message.h"
 
+#include "text/Unicode.h"
+
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <string_view>
@@ -18,6 +21,32 @@ std::string_view KeepSourceName(std::string name) {
         }
     }
     return names.emplace_back(std::move(name));
+}
+
+void ForEachTextPiece(const Message& message,
+                      const std::function<void(std::u32string_view)>& visit) {
+    constexpr std::size_t kPiece = std::size_t{1} << 14;
+    if (message.utf8.empty()) {
+        const std::u32string_view text = message.text;
+        for (std::size_t at = 0; at < text.size(); at += kPiece) {
+            visit(text.substr(at, kPiece));
+        }
+        return;
+    }
+    std::string_view bytes = message.utf8;
+    std::u32string piece;
+    while (!bytes.empty()) {
+        std::size_t end = std::min(kPiece, bytes.size());
+        // Back to the start of a character: no piece ends inside one.
+        while (end < bytes.size() && end > 0 &&
+               (static_cast<unsigned char>(bytes[end]) & 0xC0U) == 0x80U) {
+            --end;
+        }
+        piece.clear();
+        (void)DecodeUtf8(bytes.substr(0, end), piece);
+        visit(piece);
+        bytes.remove_prefix(end);
+    }
 }
 
 std::string PlaceText(const SourcePlace& place) {

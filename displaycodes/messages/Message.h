@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,13 @@ struct Message {
     // On a walk that leaves `text` empty for speed: the text's UTF-8 bytes as the file has them.
     std::string_view utf8{};
 };
+
+// A message's text a piece at a time, each piece whole characters: its UTF-8 bytes decoded
+// piece by piece where the walk gave those (they decode, as the walk checked), else `text` in
+// pieces, so that a long text is never held decoded whole. Each piece is valid during the
+// call only.
+void ForEachTextPiece(const Message& message,
+                      const std::function<void(std::u32string_view)>& visit);
 
 // Messages that the display shows together, and that so share its custom characters: the
 // messages firstMessage .. firstMessage + messageCount - 1 of a run.
@@ -75,6 +83,11 @@ struct Diagnostic {
     std::vector<std::uint8_t> writtenCodes{};
     std::optional<CellPlace> writtenCell{}; // the cell that shows writtenCodes, where it is one
 };
+
+// A run keeps its first warnings, in the order of the text, and only counts the rest, as a
+// compiler does: an input that warns on every line then costs no more than one that warns
+// a thousand times.
+inline constexpr std::size_t kKeptWarnings = 1000;
 
 // "displaycodes: messages.txt:3:7: warning: ..." without the program name.
 [[nodiscard]] std::string DiagnosticText(const Diagnostic& diagnostic, std::string_view kind);

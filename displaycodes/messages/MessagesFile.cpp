@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
-#include <unordered_map>
+#include <optional>
 
 namespace displaycodes {
 
@@ -283,6 +284,54 @@ std::vector<Message> MessageList::ToVector() const {
 
 namespace {
 
+// The screens' names seen so far, for a second screen of one name: an open table of their
+// indexes among the file's screens (plus one, 0 a free slot), at most half full, which holds
+// no copy of a name: some 8 to 16 bytes a screen, where a map of names took a hundred.
+class SeenScreens {
+public:
+    // The screen of `name` seen before, or nullopt where it is new: then the screen at
+    // `index`, which is not among `screens` yet.
+    std::optional<std::size_t> Insert(std::string_view name, std::size_t index,
+                                      const std::vector<Screen>& screens) {
+        if ((m_count + 1) * 2 > m_slots.size()) {
+            Grow(screens);
+        }
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>{}(name)&mask;;
+             slot = (slot + 1) & mask) {
+            if (m_slots[slot] == 0) {
+                m_slots[slot] = static_cast<std::uint32_t>(index + 1);
+                ++m_count;
+                return std::nullopt;
+            }
+            if (screens[m_slots[slot] - 1].name == name) {
+                return m_slots[slot] - 1;
+            }
+        }
+    }
+
+private:
+    void Grow(const std::vector<Screen>& screens) {
+        constexpr std::size_t kFirstSize = 16;
+        std::vector<std::uint32_t> old = std::move(m_slots);
+        m_slots.assign(std::max(kFirstSize, old.size() * 2), 0);
+        const std::size_t mask = m_slots.size() - 1;
+        for (const std::uint32_t held : old) {
+            if (held == 0) {
+                continue;
+            }
+            std::size_t slot = std::hash<std::string_view>{}(screens[held - 1].name) & mask;
+            while (m_slots[slot] != 0) {
+                slot = (slot + 1) & mask;
+            }
+            m_slots[slot] = held;
+        }
+    }
+
+    std::vector<std::uint32_t> m_slots;
+    std::size_t m_count = 0;
+};
+
 // One reading of a messages file: each line's form is checked once, the screens gathered, and
 // where every kCheckpointEvery-th message's line starts kept in the file's checkpoints.
 class FileReader {
@@ -381,10 +430,11 @@ private:
                                              "puts every message under a [NAME] line"});
         }
         const SourcePlace place{m_file.source, m_cursor.lineNumber, column};
-        const auto [it, fresh] = m_screenPlaces.emplace(std::string(screen), place);
-        if (!fresh) {
+        if (const auto first =
+                m_seenScreens.Insert(screen, m_result.screens.size(), m_result.screens)) {
             return Error(column, "screen '" + std::string(screen) +
-                                     "' is defined twice (first at " + PlaceText(it->second) + ")");
+                                     "' is defined twice (first at " +
+                                     PlaceText(m_result.screens[*first].place) + ")");
         }
         if (!m_result.screens.empty()) {
             Screen& last = m_result.screens.back();
@@ -428,8 +478,8 @@ private:
     std::size_t m_count = 0;
     // The line decoded, for the names in its errors.
     std::u32string m_scratch;
-    // Where each screen was declared, for a second one of the same name.
-    std::unordered_map<std::string, SourcePlace> m_screenPlaces;
+    // The screens declared so far, for a second one of the same name.
+    SeenScreens m_seenScreens;
     // The first message, for the error of one before the first screen.
     std::string m_firstName;
     SourcePlace m_firstPlace;
@@ -445,7 +495,9 @@ void EndScreens(MessagesFileResult& result, std::string_view source, std::size_t
     Screen& last = result.screens.back();
     last.messageCount = count - last.firstMessage;
     for (const Screen& screen : result.screens) {
-        if (screen.messageCount == 0) {
+        if (screen.messageCount == 0 && result.warnings.size() == kKeptWarnings) {
+            ++result.warningsNotKept;
+        } else if (screen.messageCount == 0) {
             Diagnostic warning{screen.place, "screen '" + screen.name + "' has no messages"};
             warning.kind = DiagnosticKind::EmptyScreen;
             result.warnings.push_back(std::move(warning));
@@ -488,6 +540,7 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
         result.messages = file.messages.ToVector();
         result.screens = std::move(file.screens);
         result.warnings = std::move(file.warnings);
+        result.warningsNotKept = file.warningsNotKept;
     }
     return result;
 }

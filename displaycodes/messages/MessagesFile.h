@@ -89,16 +89,18 @@ private:
 // A messages file read as a MessageList, or the first error that stops reading it.
 struct MessagesFileResult {
     MessageList messages;
-    std::vector<Screen> screens; // the file's screens in order; one unnamed where it has none
-    std::vector<Diagnostic> warnings;
+    std::vector<Screen> screens;      // the file's screens in order; one unnamed where it has none
+    std::vector<Diagnostic> warnings; // the first kKeptWarnings
+    std::size_t warningsNotKept = 0;
     std::optional<Diagnostic> error;
 };
 
 // Messages, or the first error that stops reading them.
 struct MessagesResult {
     std::vector<Message> messages;
-    std::vector<Screen> screens; // the file's screens in order; one unnamed where it has none
-    std::vector<Diagnostic> warnings;
+    std::vector<Screen> screens;      // the file's screens in order; one unnamed where it has none
+    std::vector<Diagnostic> warnings; // the first kKeptWarnings
+    std::size_t warningsNotKept = 0;
     std::optional<Diagnostic> error;
 };
 

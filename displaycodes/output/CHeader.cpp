@@ -49,8 +49,9 @@ std::string HeaderStart(CForm form) {
     return start;
 }
 
-void AppendTableText(std::string& out, CForm form, std::string_view type, std::string_view name,
-                     std::string_view dimensions, std::string_view initializer) {
+// A table's text before its name, and from after its name up to its initializer, which a
+// header that only declares has not.
+void AppendTableStart(std::string& out, CForm form, std::string_view type) {
     switch (form) {
     case CForm::Header:
         out += "static ";
@@ -65,12 +66,28 @@ void AppendTableText(std::string& out, CForm form, std::string_view type, std::s
     out += ' ';
     out += type;
     out += ' ';
-    out += name;
+}
+
+void AppendTableEnd(std::string& out, CForm form, std::string_view dimensions) {
     out += dimensions;
     out += ' ';
     out += kPlaceMacro;
     if (form != CForm::ExternHeader) {
         out += " = ";
+    }
+}
+
+void AppendTableHead(std::string& out, CForm form, std::string_view type, std::string_view name,
+                     std::string_view dimensions) {
+    AppendTableStart(out, form, type);
+    out += name;
+    AppendTableEnd(out, form, dimensions);
+}
+
+void AppendTableText(std::string& out, CForm form, std::string_view type, std::string_view name,
+                     std::string_view dimensions, std::string_view initializer) {
+    AppendTableHead(out, form, type, name, dimensions);
+    if (form != CForm::ExternHeader) {
         out += initializer;
     }
     out += ";\n";
@@ -111,15 +128,34 @@ void AppendConstant(std::string& out, const CConstant& constant) {
     }
 }
 
-void AppendTable(std::string& out, CForm form, const CTable& table) {
+void AppendTable(TextOut& out, CForm form, const CTable& table) {
     const bool source = form == CForm::Source;
-    out += source && table.sourceComment ? *table.sourceComment : table.comment;
+    out.buffer += source && table.sourceComment ? *table.sourceComment : table.comment;
+    if (table.writeComment) {
+        table.writeComment(out);
+    }
     if (!source) {
         for (const CConstant& constant : table.constants) {
-            AppendConstant(out, constant);
+            AppendConstant(out.buffer, constant);
         }
     }
-    AppendTableText(out, form, table.type, table.name, Dimensions(form, table), table.initializer);
+    if (!table.writeInitializer) {
+        AppendTableText(out.buffer, form, table.type, table.name, Dimensions(form, table),
+                        table.initializer);
+        return;
+    }
+    // A long table may have a long name too: it is handed on in pieces as well.
+    AppendTableStart(out.buffer, form, table.type);
+    constexpr std::size_t kNamePiece = std::size_t{1} << 16;
+    for (std::size_t at = 0; at < table.name.size(); at += kNamePiece) {
+        out.buffer.append(table.name, at, kNamePiece);
+        out.Spill();
+    }
+    AppendTableEnd(out.buffer, form, Dimensions(form, table));
+    if (form != CForm::ExternHeader) {
+        table.writeInitializer(out);
+    }
+    out.buffer += ";\n";
 }
 
 void WriteTables(CForm form, const CFile& file, TextOut& out) {
@@ -127,7 +163,7 @@ void WriteTables(CForm form, const CFile& file, TextOut& out) {
         return;
     }
     file.tables([form, &out](const CTable& table) {
-        AppendTable(out.buffer, form, table);
+        AppendTable(out, form, table);
         out.Spill();
         return !out.failed;
     });

@@ -93,6 +93,12 @@ struct CTable {
     // A header leaves the first dimension to the initializer: "[]".
     bool unsizedInHeader = false;
     std::string initializer;
+    // A long table's comment and initializer are made into the output in pieces instead:
+    // `writeComment` after `comment`, `writeInitializer` where it is set in place of
+    // `initializer`.
+    using Pieces = std::function<void(TextOut&)>;
+    Pieces writeComment;
+    Pieces writeInitializer;
 };
 
 // A C output: its first comment, which says what it is for the form it is written in, who

@@ -302,20 +302,93 @@ std::optional<Diagnostic> ClashOf(const MessageList::Entry& entry, std::string_v
     return std::nullopt;
 }
 
+// The named screens of a header's own names by their names: an open table of their indexes
+// (plus one, 0 a free slot), at most half full, which holds no copy of a name.
+class ScreensByName {
+public:
+    explicit ScreensByName(std::span<const Screen> screens) : m_screens(screens) {
+        std::size_t capacity = kSmallest;
+        while (capacity < screens.size() * 2) {
+            capacity *= 2;
+        }
+        m_slots.assign(capacity, 0);
+    }
+
+    // The screen of `name`, or nullopt.
+    [[nodiscard]] std::optional<std::size_t> Find(std::string_view name) const {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = NameHash(name) & mask; m_slots[slot] != 0;
+             slot = (slot + 1) & mask) {
+            if (m_screens[m_slots[slot] - 1].name == name) {
+                return m_slots[slot] - 1;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The screen of the same name seen before `index`, or nullopt where it is the first; it
+    // is kept then.
+    std::optional<std::size_t> Insert(std::size_t index) {
+        const std::string_view name = m_screens[index].name;
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = NameHash(name) & mask;
+        for (; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+            if (m_screens[m_slots[slot] - 1].name == name) {
+                return m_slots[slot] - 1;
+            }
+        }
+        m_slots[slot] = static_cast<std::uint32_t>(index + 1);
+        return std::nullopt;
+    }
+
+private:
+    static constexpr std::size_t kSmallest = 16;
+    std::span<const Screen> m_screens;
+    std::vector<std::uint32_t> m_slots;
+};
+
+// A screen's own name: what it is, "the slot mask of screen 'menu'".
+std::string ScreenNameWhat(const ScreenOwnName& own, const Screen& screen) {
+    return std::string(own.what) + " of screen '" + screen.name + "'";
+}
+
 // What a header adds to those rules: its own names, its guard's stem, its macros' space.
 struct HeaderRules {
     std::string_view prefix;
     const std::unordered_map<std::string, const OwnName*>& owned;
+    const OwnNames& own;
+    const ScreensByName& screens;
     std::string_view guardStem;
 };
+
+// What the header's own name `full` is, where it is one: a name it defines once, or one of a
+// named screen's; empty where it is none.
+std::string OwnNameWhat(const std::string& full, const HeaderRules& rules) {
+    if (const auto found = rules.owned.find(full); found != rules.owned.end()) {
+        return found->second->what;
+    }
+    const std::string_view name = full;
+    for (const ScreenOwnName& own : rules.own.perScreen) {
+        if (name.size() <= rules.prefix.size() + own.suffix.size() ||
+            !name.starts_with(rules.prefix) || !name.ends_with(own.suffix)) {
+            continue;
+        }
+        const std::string_view screen =
+            name.substr(rules.prefix.size(), name.size() - rules.prefix.size() - own.suffix.size());
+        if (const auto s = rules.screens.Find(screen)) {
+            return ScreenNameWhat(own, rules.own.screens[*s]);
+        }
+    }
+    return {};
+}
 
 // What a header does not take of a message's name, `full` with the prefix, as the error.
 std::optional<std::string> HeaderProblemOf(const MessageList::Entry& entry, const std::string& full,
                                            const HeaderRules& rules) {
     std::string problem;
     bool prefixHelps = rules.prefix.empty();
-    if (const auto found = rules.owned.find(full); found != rules.owned.end()) {
-        problem = "'" + full + "' is the name of " + found->second->what;
+    if (const std::string what = OwnNameWhat(full, rules); !what.empty()) {
+        problem = "'" + full + "' is the name of " + what;
         prefixHelps = false;
     } else if (full.starts_with(kOwnMacroSpace)) {
         problem = MacroSpaceProblem(full);
@@ -334,11 +407,43 @@ std::optional<std::string> HeaderProblemOf(const MessageList::Entry& entry, cons
                           "");
 }
 
-// The error of a header's own names, or none; `owned` gets each with what it is.
-std::optional<std::string> OwnNamesProblem(std::string_view prefix, std::span<const OwnName> own,
-                                           std::unordered_map<std::string, const OwnName*>& owned) {
-    for (const OwnName& name : own) {
-        // A screen's name or the prefix makes these: DISPLAYCODES_X_cgram is the space's too.
+// The error of a named screen's own names, or none, in the order of the screens: a name that C
+// does not take, or one that a screen of the same name before it defines too. A screen's
+// names never meet those defined once, nor another screen's but of the same name.
+std::optional<std::string> ScreenNamesProblem(std::string_view prefix, const OwnNames& own,
+                                              ScreensByName& screens) {
+    std::string full;
+    for (std::size_t s = 0; s < own.screens.size(); ++s) {
+        const Screen& screen = own.screens[s];
+        if (screen.name.empty()) {
+            continue;
+        }
+        const bool twin = screens.Insert(s).has_value();
+        for (const ScreenOwnName& name : own.perScreen) {
+            full.assign(prefix);
+            full += screen.name;
+            full += name.suffix;
+            // A screen's name makes these: DISPLAYCODES_X_cgram is the macros' space too.
+            std::string problem = full.starts_with(kOwnMacroSpace) ? MacroSpaceProblem(full)
+                                                                   : NameProblem(full);
+            if (problem.empty() && twin) {
+                problem = "'" + full + "' would be defined twice";
+            }
+            if (!problem.empty()) {
+                return DiagnosticText(Diagnostic{screen.place, problem}, "");
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The error of a header's own names, or none; `owned` gets each defined once with what it is,
+// `screens` each named screen.
+std::optional<std::string> OwnNamesProblem(std::string_view prefix, const OwnNames& own,
+                                           std::unordered_map<std::string, const OwnName*>& owned,
+                                           ScreensByName& screens) {
+    for (const OwnName& name : own.once) {
+        // The prefix makes these: DISPLAYCODES_cgram is the macros' space too.
         std::string problem = name.name.starts_with(kOwnMacroSpace) ? MacroSpaceProblem(name.name)
                                                                     : NameProblem(name.name);
         if (problem.empty() && !owned.emplace(name.name, &name).second) {
@@ -351,7 +456,7 @@ std::optional<std::string> OwnNamesProblem(std::string_view prefix, std::span<co
             return "with --prefix=" + std::string(prefix) + ", " + name.what + " " + problem;
         }
     }
-    return std::nullopt;
+    return ScreenNamesProblem(prefix, own, screens);
 }
 
 // The messages as given, for the guard: the same names and texts give the same hash, whatever
@@ -402,14 +507,14 @@ NameWalk WalkNames(const MessageList& messages, std::string_view prefix, const H
 // CheckHeaderNames, hashing the names and texts into `hash` where given. The header's own
 // names come first, then a clash of any message, then the first name a header does not take.
 std::optional<std::string> CheckHeaderNamesHashing(const MessageList& messages,
-                                                   std::string_view prefix,
-                                                   std::span<const OwnName> own,
+                                                   std::string_view prefix, const OwnNames& own,
                                                    std::string_view guardStem, GuardHash* hash) {
     std::unordered_map<std::string, const OwnName*> owned;
-    if (auto problem = OwnNamesProblem(prefix, own, owned)) {
+    ScreensByName screens(own.screens);
+    if (auto problem = OwnNamesProblem(prefix, own, owned, screens)) {
         return problem;
     }
-    const HeaderRules rules{prefix, owned, guardStem};
+    const HeaderRules rules{prefix, owned, own, screens, guardStem};
     NameWalk found = WalkNames(messages, prefix, &rules, hash);
     if (found.clash) {
         return DiagnosticText(*found.clash, "");
@@ -433,8 +538,7 @@ std::optional<Diagnostic> CheckNames(const MessageList& messages, std::string_vi
 }
 
 std::optional<std::string> CheckHeaderNames(const MessageList& messages, std::string_view prefix,
-                                            std::span<const OwnName> own,
-                                            std::string_view guardStem) {
+                                            const OwnNames& own, std::string_view guardStem) {
     return CheckHeaderNamesHashing(messages, prefix, own, guardStem, nullptr);
 }
 

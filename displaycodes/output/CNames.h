@@ -30,13 +30,29 @@ struct OwnName {
     std::optional<SourcePlace> place;
 };
 
+// A name that a header defines for each named screen S, <prefix>S<suffix>, "what of screen
+// 'S'" at the screen's place.
+struct ScreenOwnName {
+    std::string_view suffix;
+    std::string_view what;
+};
+
+// All of a header's own names: those it defines once, and those of each named screen of
+// `screens`, which are made only where a check needs one, so that many screens cost no list
+// of names.
+struct OwnNames {
+    std::vector<OwnName> once;
+    std::span<const Screen> screens;
+    std::vector<ScreenOwnName> perScreen;
+};
+
 // The one error that stops a C output, or none: two messages of one name, a keyword, and a
 // name (with the prefix) that is one the header defines itself, its guard's stem, in the
 // DISPLAYCODES_ macros' space, a <stdint.h> name, or reserved to the compiler; the header's
 // own names are checked for the last two as well.
 [[nodiscard]] std::optional<std::string> CheckHeaderNames(const MessageList& messages,
                                                           std::string_view prefix,
-                                                          std::span<const OwnName> own,
+                                                          const OwnNames& own,
                                                           std::string_view guardStem);
 
 // The first message without codes, where each message's codes end at `ends`.
@@ -48,7 +64,7 @@ struct OwnName {
 struct OutputChecks {
     FormatRow format;
     std::string_view prefix;
-    std::span<const OwnName> own;
+    OwnNames own;
     std::string_view guardStem;
 };
 

@@ -96,6 +96,64 @@ void AppendMember(std::string& out, std::string_view key, const Json& value, std
     out += last ? "\n" : ",\n";
 }
 
+// A JSON string's text without its quotes, as dump writes it.
+void AppendJsonStringPiece(std::string& out, std::string_view utf8) {
+    const std::string text = Json(utf8).dump(kIndent, ' ', false, Json::error_handler_t::replace);
+    out.append(text, 1, text.size() - 2);
+}
+
+// A message's text as a JSON string, made a piece at a time.
+void WriteJsonText(const Message& message, TextOut& out) {
+    out.buffer += '"';
+    ForEachTextPiece(message, [&out](std::u32string_view piece) {
+        AppendJsonStringPiece(out.buffer, ToUtf8(piece));
+        out.Spill();
+    });
+    out.buffer += '"';
+}
+
+// A list of codes as a member's value `depth` levels in, a code a line, made a piece at a time.
+void WriteJsonCodes(std::span<const std::uint8_t> codes, std::size_t depth, TextOut& out) {
+    if (codes.empty()) {
+        out.buffer += "[]";
+        return;
+    }
+    const std::string indent((depth + 1) * kIndent, ' ');
+    out.buffer += "[\n";
+    for (std::size_t c = 0; c < codes.size(); ++c) {
+        out.buffer += indent;
+        out.buffer += std::to_string(codes[c]);
+        out.buffer += c + 1 == codes.size() ? "\n" : ",\n";
+        out.Spill();
+    }
+    out.buffer += std::string(depth * kIndent, ' ') + "]";
+}
+
+// A message as an object `depth` levels in, as dump writes it, its name, text and codes made a
+// piece at a time: a long message never stands in memory as a document.
+void WriteMessageJson(const Message& message, std::span<const std::uint8_t> codes,
+                      std::size_t depth, TextOut& out) {
+    const std::string indent((depth + 1) * kIndent, ' ');
+    std::string& text = out.buffer;
+    text += "{\n" + indent + "\"name\": \"";
+    // A C identifier: nothing in it that JSON escapes.
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    for (std::size_t at = 0; at < message.name.size(); at += kPiece) {
+        out.buffer.append(message.name, at, kPiece);
+        out.Spill();
+    }
+    text += "\",\n" + indent + "\"text\": ";
+    WriteJsonText(message, out);
+    text += ",\n" + indent + "\"codes\": ";
+    WriteJsonCodes(codes, depth + 1, out);
+    text += ",\n" + indent + "\"source\": ";
+    AppendJson(text, Json(message.place.source), depth + 1);
+    text += ",\n" + indent + "\"line\": ";
+    AppendJson(text, Line(message.place), depth + 1);
+    text += ",\n" + indent + "\"column\": " + std::to_string(message.place.column) + "\n";
+    text += std::string(depth * kIndent, ' ') + "}";
+}
+
 // With --cgram-pool, the document's "cgramPool", and the pool for the screens' indexes.
 std::optional<CgramPool> AppendPool(std::string& out, const LcdResult& result,
                                     const LcdJsonInfo& info) {
@@ -146,20 +204,15 @@ void WriteLcdJson(const LcdResult& result, const MessageList& messages,
             AppendMember(text, "cgramPoolIndex", Json(pool->index[s]), 3, false);
         }
         text += plan.messageCount == 0 ? "      \"messages\": []" : "      \"messages\": [\n";
-        messages.ForEach(plan.firstMessage, plan.messageCount,
-                         [&](const Message& message, std::size_t m) {
-                             text += "        ";
-                             AppendJson(text,
-                                        Json{{"name", message.name},
-                                             {"text", ToUtf8(message.text)},
-                                             {"codes", Codes(result.Codes(m))},
-                                             {"source", message.place.source},
-                                             {"line", Line(message.place)},
-                                             {"column", message.place.column}},
-                                        4);
-                             text += m + 1 == plan.firstMessage + plan.messageCount ? "\n" : ",\n";
-                             out.Spill();
-                         });
+        messages.ForEach(
+            plan.firstMessage, plan.messageCount,
+            [&](const Message& message, std::size_t m) {
+                text += "        ";
+                WriteMessageJson(message, result.Codes(m), 4, out);
+                text += m + 1 == plan.firstMessage + plan.messageCount ? "\n" : ",\n";
+                out.Spill();
+            },
+            MessageList::Text::Utf8);
         text += plan.messageCount == 0 ? "\n    }" : "      ]\n    }";
         text += s + 1 == result.screens.size() ? "\n  ],\n" : ",\n";
     }
@@ -172,6 +225,11 @@ void WriteLcdJson(const LcdResult& result, const MessageList& messages,
         AppendJson(text, WarningJson(warnings[w]), 2);
         text += w + 1 == warnings.size() ? "\n  ]" : ",\n";
         out.Spill();
+    }
+    if (info.warningsNotShown != 0) {
+        text += ",\n";
+        AppendMember(text, "warningsNotShown", Json(info.warningsNotShown), 1, true);
+        text.pop_back();
     }
     text += "\n}\n";
 }

@@ -17,6 +17,8 @@ struct LcdJsonInfo {
     // --cgram-pool: the glyphs of every screen once, "cgramPool", and each screen's
     // "cgramPoolIndex" into it, 255 for a slot it leaves free.
     bool cgramPool = false;
+    // Past the warnings given, how many more the run had: "warningsNotShown", where any.
+    std::size_t warningsNotShown = 0;
 };
 
 // One JSON document for tools: the ROM and the options, each screen with its custom

@@ -183,6 +183,63 @@ CTable PoolIndexTable(const ScreenPlan& plan, const std::array<std::uint8_t, kCg
     return table;
 }
 
+// A long message's codes are written a piece at a time, so that no line stands whole in
+// memory: each piece is this many codes.
+constexpr std::size_t kCodesPiece = std::size_t{1} << 14;
+
+// The codes as a C string's escapes, without the quotes; "\\x3F\\x06".
+void AppendEscapes(std::string& out, std::span<const std::uint8_t> codes) {
+    for (const std::uint8_t code : codes) {
+        out += "\\x";
+        out += displaytools::HexDigits(code);
+    }
+}
+
+// The codes as a C initializer's items, `first` where none came before: "0x3F, 0x06".
+void AppendItems(std::string& out, std::span<const std::uint8_t> codes, bool first) {
+    for (const std::uint8_t code : codes) {
+        out += first ? "0x" : ", 0x";
+        out += displaytools::HexDigits(code);
+        first = false;
+    }
+}
+
+// One message's line in the form, its codes in pieces of kCodesPiece; `newline` ends it.
+void WriteLine(std::span<const std::uint8_t> codes, LcdFormat format, TextOut& out,
+               bool newline = true) {
+    std::string& text = out.buffer;
+    text += format == LcdFormat::CString ? "\"" : format == LcdFormat::CArray ? "{" : "";
+    for (std::size_t at = 0; at < codes.size() && !out.failed; at += kCodesPiece) {
+        const std::span<const std::uint8_t> piece =
+            codes.subspan(at, std::min(kCodesPiece, codes.size() - at));
+        switch (format) {
+        case LcdFormat::CString:
+            AppendEscapes(text, piece);
+            break;
+        case LcdFormat::CArray:
+            AppendItems(text, piece, at == 0);
+            break;
+        case LcdFormat::Hex:
+            if (at != 0) {
+                text += ' ';
+            }
+            AppendHexLine(text, piece);
+            break;
+        case LcdFormat::Header:
+        case LcdFormat::ExternHeader:
+        case LcdFormat::Source:
+        case LcdFormat::Json:
+            break;
+        }
+        out.Spill();
+    }
+    text += format == LcdFormat::CString ? "\"" : format == LcdFormat::CArray ? "}" : "";
+    if (newline) {
+        text += '\n';
+    }
+    out.Spill();
+}
+
 std::string Comment(CForm form, const HeaderInfo& info) {
     std::string comment = "/* Texts for an HD44780-compatible character LCD";
     switch (form) {
@@ -238,19 +295,27 @@ void TakeTables(const LcdResult& result, const MessageList& messages, const Head
         std::string lead =
             plan.name.empty() ? "\n" : "\n/* Screen " + plan.name + ": its texts */\n";
         bool going = true;
-        messages.ForEach(plan.firstMessage, end - plan.firstMessage,
-                         [&](const Message& message, std::size_t m) {
-                             if (!going) {
-                                 return;
-                             }
-                             const std::span<const std::uint8_t> codes = result.Codes(m);
-                             text.comment = lead + "/* " + CommentText(message.text) + " */\n";
-                             lead.clear();
-                             text.name = info.prefix + message.name;
-                             text.length = codes.size() + 1; // and the terminating zero
-                             text.initializer = displaytools::CStringText(codes);
-                             going = take(text);
-                         });
+        messages.ForEach(
+            plan.firstMessage, end - plan.firstMessage,
+            [&](const Message& message, std::size_t m) {
+                if (!going) {
+                    return;
+                }
+                const std::span<const std::uint8_t> codes = result.Codes(m);
+                text.comment = lead + "/* ";
+                lead.clear();
+                text.writeComment = [&message](TextOut& out) {
+                    WriteCommentText(message, out);
+                    out.buffer += " */\n";
+                };
+                text.name = info.prefix + message.name;
+                text.length = codes.size() + 1; // and the terminating zero
+                text.writeInitializer = [codes](TextOut& out) {
+                    WriteLine(codes, LcdFormat::CString, out, false);
+                };
+                going = take(text);
+            },
+            MessageList::Text::Utf8);
         if (!going) {
             return;
         }
@@ -258,27 +323,8 @@ void TakeTables(const LcdResult& result, const MessageList& messages, const Head
 }
 
 void WriteLines(const LcdResult& result, LcdFormat format, TextOut& out) {
-    std::string& text = out.buffer;
-    for (std::size_t m = 0; m < result.MessageCount(); ++m) {
-        const std::span<const std::uint8_t> codes = result.Codes(m);
-        switch (format) {
-        case LcdFormat::CString:
-            text += displaytools::CStringText(codes);
-            break;
-        case LcdFormat::CArray:
-            text += displaytools::CArrayText(codes);
-            break;
-        case LcdFormat::Hex:
-            AppendHexLine(text, codes);
-            break;
-        case LcdFormat::Header:
-        case LcdFormat::ExternHeader:
-        case LcdFormat::Source:
-        case LcdFormat::Json:
-            break;
-        }
-        text += '\n';
-        out.Spill();
+    for (std::size_t m = 0; m < result.MessageCount() && !out.failed; ++m) {
+        WriteLine(result.Codes(m), format, out);
     }
 }
 
@@ -301,53 +347,38 @@ bool BreaksAComment(char32_t c) {
 
 namespace {
 
-std::vector<OwnName> PoolOwnNames(const std::string& prefix, std::span<const Screen> screens) {
-    std::vector<OwnName> names{
-        {prefix + "cgram_pool", "the custom-character pool", std::nullopt},
-        {prefix + "CGRAM_POOL_COUNT", "the custom-character pool's count", std::nullopt},
-        {prefix + "CGRAM_POOL_FREE", "the pool index's mark of a free slot", std::nullopt},
-        {prefix + "cgram_pool_count", "the function that gives a pool count of 0", std::nullopt}};
-    bool named = false;
-    for (const Screen& screen : screens) {
-        if (screen.name.empty()) {
-            continue;
-        }
-        named = true;
-        const std::string base = prefix + screen.name;
-        const std::string of = " of screen '" + screen.name + "'";
-        names.push_back({base + "_cgram_pool_index", "the pool index" + of, screen.place});
-        names.push_back({base + "_cgram_slots", "the slot mask" + of, screen.place});
-    }
+OwnNames PoolOwnNames(const std::string& prefix, std::span<const Screen> screens) {
+    OwnNames names{
+        {{prefix + "cgram_pool", "the custom-character pool", std::nullopt},
+         {prefix + "CGRAM_POOL_COUNT", "the custom-character pool's count", std::nullopt},
+         {prefix + "CGRAM_POOL_FREE", "the pool index's mark of a free slot", std::nullopt},
+         {prefix + "cgram_pool_count", "the function that gives a pool count of 0", std::nullopt}},
+        screens,
+        {{"_cgram_pool_index", "the pool index"}, {"_cgram_slots", "the slot mask"}}};
+    const bool named = std::any_of(screens.begin(), screens.end(),
+                                   [](const Screen& screen) { return !screen.name.empty(); });
     if (!named) {
-        names.push_back({prefix + "cgram_pool_index", "the texts' pool index", std::nullopt});
-        names.push_back({prefix + "cgram_slots", "the texts' slot mask", std::nullopt});
+        names.once.push_back({prefix + "cgram_pool_index", "the texts' pool index", std::nullopt});
+        names.once.push_back({prefix + "cgram_slots", "the texts' slot mask", std::nullopt});
     }
     return names;
 }
 
 } // namespace
 
-std::vector<OwnName> LcdOwnNames(std::string_view prefix, std::span<const Screen> screens,
-                                 CgramLayout layout) {
+OwnNames LcdOwnNames(std::string_view prefix, std::span<const Screen> screens, CgramLayout layout) {
     const std::string p(prefix);
     if (layout == CgramLayout::Pool) {
         return PoolOwnNames(p, screens);
     }
-    std::vector<OwnName> names{
-        {p + "cgram", "the custom-character table", std::nullopt},
-        {p + "CGRAM_COUNT", "the custom-character count", std::nullopt},
-        {p + "cgram_count", "the function that gives a custom-character count of 0", std::nullopt}};
-    for (const Screen& screen : screens) {
-        if (screen.name.empty()) {
-            continue;
-        }
-        const std::string base = p + screen.name;
-        const std::string of = " of screen '" + screen.name + "'";
-        names.push_back({base + "_cgram", "the custom-character table" + of, screen.place});
-        names.push_back({base + "_cgram_slots", "the slot mask" + of, screen.place});
-        names.push_back({base + "_CGRAM_COUNT", "the custom-character count" + of, screen.place});
-    }
-    return names;
+    return OwnNames{{{p + "cgram", "the custom-character table", std::nullopt},
+                     {p + "CGRAM_COUNT", "the custom-character count", std::nullopt},
+                     {p + "cgram_count", "the function that gives a custom-character count of 0",
+                      std::nullopt}},
+                    screens,
+                    {{"_cgram", "the custom-character table"},
+                     {"_cgram_slots", "the slot mask"},
+                     {"_CGRAM_COUNT", "the custom-character count"}}};
 }
 
 void AppendHexLine(std::string& out, std::span<const std::uint8_t> codes) {
@@ -395,6 +426,11 @@ std::string HexLine(std::span<const std::uint8_t> codes) {
 std::string CommentText(std::u32string_view text) {
     std::string out;
     char last = '\0';
+    AppendCommentText(out, text, last);
+    return out;
+}
+
+void AppendCommentText(std::string& out, std::u32string_view text, char& last) {
     for (const char32_t c : text) {
         if (BreaksAComment(c)) {
             out += ' ';
@@ -407,7 +443,14 @@ std::string CommentText(std::u32string_view text) {
         AppendUtf8(out, c);
         last = c < kFirstNonAscii ? static_cast<char>(c) : '\x01';
     }
-    return out;
+}
+
+void WriteCommentText(const Message& message, TextOut& out) {
+    char last = '\0';
+    ForEachTextPiece(message, [&](std::u32string_view piece) {
+        AppendCommentText(out.buffer, piece, last);
+        out.Spill();
+    });
 }
 
 void WriteLcd(const LcdResult& result, const MessageList& messages, LcdFormat format,

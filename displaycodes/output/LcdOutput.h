@@ -22,6 +22,11 @@ void AppendHexLine(std::string& out, std::span<const std::uint8_t> codes);
 // Text for a C comment: no "*/" or "/*" that would end or nest it, no "??" trigraph, no
 // control character.
 [[nodiscard]] std::string CommentText(std::u32string_view text);
+// The same appended to `out`, a piece of a text after the pieces before it, `last` the last
+// character they wrote ('\0' at the start): the pieces give the whole text's comment.
+void AppendCommentText(std::string& out, std::u32string_view text, char& last);
+// A message's text as CommentText gives it, into `out` a piece at a time.
+void WriteCommentText(const Message& message, TextOut& out);
 
 // How a C output holds the custom characters: each screen's own table of slots, or
 // (--cgram-pool) one pool of every screen's glyphs, each once, and each screen's index into it.
@@ -31,9 +36,8 @@ enum class CgramLayout { PerScreen, Pool };
 // count and the function behind a count of 0, and each named screen's table, slot mask and
 // count; with the pool, the pool, its count, its function of a count of 0 and its mark of a
 // free slot, and each screen's index and mask (the unnamed screen's without a screen's name).
-[[nodiscard]] std::vector<OwnName> LcdOwnNames(std::string_view prefix,
-                                               std::span<const Screen> screens,
-                                               CgramLayout layout = CgramLayout::PerScreen);
+[[nodiscard]] OwnNames LcdOwnNames(std::string_view prefix, std::span<const Screen> screens,
+                                   CgramLayout layout = CgramLayout::PerScreen);
 
 // One line per message in the chosen form, or a whole C header or source (Json:
 // FormatLcdJson). The one unnamed screen's custom characters are <prefix>cgram[N][8]; a named

@@ -4,6 +4,8 @@
 
 #include "codes/HexText.h"
 
+#include <algorithm>
+
 namespace displaycodes {
 
 namespace {
@@ -39,21 +41,24 @@ std::string Comment(CForm form, const HeaderInfo& info, const SegmentWiring& wir
 }
 
 // Each text a table of its bytes under a comment of its text.
-void TakeTables(const SegmentResult& result, std::span<const Message> messages,
-                const HeaderInfo& info, const CFile::TableSink& take) {
+void TakeTables(const SegmentResult& result, const MessageList& messages, const HeaderInfo& info,
+                const CFile::TableSink& take) {
     CTable table;
     table.type = "uint8_t";
     table.unsizedInHeader = true;
-    for (std::size_t m = 0; m < result.MessageCount(); ++m) {
-        const std::span<const std::uint8_t> bytes = result.Codes(m);
-        table.comment = "\n/* " + CommentText(messages[m].text) + " */\n";
-        table.name = info.prefix + messages[m].name;
-        table.length = bytes.size();
-        table.initializer = displaytools::CArrayText(bytes);
-        if (!take(table)) {
-            return;
-        }
-    }
+    bool going = true;
+    messages.ForEach(0, std::min(result.MessageCount(), messages.size()),
+                     [&](const Message& message, std::size_t m) {
+                         if (!going) {
+                             return;
+                         }
+                         const std::span<const std::uint8_t> bytes = result.Codes(m);
+                         table.comment = "\n/* " + CommentText(message.text) + " */\n";
+                         table.name = info.prefix + message.name;
+                         table.length = bytes.size();
+                         table.initializer = displaytools::CArrayText(bytes);
+                         going = take(table);
+                     });
 }
 
 } // namespace
@@ -73,9 +78,8 @@ std::string WiringText(const SegmentWiring& wiring) {
     return text;
 }
 
-void WriteSegments(const SegmentResult& result, std::span<const Message> messages,
-                   SegmentFormat format, const HeaderInfo& header, const SegmentWiring& wiring,
-                   TextOut& out) {
+void WriteSegments(const SegmentResult& result, const MessageList& messages, SegmentFormat format,
+                   const HeaderInfo& header, const SegmentWiring& wiring, TextOut& out) {
     if (const std::optional<CForm> form = RowOf(format).form) {
         CFile file;
         file.comment = Comment(*form, header, wiring);
@@ -101,7 +105,8 @@ std::string FormatSegments(const SegmentResult& result, std::span<const Message>
                            SegmentFormat format, const HeaderInfo& header,
                            const SegmentWiring& wiring) {
     TextOut out;
-    WriteSegments(result, messages, format, header, wiring, out);
+    WriteSegments(result, MessageList(std::vector<Message>(messages.begin(), messages.end())),
+                  format, header, wiring, out);
     return std::move(out.buffer);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messages/Message.h"
+#include "messages/MessagesFile.h"
 #include "output/CHeader.h"
 #include "output/Formats.h"
 #include "output/TextOut.h"
@@ -20,8 +21,7 @@ namespace displaycodes {
                                          std::span<const Message> messages, SegmentFormat format,
                                          const HeaderInfo& header, const SegmentWiring& wiring);
 // The same into `out`, a message at a time.
-void WriteSegments(const SegmentResult& result, std::span<const Message> messages,
-                   SegmentFormat format, const HeaderInfo& header, const SegmentWiring& wiring,
-                   TextOut& out);
+void WriteSegments(const SegmentResult& result, const MessageList& messages, SegmentFormat format,
+                   const HeaderInfo& header, const SegmentWiring& wiring, TextOut& out);
 
 } // namespace displaycodes

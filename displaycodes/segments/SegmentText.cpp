@@ -4,12 +4,19 @@
 
 namespace displaycodes {
 
-SegmentResult ConvertSegments(std::span<const Message> messages, const SegmentWiring& wiring,
-                              const std::optional<PositionOrder>& order) {
-    SegmentResult result;
-    for (const Message& message : messages) {
+namespace {
+
+// One message's bytes and warnings into `result`; false, with the error there, where the order
+// does not fit its positions.
+bool ConvertMessage(const Message& message, const SegmentWiring& wiring,
+                    const std::optional<PositionOrder>& order, SegmentResult& result) {
+    {
         const TextPositions positions = SplitPositions(message.text);
         for (const BlankCharacter& blank : positions.blanks) {
+            if (result.warnings.size() == kKeptWarnings) {
+                ++result.warningsNotKept;
+                continue;
+            }
             result.warnings.push_back(
                 Diagnostic{SourcePlace{message.place.source, message.place.line,
                                        message.place.column + blank.index},
@@ -21,13 +28,38 @@ SegmentResult ConvertSegments(std::span<const Message> messages, const SegmentWi
             const std::string problem = CheckPositions(*order, bytes.size());
             if (!problem.empty()) {
                 result.error = Diagnostic{message.place, problem};
-                return result;
+                return false;
             }
             bytes = InSendingOrder(bytes, *order);
         }
         result.bytes.insert(result.bytes.end(), bytes.begin(), bytes.end());
-        result.ends.push_back(result.bytes.size());
+        result.ends.push_back(static_cast<std::uint32_t>(result.bytes.size()));
     }
+    return true;
+}
+
+} // namespace
+
+SegmentResult ConvertSegments(std::span<const Message> messages, const SegmentWiring& wiring,
+                              const std::optional<PositionOrder>& order) {
+    SegmentResult result;
+    for (const Message& message : messages) {
+        if (!ConvertMessage(message, wiring, order, result)) {
+            break;
+        }
+    }
+    return result;
+}
+
+SegmentResult ConvertSegmentList(const MessageList& messages, const SegmentWiring& wiring,
+                                 const std::optional<PositionOrder>& order) {
+    SegmentResult result;
+    result.ends.reserve(messages.size());
+    messages.ForEach([&](const Message& message, std::size_t /*index*/) {
+        if (!result.error) {
+            (void)ConvertMessage(message, wiring, order, result);
+        }
+    });
     return result;
 }
 

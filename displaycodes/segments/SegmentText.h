@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messages/Message.h"
+#include "messages/MessagesFile.h"
 #include "segments/SegmentGlyphs.h"
 #include "segments/Wiring.h"
 
@@ -15,8 +16,10 @@ namespace displaycodes {
 // The port bytes of messages, one after another, and where each message's bytes end.
 struct SegmentResult {
     std::vector<std::uint8_t> bytes;
-    std::vector<std::size_t> ends;
-    std::vector<Diagnostic> warnings;
+    // 32 bits hold any count: a character makes one byte at most.
+    std::vector<std::uint32_t> ends;
+    std::vector<Diagnostic> warnings; // the first kKeptWarnings, and how many more there were
+    std::size_t warningsNotKept = 0;
     std::optional<Diagnostic> error; // a message whose positions the order does not fit
 
     [[nodiscard]] std::size_t MessageCount() const { return ends.size(); }
@@ -31,5 +34,10 @@ struct SegmentResult {
 [[nodiscard]] SegmentResult ConvertSegments(std::span<const Message> messages,
                                             const SegmentWiring& wiring,
                                             const std::optional<PositionOrder>& order);
+// The same over a list, a message at a time, so that a file's messages are never held as
+// strings.
+[[nodiscard]] SegmentResult ConvertSegmentList(const MessageList& messages,
+                                               const SegmentWiring& wiring,
+                                               const std::optional<PositionOrder>& order);
 
 } // namespace displaycodes

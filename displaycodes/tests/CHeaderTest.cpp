@@ -87,8 +87,7 @@ TEST_P(HeaderNames, ClashesAreErrorsAtTheirPlace) {
     if (c.screen != nullptr) {
         screens.push_back(Screen{c.screen, SourcePlace{"f", 1, 1}, 0, file.messages.size()});
     }
-    const std::vector<OwnName> own =
-        c.lcd ? LcdOwnNames(c.prefix, screens, c.layout) : std::vector<OwnName>{};
+    const OwnNames own = c.lcd ? LcdOwnNames(c.prefix, screens, c.layout) : OwnNames{};
     const std::optional<std::string> error = CheckHeaderNames(file.messages, c.prefix, own, c.stem);
     EXPECT_EQ(error.value_or(""), c.error);
     // The one check of a header's output finds the same.
