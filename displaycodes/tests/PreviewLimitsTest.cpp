@@ -409,8 +409,9 @@ TEST_F(PreviewFiles, APageIsNeverAFileTheRunReads) {
     ProgramResult result =
         Run({"preview", "-i", "%d/0002.txt", "--pages", "-o", "%d/0001.txt"}, "");
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "displaycodes: output file '" + Utf8(m_folder / "0002.txt") +
-                              "' is the input file '" + Utf8(m_folder / "0002.txt") +
+    // The names as given, "%d/" and all, on every system.
+    const std::string given = Utf8(m_folder) + "/0002.txt";
+    EXPECT_EQ(result.err, "displaycodes: output file '" + given + "' is the input file '" + given +
                               "'\nTry 'displaycodes --help'.\n");
     EXPECT_FALSE(fs::exists(m_folder / "0001.txt"));
     Put(m_folder / "0005.txt", Screens(3));
