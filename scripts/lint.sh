@@ -61,7 +61,9 @@ for preset in default fuzz windows; do
     if [ "$preset" = windows ]; then
         # clang for the cross compiler's target, with its C++ and Windows headers (not GCC's
         # own builtin headers, which clang has in its own form).
-        cxx=$(grep -o '"command": "[^ ]*' "$build/compile_commands.json" | head -n 1 | cut -d'"' -f4)
+        # grep stops at the first command itself: a head after it would end it by SIGPIPE, which
+        # pipefail takes for a failure once the file is long.
+        cxx=$(grep -m 1 -o '"command": "[^ ]*' "$build/compile_commands.json" | cut -d'"' -f4)
         extra+=(-extra-arg=--target=x86_64-w64-mingw32 -extra-arg=-nostdinc++)
         while read -r dir; do
             extra+=("-extra-arg=-isystem$dir")

@@ -350,7 +350,8 @@ void Report(CommandOutput& output, const OutputOptions& outputOptions,
     const bool strict = outputOptions.strict && !output.warnings.empty();
     const std::size_t shown = strict ? 1 : output.warnings.size();
     for (std::size_t w = 0; w < shown; ++w) {
-        result.err += program + ": " + QuotedBytes(DiagnosticText(output.warnings[w], "warning")) + "\n";
+        result.err +=
+            program + ": " + QuotedBytes(DiagnosticText(output.warnings[w], "warning")) + "\n";
     }
     if (!strict && output.warningsNotKept != 0) {
         result.err += program + ": " + std::to_string(output.warningsNotKept) + " more " +

@@ -424,8 +424,8 @@ std::optional<std::string> ScreenNamesProblem(std::string_view prefix, const Own
             full += screen.name;
             full += name.suffix;
             // A screen's name makes these: DISPLAYCODES_X_cgram is the macros' space too.
-            std::string problem = full.starts_with(kOwnMacroSpace) ? MacroSpaceProblem(full)
-                                                                   : NameProblem(full);
+            std::string problem =
+                full.starts_with(kOwnMacroSpace) ? MacroSpaceProblem(full) : NameProblem(full);
             if (problem.empty() && twin) {
                 problem = "'" + full + "' would be defined twice";
             }

@@ -640,7 +640,7 @@ bool CatchesTermination(pid_t pid) {
 ProgramRun RunWindow(const fs::path& program, const fs::path& folder,
                      std::vector<std::string> environment, const fs::path& runtime,
                      const std::function<bool()>& prepare) {
-    environment.push_back("QT_QPA_PLATFORM=offscreen");
+    environment.emplace_back("QT_QPA_PLATFORM=offscreen");
     environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
     int channel[2];
     int errors[2];
@@ -753,7 +753,7 @@ protected:
         fs::permissions(Bin(), fs::perms(0755));
         fs::copy_file(SEGPICK_PATH, Bin() / "segpick", fs::copy_options::overwrite_existing);
         fs::permissions(Bin(), fs::perms(0555));
-        const fs::path runtime = m_root.Path() / "run";
+        fs::path runtime = m_root.Path() / "run";
         fs::create_directory(runtime);
         fs::permissions(runtime, fs::perms(0700));
         if (::geteuid() == 0) {
