@@ -167,23 +167,27 @@ memory_failed=''
 if [ -x /usr/bin/time ]; then
     mem_bytes=$(( ${MEM_MIB:-256} * 1048576 - 1 ))
     tiny=$work/tiny.txt
-    # Message n's name: n in the letters a C name starts with, then in those it goes on with.
-    LC_ALL=C awk -v limit="$mem_bytes" '
-        BEGIN {
-            first = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"
-            rest = first "0123456789"
-            for (n = 0; ; ++n) {
-                name = substr(first, n % 53 + 1, 1)
-                for (k = int(n / 53); k > 0; k = int((k - 1) / 63)) {
-                    name = name substr(rest, (k - 1) % 63 + 1, 1)
+    # Lines NAME=TEXT up to the input limit, NAME the shortest names of their own: message n's
+    # name is n in the letters a C name starts with, then in those it goes on with.
+    shortest_names() {
+        LC_ALL=C awk -v limit="$mem_bytes" -v text="$1" '
+            BEGIN {
+                first = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"
+                rest = first "0123456789"
+                for (n = 0; ; ++n) {
+                    name = substr(first, n % 53 + 1, 1)
+                    for (k = int(n / 53); k > 0; k = int((k - 1) / 63)) {
+                        name = name substr(rest, (k - 1) % 63 + 1, 1)
+                    }
+                    b += length(name) + length(text) + 2
+                    if (b > limit) {
+                        break
+                    }
+                    print name "=" text
                 }
-                b += length(name) + 3
-                if (b > limit) {
-                    break
-                }
-                print name "=x"
-            }
-        }' >"$tiny"
+            }'
+    }
+    shortest_names x >"$tiny"
     named=$work/named.txt
     LC_ALL=C awk -v limit="$mem_bytes" \
         'BEGIN { for (n = 0; b + 13 <= limit; ++n) { printf "m%07x = x\n", n; b += 13 } }' >"$named"
@@ -209,7 +213,7 @@ if [ -x /usr/bin/time ]; then
     rm -f "$tiny" "$named" "$work/out.c"
     # The worst shapes, each within 4 times the input and 64 MiB: one message of 64 MiB and
     # of the input limit in the plain, header, JSON and -o outputs; lines that each warn
-    # ("a=☃", no ROM has it); segments on the smallest messages; one message whose name is
+    # ("NAME=☃", no ROM has it); segments on the smallest messages; one message whose name is
     # 1 MiB long, and 64 MiB.
     shape_row() {
         local file=$1 what=$2 size kib
@@ -237,14 +241,14 @@ if [ -x /usr/bin/time ]; then
         rm -f "$long" "$work/out.c"
     done
     warns=$work/warns.txt
-    LC_ALL=C awk -v limit="$mem_bytes" \
-        'BEGIN { for (b = 0; b + 6 <= limit; b += 6) print "a=\342\230\203" }' >"$warns"
+    shortest_names $'\342\230\203' >"$warns"
     shape_row "$warns" "lcd, every line a warning" lcd
+    # The run stops at its first warning, and must not hold the rest meanwhile.
+    shape_row "$warns" "lcd --strict, every line a warning" lcd --strict
     rm -f "$warns"
     digits=$work/digits.txt
-    LC_ALL=C awk -v limit="$mem_bytes" 'BEGIN { for (b = 0; b + 4 <= limit; b += 4) print "a=8" }' \
-        >"$digits"
-    shape_row "$digits" "segments, a=8 lines" segments
+    shortest_names 8 >"$digits"
+    shape_row "$digits" "segments, NAME=8 lines" segments
     rm -f "$digits"
     LC_ALL=C awk -v limit="$mem_bytes" \
         'BEGIN { for (n = 0; b + 13 <= limit; ++n) { printf "m%07x = 8\n", n; b += 13 } }' >"$digits"
