@@ -37,24 +37,29 @@ running() { # alive and not a zombie that no one has reaped yet
 export QT_QPA_PLATFORM=offscreen
 export QT_LOGGING_RULES=qt.widgets.painting=true
 # gio hands the program over to init and tells nothing about it; this tag in its environment
-# finds it again, whatever file the entry started.
+# finds it again, whatever file the entry started. Only gio's environment has it: the search's
+# own grep, had it the tag too, would find itself.
 tag="$$-$RANDOM$RANDOM"
-export DT_WINDOW_CHECK="$tag"
 
 if [ -n "$entry" ]; then
-    gio launch "$entry" >/dev/null 2>>"$log" || fail "gio launch $entry failed"
+    DT_WINDOW_CHECK="$tag" gio launch "$entry" >/dev/null 2>>"$log" || fail "gio launch $entry failed"
+    # A process on the way there (a shell of the Exec line) may hold the tag for a moment: the
+    # search goes on until one of them is the program, or the time is up.
+    seen=
     for _ in $(seq 100); do
-        environ=$(grep -lzx "DT_WINDOW_CHECK=$tag" /proc/[0-9]*/environ 2>/dev/null | head -n 1 || true)
-        if [ -n "$environ" ]; then
-            pid=${environ#/proc/}
-            pid=${pid%/environ}
-            break
-        fi
+        for environ in $(grep -lzx "DT_WINDOW_CHECK=$tag" /proc/[0-9]*/environ 2>/dev/null || true); do
+            candidate=${environ#/proc/}
+            candidate=${candidate%/environ}
+            started=$(readlink "/proc/$candidate/exe" 2>/dev/null || true)
+            if [ "$started" = "$program" ]; then
+                pid=$candidate
+                break 2
+            fi
+            [ -n "$started" ] && seen=$started
+        done
         sleep 0.1
     done
-    [ -n "$pid" ] || fail "no process started by $entry"
-    started=$(readlink "/proc/$pid/exe" 2>/dev/null || true)
-    [ "$started" = "$program" ] || fail "$entry started '$started', not $program"
+    [ -n "$pid" ] || fail "$entry started '${seen}', not $program"
 else
     "$program" >/dev/null 2>>"$log" &
     pid=$!
