@@ -683,8 +683,7 @@ struct MessageWithGlyphs {
 // a glyph, the warnings of its uses join them at the screen's end in the order of the text.
 class LcdConversion {
 public:
-    LcdConversion(const MessageList& messages, std::span<const Screen> screens,
-                  const LcdOptions& options)
+    LcdConversion(const MessageList& messages, const ScreenList& screens, const LcdOptions& options)
         : m_messages(messages), m_screens(screens), m_options(options), m_converter(options),
           m_font(Converter::GlyphsOf(options)) {}
 
@@ -699,14 +698,15 @@ public:
         m_usesBegin.push_back(0);
         std::size_t next = 0;
         for (std::size_t s = 0; s < m_screens.size() && Going(result); ++s) {
-            const Screen& screen = m_screens[s];
-            if (screen.firstMessage > next) {
-                ConvertRun(MessageRun{kNoScreen, next, screen.firstMessage - next}, result);
+            const std::size_t first = m_screens.FirstMessage(s);
+            const std::size_t count = m_screens.MessageCount(s);
+            if (first > next) {
+                ConvertRun(MessageRun{kNoScreen, next, first - next}, result);
             }
             if (Going(result)) {
-                ConvertRun(MessageRun{s, screen.firstMessage, screen.messageCount}, result);
+                ConvertRun(MessageRun{s, first, count}, result);
             }
-            next = screen.firstMessage + screen.messageCount;
+            next = first + count;
         }
         if (next < m_messages.size() && Going(result)) {
             ConvertRun(MessageRun{kNoScreen, next, m_messages.size() - next}, result);
@@ -860,9 +860,9 @@ private:
     }
 
     // What a glyph that lost its slot says after the ROM.
-    [[nodiscard]] static std::string TakenText(const Screen& screen) {
+    [[nodiscard]] static std::string TakenText(std::string_view screen) {
         return " and all " + std::to_string(kCgramSlots) + " custom characters" +
-               (screen.name.empty() ? std::string() : " of screen '" + screen.name + "'") +
+               (screen.empty() ? std::string() : " of screen '" + std::string(screen) + "'") +
                " are taken";
     }
 
@@ -876,7 +876,7 @@ private:
         // them were only counted too, and all come later in the text.
         const std::size_t room = m_options.keptWarnings - std::min(m_options.keptWarnings, begin);
         std::size_t next = begin;
-        const std::string taken = TakenText(m_screens[screen]);
+        const std::string taken = TakenText(m_screens.Name(screen));
         const std::span<const std::uint16_t> glyphs = OpenScreenGlyphs();
         std::size_t use = 0;
         for (const MessageWithGlyphs& holder : m_withGlyphs) {
@@ -1012,11 +1012,10 @@ private:
         }
         result.screens.reserve(m_screens.size());
         for (std::size_t s = 0; s < m_screens.size(); ++s) {
-            const Screen& screen = m_screens[s];
             ScreenPlan& plan = result.screens.emplace_back();
-            plan.name = screen.name;
-            plan.firstMessage = screen.firstMessage;
-            plan.messageCount = screen.messageCount;
+            plan.name = m_screens.Name(s);
+            plan.firstMessage = m_screens.FirstMessage(s);
+            plan.messageCount = m_screens.MessageCount(s);
             const std::span<const std::uint16_t> kept = KeptOf(s);
             const std::array<std::uint8_t, kCgramSlots> slots = SlotsOfKept(kept);
             for (std::size_t k = 0; k < kept.size(); ++k) {
@@ -1083,10 +1082,10 @@ private:
         for (std::size_t k = 0; k < kept.size(); ++k) {
             m_keptCode[kept[k]] = static_cast<std::uint8_t>(kCgramMirror + slots[k]);
         }
-        std::size_t message = m_screens[s].firstMessage;
+        std::size_t message = m_screens.FirstMessage(s);
         std::uint8_t* cell = result.bytes.data() + (message == 0 ? 0 : result.ends[message - 1]);
         std::uint8_t* const end =
-            result.bytes.data() + result.ends[message + m_screens[s].messageCount - 1];
+            result.bytes.data() + result.ends[message + m_screens.MessageCount(s) - 1];
         for (const std::size_t glyph : uses) {
             cell = static_cast<std::uint8_t*>(
                 std::memchr(cell, kCgramMirror, static_cast<std::size_t>(end - cell)));
@@ -1137,7 +1136,7 @@ private:
     }
 
     const MessageList& m_messages;
-    std::span<const Screen> m_screens;
+    const ScreenList& m_screens;
     const LcdOptions& m_options;
     Converter m_converter;
     std::span<const FontGlyph> m_font;
@@ -1173,11 +1172,11 @@ private:
 
 } // namespace
 
-LcdResult ConvertLcd(const MessageList& messages, std::span<const Screen> screens,
+LcdResult ConvertLcd(const MessageList& messages, const ScreenList& screens,
                      const LcdOptions& options) {
     if (screens.empty()) {
-        const Screen all{{}, {}, 0, messages.size()};
-        return LcdConversion(messages, std::span<const Screen>(&all, 1), options).Run();
+        const ScreenList all(std::vector<Screen>{Screen{{}, {}, 0, messages.size()}});
+        return LcdConversion(messages, all, options).Run();
     }
     return LcdConversion(messages, screens, options).Run();
 }

@@ -116,7 +116,7 @@ struct LcdResult {
 // runs of the messages in order; none at all is one screen of all.
 // A message of more than options.width cells warns at the character that goes past the line:
 // "message 'title' is 17 characters; the line holds 16".
-[[nodiscard]] LcdResult ConvertLcd(const MessageList& messages, std::span<const Screen> screens,
+[[nodiscard]] LcdResult ConvertLcd(const MessageList& messages, const ScreenList& screens,
                                    const LcdOptions& options);
 
 [[nodiscard]] LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options);
