@@ -780,8 +780,8 @@ private:
         if (ChooseKept(screen)) {
             WarnOfLostGlyphs(screen, warnings, result);
         }
-        m_keptBegin.push_back(m_kept.size());
-        m_usesBegin.push_back(m_glyphs.size());
+        m_keptBegin.push_back(static_cast<std::uint32_t>(m_kept.size()));
+        m_usesBegin.push_back(static_cast<std::uint32_t>(m_glyphs.size()));
         m_offsets.clear();
         m_withGlyphs.clear();
     }
@@ -1010,22 +1010,23 @@ private:
         if (!m_glyphs.empty()) {
             m_keptCode.assign(m_font.size(), 0);
         }
-        result.screens.reserve(m_screens.size());
+        result.screens = ScreenPlans(m_screens);
         for (std::size_t s = 0; s < m_screens.size(); ++s) {
-            ScreenPlan& plan = result.screens.emplace_back();
-            plan.name = m_screens.Name(s);
-            plan.firstMessage = m_screens.FirstMessage(s);
-            plan.messageCount = m_screens.MessageCount(s);
             const std::span<const std::uint16_t> kept = KeptOf(s);
             const std::array<std::uint8_t, kCgramSlots> slots = SlotsOfKept(kept);
+            std::vector<CustomCharacter> cgram;
+            std::uint8_t slotMask = 0;
             for (std::size_t k = 0; k < kept.size(); ++k) {
                 const FontGlyph& glyph = m_font[kept[k]];
                 const std::size_t slot = slots[k];
-                plan.slotMask = static_cast<std::uint8_t>(plan.slotMask | (1U << slot));
-                if (plan.cgram.size() <= slot) {
-                    plan.cgram.resize(slot + 1, CustomCharacter{0, GlyphRows{}});
+                slotMask = static_cast<std::uint8_t>(slotMask | (1U << slot));
+                if (cgram.size() <= slot) {
+                    cgram.resize(slot + 1, CustomCharacter{0, GlyphRows{}});
                 }
-                plan.cgram[slot] = CustomCharacter{glyph.character, glyph.rows, SourceOf(kept[k])};
+                cgram[slot] = CustomCharacter{glyph.character, glyph.rows, SourceOf(kept[k])};
+            }
+            if (!kept.empty()) {
+                result.screens.SetCgram(s, std::move(cgram), slotMask);
             }
             WriteGlyphCells(s, kept, slots, result);
         }
@@ -1152,12 +1153,13 @@ private:
     std::vector<std::size_t> m_ranked;
     std::vector<std::size_t> m_lostIn; // the screen in which a glyph last lost its slot
     std::vector<std::uint16_t> m_kept; // each screen's kept glyphs, in first-use order
-    std::vector<std::size_t> m_keptBegin;
-    std::vector<std::uint16_t> m_glyphs;  // the glyph of each use, screen by screen
-    std::vector<std::size_t> m_usesBegin; // where each screen's begin, the open one's last
-    std::vector<std::size_t> m_slotOf;    // the slot each glyph prefers in every screen
-    std::vector<std::size_t> m_order;     // when it was given that slot
-    std::vector<std::uint8_t> m_keptCode; // a glyph's code in the screen being written, or 0
+    // In 32 bits, as LcdResult::ends: fewer kept glyphs and uses than the codes.
+    std::vector<std::uint32_t> m_keptBegin;
+    std::vector<std::uint16_t> m_glyphs;    // the glyph of each use, screen by screen
+    std::vector<std::uint32_t> m_usesBegin; // where each screen's begin, the open one's last
+    std::vector<std::size_t> m_slotOf;      // the slot each glyph prefers in every screen
+    std::vector<std::size_t> m_order;       // when it was given that slot
+    std::vector<std::uint8_t> m_keptCode;   // a glyph's code in the screen being written, or 0
     // The warnings of lost glyphs that a base letter's glyph writes, in the order of their
     // screens: where each stands, and the glyph whose code it lacks until its screen's write.
     struct PendingCode {
@@ -1171,6 +1173,30 @@ private:
 };
 
 } // namespace
+
+ScreenPlan ScreenPlans::operator[](std::size_t s) const {
+    if (s >= m_screens.size()) {
+        return m_made[s - m_screens.size()];
+    }
+    ScreenPlan plan{std::string(m_screens.Name(s)),
+                    m_screens.FirstMessage(s),
+                    m_screens.MessageCount(s),
+                    {},
+                    0};
+    const auto found =
+        std::lower_bound(m_cgrams.begin(), m_cgrams.end(), s,
+                         [](const Cgram& c, std::size_t screen) { return c.screen < screen; });
+    if (found != m_cgrams.end() && found->screen == s) {
+        plan.cgram = found->cgram;
+        plan.slotMask = found->slotMask;
+    }
+    return plan;
+}
+
+void ScreenPlans::SetCgram(std::size_t s, std::vector<CustomCharacter> cgram,
+                           std::uint8_t slotMask) {
+    m_cgrams.push_back(Cgram{static_cast<std::uint32_t>(s), slotMask, std::move(cgram)});
+}
 
 LcdResult ConvertLcd(const MessageList& messages, const ScreenList& screens,
                      const LcdOptions& options) {

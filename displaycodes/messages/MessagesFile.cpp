@@ -596,37 +596,48 @@ MessagesResult ArgumentMessage(std::string_view bytes, std::size_t number, Input
     return result;
 }
 
-ScreenList::ScreenList(std::vector<Screen> screens) : m_extra(std::move(screens)) {}
+ScreenList::ScreenList(std::vector<Screen> screens)
+    : m_extra(std::make_shared<std::vector<Screen>>(std::move(screens))) {}
+
+std::vector<Screen>& ScreenList::OwnExtra() {
+    if (!m_extra) {
+        m_extra = std::make_shared<std::vector<Screen>>();
+    } else if (m_extra.use_count() > 1) {
+        m_extra = std::make_shared<std::vector<Screen>>(*m_extra);
+    }
+    return *m_extra;
+}
 
 std::size_t ScreenList::FileCount() const {
     return m_file ? m_file->screens.size() : 0;
 }
 
 std::string_view ScreenList::Name(std::size_t s) const {
-    return s < FileCount() ? m_file->Name(s) : std::string_view(m_extra[s - FileCount()].name);
+    return s < FileCount() ? m_file->Name(s) : std::string_view((*m_extra)[s - FileCount()].name);
 }
 
 SourcePlace ScreenList::Place(std::size_t s) const {
-    return s < FileCount() ? m_file->Place(s) : m_extra[s - FileCount()].place;
+    return s < FileCount() ? m_file->Place(s) : (*m_extra)[s - FileCount()].place;
 }
 
 std::size_t ScreenList::FirstMessage(std::size_t s) const {
     return s < FileCount() ? m_file->screens[s].firstMessage
-                           : m_extra[s - FileCount()].firstMessage;
+                           : (*m_extra)[s - FileCount()].firstMessage;
 }
 
 // A file's screen holds the messages up to the next one's first.
 std::size_t ScreenList::MessageCount(std::size_t s) const {
     if (s >= FileCount()) {
-        return m_extra[s - FileCount()].messageCount;
+        return (*m_extra)[s - FileCount()].messageCount;
     }
     const std::size_t next = s + 1 < FileCount() ? m_file->screens[s + 1].firstMessage : m_fileEnd;
     return next - m_file->screens[s].firstMessage;
 }
 
 void ScreenList::EndLastAt(std::size_t end) {
-    if (!m_extra.empty()) {
-        m_extra.back().messageCount = end - m_extra.back().firstMessage;
+    if (ExtraCount() != 0) {
+        Screen& last = OwnExtra().back();
+        last.messageCount = end - last.firstMessage;
     } else if (FileCount() != 0) {
         m_fileEnd = end;
     }

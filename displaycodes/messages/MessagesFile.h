@@ -99,7 +99,7 @@ public:
     // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): a vector is a list
     ScreenList(std::vector<Screen> screens);
 
-    [[nodiscard]] std::size_t size() const { return FileCount() + m_extra.size(); }
+    [[nodiscard]] std::size_t size() const { return FileCount() + ExtraCount(); }
     [[nodiscard]] bool empty() const { return size() == 0; }
 
     // Screen `s`'s name (valid as long as the list), the place of its name, and its messages.
@@ -114,7 +114,7 @@ public:
     [[nodiscard]] Screen front() const { return (*this)[0]; }
     [[nodiscard]] Screen back() const { return (*this)[size() - 1]; }
 
-    void Append(Screen screen) { m_extra.push_back(std::move(screen)); }
+    void Append(Screen screen) { OwnExtra().push_back(std::move(screen)); }
     // The last screen ends before message `end`.
     void EndLastAt(std::size_t end);
 
@@ -152,10 +152,14 @@ private:
     friend MessagesFileResult ReadMessagesFile(std::string, const std::string&, InputEncoding,
                                                TextCheck);
     [[nodiscard]] std::size_t FileCount() const;
+    [[nodiscard]] std::size_t ExtraCount() const { return m_extra ? m_extra->size() : 0; }
 
     std::shared_ptr<const FileScreens> m_file;
     std::size_t m_fileEnd = 0; // the message after the file's last screen
-    std::vector<Screen> m_extra;
+    // Shared by the copies, a copy of its own once a copy changes it: a converter's result
+    // keeps the list, and a screen for each message is as many as the messages.
+    std::shared_ptr<std::vector<Screen>> m_extra;
+    [[nodiscard]] std::vector<Screen>& OwnExtra();
 };
 
 // A messages file read as a MessageList, or the first error that stops reading it.

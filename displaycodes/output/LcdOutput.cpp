@@ -266,12 +266,11 @@ std::string Comment(CForm form, const HeaderInfo& info) {
 // With the pool, the pool first and each screen's index instead of its table.
 void TakeTables(const LcdResult& result, const MessageList& messages, const HeaderInfo& info,
                 CgramLayout layout, const CFile::TableSink& take) {
-    std::vector<ScreenPlan> single;
-    std::span<const ScreenPlan> plans = result.screens;
-    if (plans.empty()) {
+    ScreenPlans single;
+    if (result.screens.empty()) {
         single.push_back(ScreenPlan{{}, 0, messages.size(), {}, 0});
-        plans = single;
     }
+    const ScreenPlans& plans = result.screens.empty() ? single : result.screens;
     const CgramPool pool = layout == CgramLayout::Pool ? MakeCgramPool(plans) : CgramPool{};
     if (layout == CgramLayout::Pool && !take(PoolTable(pool, info.prefix))) {
         return;
