@@ -265,20 +265,27 @@ if [ -x /usr/bin/time ]; then
         shape_row "$name" "lcd --format=header, a name of $((kib / 1024)) MiB" lcd --format=header
     done
     rm -f "$name"
-    # Many screens still cost some hundreds of bytes each (docs/benchmarks.md): measured, under
-    # an address space of 12 GiB, and not held to the bound yet. SCREENS_MEM=0 leaves them out.
+    # Many screens: empty ones with the shortest names ("[s0]" and on, in 62 letters and
+    # digits), and screens of one message each, plain and as a header (which writes some
+    # 13 GB). SCREENS_MEM=0 leaves them out.
     if [ "${SCREENS_MEM:-1}" != 0 ]; then
         screens_file=$work/screens.txt
         LC_ALL=C awk -v limit="$mem_bytes" 'BEGIN {
-            for (n = 0; b + 23 <= limit; ++n) { printf "[s%07x]\nm%07x=x\n", n, n; b += 23 } }' \
+            d = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+            for (len = 1; b < limit; ++len) {
+                for (n = 0; n < 62 ^ len; ++n) {
+                    name = ""
+                    v = n
+                    for (k = 0; k < len; ++k) { name = substr(d, v % 62 + 1, 1) name; v = int(v / 62) }
+                    if (b + len + 4 > limit) { b = limit; break }
+                    printf "[s%s]\n", name; b += len + 4
+                } } }' >"$screens_file"
+        shape_row "$screens_file" "lcd, empty screens" lcd
+        LC_ALL=C awk -v limit="$mem_bytes" 'BEGIN {
+            for (n = 0; b + 22 <= limit; ++n) { printf "[s%07x]\nm%07x=x\n", n, n; b += 22 } }' \
             >"$screens_file"
-        for args in "lcd" "lcd --format=header"; do
-            size=$(stat -c %s "$screens_file")
-            # shellcheck disable=SC2086
-            kib=$( (ulimit -v 12582912; peak_kib "$program" $args -i "$screens_file") || true)
-            printf 'peak memory of displaycodes %s, screens of one message each, %s bytes: %s KiB (not held to the bound)\n' \
-                "$args" "$size" "${kib:-aborted}"
-        done
+        shape_row "$screens_file" "lcd, screens of one message each" lcd
+        shape_row "$screens_file" "lcd --format=header, screens of one message each" lcd --format=header
         rm -f "$screens_file"
     fi
 fi

@@ -365,24 +365,24 @@ bool AppendArguments(const InputOptions& options, MessagesInput& result) {
 // after a file with screens they are the screen "arguments" of their own, so that they change
 // no plan of the file's screens; a file's screen of that name is an error.
 void PlaceArguments(const InputOptions& options, std::size_t fileMessages, MessagesInput& result) {
-    if (result.screens.empty()) {
-        result.screens.push_back(Screen{{}, SourcePlace{}, 0, 0});
-    } else if (!result.screens.back().name.empty() && !options.texts.empty()) {
-        for (const Screen& screen : result.screens) {
-            if (screen.name == kArgumentsScreen) {
+    ScreenList& screens = result.screens;
+    if (screens.empty()) {
+        screens.Append(Screen{{}, SourcePlace{}, 0, 0});
+    } else if (!screens.Name(screens.size() - 1).empty() && !options.texts.empty()) {
+        for (std::size_t s = 0; s < screens.size(); ++s) {
+            if (screens.Name(s) == kArgumentsScreen) {
                 result.error = DiagnosticText(
-                    Diagnostic{screen.place, "screen '" + std::string(kArgumentsScreen) +
-                                                 "' is the TEXT arguments' own; give the "
-                                                 "file's screen another name"},
+                    Diagnostic{screens.Place(s), "screen '" + std::string(kArgumentsScreen) +
+                                                     "' is the TEXT arguments' own; give the "
+                                                     "file's screen another name"},
                     "");
                 return;
             }
         }
-        result.screens.push_back(Screen{std::string(kArgumentsScreen),
-                                        result.messages.At(fileMessages).place, fileMessages, 0});
+        screens.Append(Screen{std::string(kArgumentsScreen), result.messages.At(fileMessages).place,
+                              fileMessages, 0});
     }
-    result.screens.back().messageCount =
-        result.messages.size() - result.screens.back().firstMessage;
+    screens.EndLastAt(result.messages.size());
 }
 
 } // namespace
@@ -406,15 +406,16 @@ MessagesInput ReadMessages(const InputOptions& options, const InputReader& readI
 }
 
 void MakeScreenPerMessage(MessagesInput& input) {
-    input.screens.clear();
-    input.screens.reserve(input.messages.size());
+    std::vector<Screen> screens;
+    screens.reserve(input.messages.size());
     input.messages.ForEach(
         [&](const Message& message, std::size_t m) {
-            input.screens.push_back(Screen{
+            screens.push_back(Screen{
                 message.name,
                 SourcePlace{message.place.source, message.place.line, message.nameColumn}, m, 1});
         },
         MessageList::Text::None);
+    input.screens = ScreenList(std::move(screens));
 }
 
 std::vector<Diagnostic> MergeWarnings(std::vector<Diagnostic> file,

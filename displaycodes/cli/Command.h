@@ -176,7 +176,7 @@ struct ChosenWiring {
 inline constexpr std::string_view kArgumentsScreen = "arguments";
 struct MessagesInput {
     MessageList messages;
-    std::vector<Screen> screens;
+    ScreenList screens;
     std::vector<Diagnostic> warnings; // the first kKeptWarnings, and how many more there were
     std::size_t warningsNotKept = 0;
     std::optional<std::string> error;

@@ -119,7 +119,8 @@ void HashGlyphFiles(const LcdCommandOptions& options, const LcdResult& result, G
         return;
     }
     for (std::size_t s = 0; s < result.screens.size(); ++s) {
-        const std::vector<CustomCharacter>& cgram = result.screens[s].cgram;
+        const ScreenPlan plan = result.screens[s];
+        const std::vector<CustomCharacter>& cgram = plan.cgram;
         for (std::size_t slot = 0; slot < cgram.size(); ++slot) {
             if (!cgram[slot].source.empty()) {
                 const GlyphRows& rows = cgram[slot].rows;

@@ -683,8 +683,7 @@ struct MessageWithGlyphs {
 // a glyph, the warnings of its uses join them at the screen's end in the order of the text.
 class LcdConversion {
 public:
-    LcdConversion(const MessageList& messages, std::span<const Screen> screens,
-                  const LcdOptions& options)
+    LcdConversion(const MessageList& messages, const ScreenList& screens, const LcdOptions& options)
         : m_messages(messages), m_screens(screens), m_options(options), m_converter(options),
           m_font(Converter::GlyphsOf(options)) {}
 
@@ -699,14 +698,15 @@ public:
         m_usesBegin.push_back(0);
         std::size_t next = 0;
         for (std::size_t s = 0; s < m_screens.size() && Going(result); ++s) {
-            const Screen& screen = m_screens[s];
-            if (screen.firstMessage > next) {
-                ConvertRun(MessageRun{kNoScreen, next, screen.firstMessage - next}, result);
+            const std::size_t first = m_screens.FirstMessage(s);
+            const std::size_t count = m_screens.MessageCount(s);
+            if (first > next) {
+                ConvertRun(MessageRun{kNoScreen, next, first - next}, result);
             }
             if (Going(result)) {
-                ConvertRun(MessageRun{s, screen.firstMessage, screen.messageCount}, result);
+                ConvertRun(MessageRun{s, first, count}, result);
             }
-            next = screen.firstMessage + screen.messageCount;
+            next = first + count;
         }
         if (next < m_messages.size() && Going(result)) {
             ConvertRun(MessageRun{kNoScreen, next, m_messages.size() - next}, result);
@@ -780,8 +780,8 @@ private:
         if (ChooseKept(screen)) {
             WarnOfLostGlyphs(screen, warnings, result);
         }
-        m_keptBegin.push_back(m_kept.size());
-        m_usesBegin.push_back(m_glyphs.size());
+        m_keptBegin.push_back(static_cast<std::uint32_t>(m_kept.size()));
+        m_usesBegin.push_back(static_cast<std::uint32_t>(m_glyphs.size()));
         m_offsets.clear();
         m_withGlyphs.clear();
     }
@@ -860,9 +860,9 @@ private:
     }
 
     // What a glyph that lost its slot says after the ROM.
-    [[nodiscard]] static std::string TakenText(const Screen& screen) {
+    [[nodiscard]] static std::string TakenText(std::string_view screen) {
         return " and all " + std::to_string(kCgramSlots) + " custom characters" +
-               (screen.name.empty() ? std::string() : " of screen '" + screen.name + "'") +
+               (screen.empty() ? std::string() : " of screen '" + std::string(screen) + "'") +
                " are taken";
     }
 
@@ -876,7 +876,7 @@ private:
         // them were only counted too, and all come later in the text.
         const std::size_t room = m_options.keptWarnings - std::min(m_options.keptWarnings, begin);
         std::size_t next = begin;
-        const std::string taken = TakenText(m_screens[screen]);
+        const std::string taken = TakenText(m_screens.Name(screen));
         const std::span<const std::uint16_t> glyphs = OpenScreenGlyphs();
         std::size_t use = 0;
         for (const MessageWithGlyphs& holder : m_withGlyphs) {
@@ -1010,23 +1010,23 @@ private:
         if (!m_glyphs.empty()) {
             m_keptCode.assign(m_font.size(), 0);
         }
-        result.screens.reserve(m_screens.size());
+        result.screens = ScreenPlans(m_screens);
         for (std::size_t s = 0; s < m_screens.size(); ++s) {
-            const Screen& screen = m_screens[s];
-            ScreenPlan& plan = result.screens.emplace_back();
-            plan.name = screen.name;
-            plan.firstMessage = screen.firstMessage;
-            plan.messageCount = screen.messageCount;
             const std::span<const std::uint16_t> kept = KeptOf(s);
             const std::array<std::uint8_t, kCgramSlots> slots = SlotsOfKept(kept);
+            std::vector<CustomCharacter> cgram;
+            std::uint8_t slotMask = 0;
             for (std::size_t k = 0; k < kept.size(); ++k) {
                 const FontGlyph& glyph = m_font[kept[k]];
                 const std::size_t slot = slots[k];
-                plan.slotMask = static_cast<std::uint8_t>(plan.slotMask | (1U << slot));
-                if (plan.cgram.size() <= slot) {
-                    plan.cgram.resize(slot + 1, CustomCharacter{0, GlyphRows{}});
+                slotMask = static_cast<std::uint8_t>(slotMask | (1U << slot));
+                if (cgram.size() <= slot) {
+                    cgram.resize(slot + 1, CustomCharacter{0, GlyphRows{}});
                 }
-                plan.cgram[slot] = CustomCharacter{glyph.character, glyph.rows, SourceOf(kept[k])};
+                cgram[slot] = CustomCharacter{glyph.character, glyph.rows, SourceOf(kept[k])};
+            }
+            if (!kept.empty()) {
+                result.screens.SetCgram(s, std::move(cgram), slotMask);
             }
             WriteGlyphCells(s, kept, slots, result);
         }
@@ -1083,10 +1083,10 @@ private:
         for (std::size_t k = 0; k < kept.size(); ++k) {
             m_keptCode[kept[k]] = static_cast<std::uint8_t>(kCgramMirror + slots[k]);
         }
-        std::size_t message = m_screens[s].firstMessage;
+        std::size_t message = m_screens.FirstMessage(s);
         std::uint8_t* cell = result.bytes.data() + (message == 0 ? 0 : result.ends[message - 1]);
         std::uint8_t* const end =
-            result.bytes.data() + result.ends[message + m_screens[s].messageCount - 1];
+            result.bytes.data() + result.ends[message + m_screens.MessageCount(s) - 1];
         for (const std::size_t glyph : uses) {
             cell = static_cast<std::uint8_t*>(
                 std::memchr(cell, kCgramMirror, static_cast<std::size_t>(end - cell)));
@@ -1137,7 +1137,7 @@ private:
     }
 
     const MessageList& m_messages;
-    std::span<const Screen> m_screens;
+    const ScreenList& m_screens;
     const LcdOptions& m_options;
     Converter m_converter;
     std::span<const FontGlyph> m_font;
@@ -1153,12 +1153,13 @@ private:
     std::vector<std::size_t> m_ranked;
     std::vector<std::size_t> m_lostIn; // the screen in which a glyph last lost its slot
     std::vector<std::uint16_t> m_kept; // each screen's kept glyphs, in first-use order
-    std::vector<std::size_t> m_keptBegin;
-    std::vector<std::uint16_t> m_glyphs;  // the glyph of each use, screen by screen
-    std::vector<std::size_t> m_usesBegin; // where each screen's begin, the open one's last
-    std::vector<std::size_t> m_slotOf;    // the slot each glyph prefers in every screen
-    std::vector<std::size_t> m_order;     // when it was given that slot
-    std::vector<std::uint8_t> m_keptCode; // a glyph's code in the screen being written, or 0
+    // In 32 bits, as LcdResult::ends: fewer kept glyphs and uses than the codes.
+    std::vector<std::uint32_t> m_keptBegin;
+    std::vector<std::uint16_t> m_glyphs;    // the glyph of each use, screen by screen
+    std::vector<std::uint32_t> m_usesBegin; // where each screen's begin, the open one's last
+    std::vector<std::size_t> m_slotOf;      // the slot each glyph prefers in every screen
+    std::vector<std::size_t> m_order;       // when it was given that slot
+    std::vector<std::uint8_t> m_keptCode;   // a glyph's code in the screen being written, or 0
     // The warnings of lost glyphs that a base letter's glyph writes, in the order of their
     // screens: where each stands, and the glyph whose code it lacks until its screen's write.
     struct PendingCode {
@@ -1173,11 +1174,35 @@ private:
 
 } // namespace
 
-LcdResult ConvertLcd(const MessageList& messages, std::span<const Screen> screens,
+ScreenPlan ScreenPlans::operator[](std::size_t s) const {
+    if (s >= m_screens.size()) {
+        return m_made[s - m_screens.size()];
+    }
+    ScreenPlan plan{std::string(m_screens.Name(s)),
+                    m_screens.FirstMessage(s),
+                    m_screens.MessageCount(s),
+                    {},
+                    0};
+    const auto found =
+        std::lower_bound(m_cgrams.begin(), m_cgrams.end(), s,
+                         [](const Cgram& c, std::size_t screen) { return c.screen < screen; });
+    if (found != m_cgrams.end() && found->screen == s) {
+        plan.cgram = found->cgram;
+        plan.slotMask = found->slotMask;
+    }
+    return plan;
+}
+
+void ScreenPlans::SetCgram(std::size_t s, std::vector<CustomCharacter> cgram,
+                           std::uint8_t slotMask) {
+    m_cgrams.push_back(Cgram{static_cast<std::uint32_t>(s), slotMask, std::move(cgram)});
+}
+
+LcdResult ConvertLcd(const MessageList& messages, const ScreenList& screens,
                      const LcdOptions& options) {
     if (screens.empty()) {
-        const Screen all{{}, {}, 0, messages.size()};
-        return LcdConversion(messages, std::span<const Screen>(&all, 1), options).Run();
+        const ScreenList all(std::vector<Screen>{Screen{{}, {}, 0, messages.size()}});
+        return LcdConversion(messages, all, options).Run();
     }
     return LcdConversion(messages, screens, options).Run();
 }

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -67,6 +69,83 @@ struct ScreenPlan {
     std::uint8_t slotMask = 0; // bit s set where the screen's codes use slot s
 };
 
+// The screens' plans, each made when asked for from its screen and its custom characters:
+// the converter keeps those only for the screens that have some, sorted by screen and found
+// by halves, beside the screens as the reader keeps them, so that a screen without custom
+// characters costs nothing here. Plans made whole (a tool's, a test's) come after.
+class ScreenPlans {
+public:
+    ScreenPlans() = default;
+    explicit ScreenPlans(ScreenList screens) : m_screens(std::move(screens)) {}
+    // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): plans made whole
+    ScreenPlans(std::vector<ScreenPlan> plans) : m_made(std::move(plans)) {}
+    ScreenPlans(std::initializer_list<ScreenPlan> plans) : m_made(plans) {}
+
+    [[nodiscard]] std::size_t size() const { return m_screens.size() + m_made.size(); }
+    [[nodiscard]] bool empty() const { return size() == 0; }
+    [[nodiscard]] ScreenPlan operator[](std::size_t s) const;
+    [[nodiscard]] ScreenPlan front() const { return (*this)[0]; }
+    [[nodiscard]] ScreenPlan back() const { return (*this)[size() - 1]; }
+    // Plan `s`'s name (valid as long as the plans) and messages, without the rest of it.
+    [[nodiscard]] std::string_view Name(std::size_t s) const {
+        return s < m_screens.size() ? m_screens.Name(s)
+                                    : std::string_view(m_made[s - m_screens.size()].name);
+    }
+    [[nodiscard]] std::size_t FirstMessage(std::size_t s) const {
+        return s < m_screens.size() ? m_screens.FirstMessage(s)
+                                    : m_made[s - m_screens.size()].firstMessage;
+    }
+    [[nodiscard]] std::size_t MessageCount(std::size_t s) const {
+        return s < m_screens.size() ? m_screens.MessageCount(s)
+                                    : m_made[s - m_screens.size()].messageCount;
+    }
+
+    // Screen `s`'s custom characters, after those of the screens before it.
+    void SetCgram(std::size_t s, std::vector<CustomCharacter> cgram, std::uint8_t slotMask);
+    ScreenPlan& emplace_back() { return m_made.emplace_back(); }
+    void push_back(ScreenPlan plan) { m_made.push_back(std::move(plan)); }
+
+    // The plans in order, each made as operator[] makes it.
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = ScreenPlan;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = ScreenPlan;
+        Iterator(const ScreenPlans* plans, std::size_t index) : m_plans(plans), m_index(index) {}
+        [[nodiscard]] ScreenPlan operator*() const { return (*m_plans)[m_index]; }
+        Iterator& operator++() {
+            ++m_index;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++m_index;
+            return before;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) {
+            return a.m_index == b.m_index;
+        }
+
+    private:
+        const ScreenPlans* m_plans;
+        std::size_t m_index;
+    };
+    [[nodiscard]] Iterator begin() const { return {this, 0}; }
+    [[nodiscard]] Iterator end() const { return {this, size()}; }
+
+private:
+    struct Cgram {
+        std::uint32_t screen;
+        std::uint8_t slotMask;
+        std::vector<CustomCharacter> cgram;
+    };
+    ScreenList m_screens;
+    std::vector<Cgram> m_cgrams;
+    std::vector<ScreenPlan> m_made;
+};
+
 // An allocator that leaves new elements as they are: the converter writes every code it makes
 // room for, and zeroing the room first would cost a pass over all of it.
 template <typename T> struct UninitializedAllocator : std::allocator<T> {
@@ -86,7 +165,7 @@ struct LcdResult {
     CodeBytes bytes;
     // 32 bits hold any count: the input limit of 256 MiB makes at most 6 codes a byte.
     std::vector<std::uint32_t> ends;
-    std::vector<ScreenPlan> screens;
+    ScreenPlans screens;
     // In the order of the text. Each of kind Fallback or Unknown, a character written as a
     // last resort or as "?", names in writtenCell the message and the cell of its codes that
     // show it, whichever step wrote it: a tool can mark that cell without converting again.
@@ -116,7 +195,7 @@ struct LcdResult {
 // runs of the messages in order; none at all is one screen of all.
 // A message of more than options.width cells warns at the character that goes past the line:
 // "message 'title' is 17 characters; the line holds 16".
-[[nodiscard]] LcdResult ConvertLcd(const MessageList& messages, std::span<const Screen> screens,
+[[nodiscard]] LcdResult ConvertLcd(const MessageList& messages, const ScreenList& screens,
                                    const LcdOptions& options);
 
 [[nodiscard]] LcdResult ConvertLcd(std::span<const Message> messages, const LcdOptions& options);

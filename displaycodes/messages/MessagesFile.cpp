@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -16,6 +17,11 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 [[nodiscard]] bool IsBlank(char c) {
     return c == ' ' || c == '\t';
+}
+
+// A byte of a C identifier.
+[[nodiscard]] bool IsNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 [[nodiscard]] std::string_view Trim(std::string_view text) {
@@ -148,6 +154,42 @@ struct FileMessages {
     std::vector<Checkpoint> checkpoints;
     mutable WalkEnd lastWalk;
     bool textsChecked = true;
+};
+
+// Every this many screens the list keeps the line of one, so that a screen's line is a count
+// of the few lines before it.
+constexpr std::size_t kScreenLineEvery = 256;
+
+struct FileScreens {
+    struct Held {
+        std::uint32_t nameOffset;   // in the file's bytes: the input limit keeps it in 32 bits
+        std::uint32_t firstMessage; // fewer than the bytes
+    };
+    std::shared_ptr<const FileMessages> file;
+    // A deque grows without moving what it holds: no second copy while the file is read.
+    std::deque<Held> screens;
+    std::vector<std::uint32_t> lines; // of screen kScreenLineEvery * k
+
+    [[nodiscard]] std::string_view Name(std::size_t s) const {
+        const std::string_view rest = std::string_view(file->bytes).substr(screens[s].nameOffset);
+        const auto end = std::find_if_not(rest.begin(), rest.end(), IsNameByte);
+        return rest.substr(0, static_cast<std::size_t>(end - rest.begin()));
+    }
+
+    // The name's line from the last kept one before it, and its column: before a screen's
+    // name there are only blanks and '[', ASCII, a column each.
+    [[nodiscard]] SourcePlace Place(std::size_t s) const {
+        const std::size_t from = s / kScreenLineEvery * kScreenLineEvery;
+        const std::string_view bytes = file->bytes;
+        const std::size_t offset = screens[s].nameOffset;
+        const auto* const begin = bytes.begin() + screens[from].nameOffset;
+        const auto* const at = bytes.begin() + offset;
+        const std::size_t line =
+            lines[s / kScreenLineEvery] + static_cast<std::size_t>(std::count(begin, at, '\n'));
+        const std::size_t newline = bytes.substr(0, offset).rfind('\n');
+        const std::size_t lineStart = newline == std::string_view::npos ? file->start : newline + 1;
+        return SourcePlace{file->source, line, offset - lineStart + 1};
+    }
 };
 
 namespace {
@@ -284,60 +326,37 @@ std::vector<Message> MessageList::ToVector() const {
 
 namespace {
 
-// The screens' names seen so far, for a second screen of one name: an open table of their
-// indexes among the file's screens (plus one, 0 a free slot), at most half full, which holds
-// no copy of a name: some 8 to 16 bytes a screen, where a map of names took a hundred.
-class SeenScreens {
-public:
-    // The screen of `name` seen before, or nullopt where it is new: then the screen at
-    // `index`, which is not among `screens` yet.
-    std::optional<std::size_t> Insert(std::string_view name, std::size_t index,
-                                      const std::vector<Screen>& screens) {
-        if ((m_count + 1) * 2 > m_slots.size()) {
-            Grow(screens);
-        }
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t slot = std::hash<std::string_view>{}(name)&mask;;
-             slot = (slot + 1) & mask) {
-            if (m_slots[slot] == 0) {
-                m_slots[slot] = static_cast<std::uint32_t>(index + 1);
-                ++m_count;
-                return std::nullopt;
-            }
-            if (screens[m_slots[slot] - 1].name == name) {
-                return m_slots[slot] - 1;
-            }
-        }
+// The first screen whose name one before it has too, and that one: an open table of the
+// screens' indexes (plus one, 0 a free slot), at most half full, which holds no copy of a name
+// and is made only once the screens are known: some 8 to 16 bytes a screen, for as long as
+// the search takes.
+std::optional<std::pair<std::size_t, std::size_t>> FirstTwin(const FileScreens& screens) {
+    constexpr std::size_t kFirstSize = 16;
+    std::size_t capacity = kFirstSize;
+    while (capacity < screens.screens.size() * 2) {
+        capacity *= 2;
     }
-
-private:
-    void Grow(const std::vector<Screen>& screens) {
-        constexpr std::size_t kFirstSize = 16;
-        std::vector<std::uint32_t> old = std::move(m_slots);
-        m_slots.assign(std::max(kFirstSize, old.size() * 2), 0);
-        const std::size_t mask = m_slots.size() - 1;
-        for (const std::uint32_t held : old) {
-            if (held == 0) {
-                continue;
+    std::vector<std::uint32_t> slots(capacity, 0);
+    const std::size_t mask = capacity - 1;
+    for (std::size_t s = 0; s < screens.screens.size(); ++s) {
+        const std::string_view name = screens.Name(s);
+        std::size_t slot = std::hash<std::string_view>{}(name)&mask;
+        for (; slots[slot] != 0; slot = (slot + 1) & mask) {
+            if (screens.Name(slots[slot] - 1) == name) {
+                return std::pair{s, std::size_t{slots[slot] - 1}};
             }
-            std::size_t slot = std::hash<std::string_view>{}(screens[held - 1].name) & mask;
-            while (m_slots[slot] != 0) {
-                slot = (slot + 1) & mask;
-            }
-            m_slots[slot] = held;
         }
+        slots[slot] = static_cast<std::uint32_t>(s + 1);
     }
-
-    std::vector<std::uint32_t> m_slots;
-    std::size_t m_count = 0;
-};
+    return std::nullopt;
+}
 
 // One reading of a messages file: each line's form is checked once, the screens gathered, and
 // where every kCheckpointEvery-th message's line starts kept in the file's checkpoints.
 class FileReader {
 public:
-    FileReader(FileMessages& file, MessagesFileResult& result)
-        : m_file(file), m_result(result), m_cursor{file.bytes, file.start, 0} {}
+    FileReader(FileMessages& file, FileScreens& screens, MessagesFileResult& result)
+        : m_file(file), m_result(result), m_cursor{file.bytes, file.start, 0}, m_screens(screens) {}
 
     // Reads every line; false at the first error, which the result then holds. A message line,
     // by far the most, takes only the steps in the loop.
@@ -365,7 +384,7 @@ public:
             }
             ++m_count;
         }
-        return true;
+        return CheckTwins();
     }
 
     [[nodiscard]] std::size_t Count() const { return m_count; }
@@ -423,38 +442,50 @@ private:
                                      ? "expected a screen name between '[' and ']'"
                                      : "'" + QuotedPart(screen) + "' is not a C identifier");
         }
-        if (m_result.screens.empty() && m_count != 0) {
+        if (m_screens.screens.empty() && m_count != 0) {
             return Fail(
                 Diagnostic{m_firstPlace, "message '" + m_firstName +
                                              "' comes before the first screen; a file with screens "
                                              "puts every message under a [NAME] line"});
         }
-        const SourcePlace place{m_file.source, m_cursor.lineNumber, column};
-        if (const auto first =
-                m_seenScreens.Insert(screen, m_result.screens.size(), m_result.screens)) {
-            return Error(column, "screen '" + std::string(screen) +
-                                     "' is defined twice (first at " +
-                                     PlaceText(m_result.screens[*first].place) + ")");
+        if (m_screens.screens.size() % kScreenLineEvery == 0) {
+            m_screens.lines.push_back(static_cast<std::uint32_t>(m_cursor.lineNumber));
         }
-        if (!m_result.screens.empty()) {
-            Screen& last = m_result.screens.back();
-            last.messageCount = m_count - last.firstMessage;
-        }
-        m_result.screens.push_back(Screen{std::string(screen), place, m_count, 0});
+        m_screens.screens.push_back(
+            FileScreens::Held{static_cast<std::uint32_t>(screen.data() - m_file.bytes.data()),
+                              static_cast<std::uint32_t>(m_count)});
         return true;
     }
 
-    // An error of the file's form; where the texts are left to their reader, a text before it
-    // that does not decode is the first error.
-    [[nodiscard]] bool Fail(Diagnostic diagnostic) {
+    // The first screen of a name that one before it has too, the file's error where no other
+    // comes before it: found once the screens are read, or at an error of the form after them.
+    [[nodiscard]] bool CheckTwins() {
+        const auto twin = FirstTwin(m_screens);
+        if (!twin) {
+            return true;
+        }
+        const SourcePlace place = m_screens.Place(twin->first);
+        return Fail(Diagnostic{place, "screen '" + std::string(m_screens.Name(twin->first)) +
+                                          "' is defined twice (first at " +
+                                          PlaceText(m_screens.Place(twin->second)) + ")"},
+                    m_screens.screens[twin->first].nameOffset + 1 - place.column);
+    }
+
+    // An error of the file's form on the line at `lineStart`; where the texts are left to their
+    // reader, a text before it that does not decode is the first error.
+    [[nodiscard]] bool Fail(Diagnostic diagnostic, std::size_t lineStart) {
         m_result.error = std::move(diagnostic);
         if (!m_file.textsChecked) {
-            if (auto earlier =
-                    FirstBadText(m_file.bytes, m_file.start, m_lineStart, m_file.source)) {
+            if (auto earlier = FirstBadText(m_file.bytes, m_file.start, lineStart, m_file.source)) {
                 m_result.error = std::move(earlier);
             }
         }
         return false;
+    }
+
+    // An error on the line being read, or a twin before it.
+    [[nodiscard]] bool Fail(Diagnostic diagnostic) {
+        return CheckTwins() && Fail(std::move(diagnostic), m_lineStart);
     }
 
     [[nodiscard]] bool Error(std::size_t column, std::string text) {
@@ -478,8 +509,8 @@ private:
     std::size_t m_count = 0;
     // The line decoded, for the names in its errors.
     std::u32string m_scratch;
-    // The screens declared so far, for a second one of the same name.
-    SeenScreens m_seenScreens;
+    // The screens declared so far.
+    FileScreens& m_screens;
     // The first message, for the error of one before the first screen.
     std::string m_firstName;
     SourcePlace m_firstPlace;
@@ -488,17 +519,18 @@ private:
 // The last screen's share of the `count` messages and a warning for each screen without any;
 // a file that declares none has one unnamed screen of them all.
 void EndScreens(MessagesFileResult& result, std::string_view source, std::size_t count) {
-    if (result.screens.empty()) {
-        result.screens.push_back(Screen{{}, SourcePlace{source, 0, 1}, 0, count});
+    ScreenList& screens = result.screens;
+    if (screens.empty()) {
+        screens.Append(Screen{{}, SourcePlace{source, 0, 1}, 0, count});
         return;
     }
-    Screen& last = result.screens.back();
-    last.messageCount = count - last.firstMessage;
-    for (const Screen& screen : result.screens) {
-        if (screen.messageCount == 0 && result.warnings.size() == kKeptWarnings) {
+    screens.EndLastAt(count);
+    for (std::size_t s = 0; s < screens.size(); ++s) {
+        if (screens.MessageCount(s) == 0 && result.warnings.size() == kKeptWarnings) {
             ++result.warningsNotKept;
-        } else if (screen.messageCount == 0) {
-            Diagnostic warning{screen.place, "screen '" + screen.name + "' has no messages"};
+        } else if (screens.MessageCount(s) == 0) {
+            Diagnostic warning{screens.Place(s),
+                               "screen '" + std::string(screens.Name(s)) + "' has no messages"};
             warning.kind = DiagnosticKind::EmptyScreen;
             result.warnings.push_back(std::move(warning));
         }
@@ -519,7 +551,9 @@ MessagesFileResult ReadMessagesFile(std::string bytesIn, const std::string& sour
         std::string_view(file->bytes).substr(0, kBom.size()) == kBom) {
         file->start = kBom.size();
     }
-    FileReader reader(*file, result);
+    auto screens = std::make_shared<FileScreens>();
+    screens->file = file;
+    FileReader reader(*file, *screens, result);
     if (!reader.ReadLines()) {
         return result;
     }
@@ -527,6 +561,9 @@ MessagesFileResult ReadMessagesFile(std::string bytesIn, const std::string& sour
     file->checkpoints.shrink_to_fit();
     const std::string_view source = file->source;
     result.messages.m_file = std::move(file);
+    if (!screens->screens.empty()) {
+        result.screens.m_file = std::move(screens);
+    }
     EndScreens(result, source, reader.Count());
     return result;
 }
@@ -538,7 +575,7 @@ MessagesResult ParseMessagesFile(std::string_view bytes, const std::string& sour
     result.error = std::move(file.error);
     if (!result.error) {
         result.messages = file.messages.ToVector();
-        result.screens = std::move(file.screens);
+        result.screens.assign(file.screens.begin(), file.screens.end());
         result.warnings = std::move(file.warnings);
         result.warningsNotKept = file.warningsNotKept;
     }
@@ -557,6 +594,53 @@ MessagesResult ArgumentMessage(std::string_view bytes, std::size_t number, Input
     message.name = "message" + std::to_string(number);
     result.messages.push_back(std::move(message));
     return result;
+}
+
+ScreenList::ScreenList(std::vector<Screen> screens)
+    : m_extra(std::make_shared<std::vector<Screen>>(std::move(screens))) {}
+
+std::vector<Screen>& ScreenList::OwnExtra() {
+    if (!m_extra) {
+        m_extra = std::make_shared<std::vector<Screen>>();
+    } else if (m_extra.use_count() > 1) {
+        m_extra = std::make_shared<std::vector<Screen>>(*m_extra);
+    }
+    return *m_extra;
+}
+
+std::size_t ScreenList::FileCount() const {
+    return m_file ? m_file->screens.size() : 0;
+}
+
+std::string_view ScreenList::Name(std::size_t s) const {
+    return s < FileCount() ? m_file->Name(s) : std::string_view((*m_extra)[s - FileCount()].name);
+}
+
+SourcePlace ScreenList::Place(std::size_t s) const {
+    return s < FileCount() ? m_file->Place(s) : (*m_extra)[s - FileCount()].place;
+}
+
+std::size_t ScreenList::FirstMessage(std::size_t s) const {
+    return s < FileCount() ? m_file->screens[s].firstMessage
+                           : (*m_extra)[s - FileCount()].firstMessage;
+}
+
+// A file's screen holds the messages up to the next one's first.
+std::size_t ScreenList::MessageCount(std::size_t s) const {
+    if (s >= FileCount()) {
+        return (*m_extra)[s - FileCount()].messageCount;
+    }
+    const std::size_t next = s + 1 < FileCount() ? m_file->screens[s + 1].firstMessage : m_fileEnd;
+    return next - m_file->screens[s].firstMessage;
+}
+
+void ScreenList::EndLastAt(std::size_t end) {
+    if (ExtraCount() != 0) {
+        Screen& last = OwnExtra().back();
+        last.messageCount = end - last.firstMessage;
+    } else if (FileCount() != 0) {
+        m_fileEnd = end;
+    }
 }
 
 void MessageList::ForEachEntry(const std::function<bool(const Entry&)>& visit) const {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ namespace displaycodes {
 enum class InputEncoding { Utf8, Windows1251 };
 
 struct FileMessages;
+struct FileScreens;
 class MessageList;
 struct MessagesFileResult;
 // When a UTF-8 file's texts are checked: as they are read, or Later, by the first walk that
@@ -86,10 +88,84 @@ private:
     std::vector<Message> m_extra;
 };
 
+// The screens of a run. Those of a file are kept as two numbers each, where the name starts
+// in the file's bytes and the first message, with the line of every 256th screen: a screen's
+// name, place and count of messages are found again from those, so that a file of many short
+// screens costs little more than its size. Screens made in memory (the TEXT arguments', the
+// one of a file without screens) are kept as they are, after the file's.
+class ScreenList {
+public:
+    ScreenList() = default;
+    // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): a vector is a list
+    ScreenList(std::vector<Screen> screens);
+
+    [[nodiscard]] std::size_t size() const { return FileCount() + ExtraCount(); }
+    [[nodiscard]] bool empty() const { return size() == 0; }
+
+    // Screen `s`'s name (valid as long as the list), the place of its name, and its messages.
+    [[nodiscard]] std::string_view Name(std::size_t s) const;
+    [[nodiscard]] SourcePlace Place(std::size_t s) const;
+    [[nodiscard]] std::size_t FirstMessage(std::size_t s) const;
+    [[nodiscard]] std::size_t MessageCount(std::size_t s) const;
+    // All of it as one Screen, its name copied.
+    [[nodiscard]] Screen operator[](std::size_t s) const {
+        return Screen{std::string(Name(s)), Place(s), FirstMessage(s), MessageCount(s)};
+    }
+    [[nodiscard]] Screen front() const { return (*this)[0]; }
+    [[nodiscard]] Screen back() const { return (*this)[size() - 1]; }
+
+    void Append(Screen screen) { OwnExtra().push_back(std::move(screen)); }
+    // The last screen ends before message `end`.
+    void EndLastAt(std::size_t end);
+
+    // The screens in order, each made as operator[] makes it.
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Screen;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Screen;
+        Iterator(const ScreenList* list, std::size_t index) : m_list(list), m_index(index) {}
+        [[nodiscard]] Screen operator*() const { return (*m_list)[m_index]; }
+        Iterator& operator++() {
+            ++m_index;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++m_index;
+            return before;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) {
+            return a.m_index == b.m_index;
+        }
+
+    private:
+        const ScreenList* m_list;
+        std::size_t m_index;
+    };
+    [[nodiscard]] Iterator begin() const { return {this, 0}; }
+    [[nodiscard]] Iterator end() const { return {this, size()}; }
+
+private:
+    friend MessagesFileResult ReadMessagesFile(std::string, const std::string&, InputEncoding,
+                                               TextCheck);
+    [[nodiscard]] std::size_t FileCount() const;
+    [[nodiscard]] std::size_t ExtraCount() const { return m_extra ? m_extra->size() : 0; }
+
+    std::shared_ptr<const FileScreens> m_file;
+    std::size_t m_fileEnd = 0; // the message after the file's last screen
+    // Shared by the copies, a copy of its own once a copy changes it: a converter's result
+    // keeps the list, and a screen for each message is as many as the messages.
+    std::shared_ptr<std::vector<Screen>> m_extra;
+    [[nodiscard]] std::vector<Screen>& OwnExtra();
+};
+
 // A messages file read as a MessageList, or the first error that stops reading it.
 struct MessagesFileResult {
     MessageList messages;
-    std::vector<Screen> screens;      // the file's screens in order; one unnamed where it has none
+    ScreenList screens;               // the file's screens in order; one unnamed where it has none
     std::vector<Diagnostic> warnings; // the first kKeptWarnings
     std::size_t warningsNotKept = 0;
     std::optional<Diagnostic> error;

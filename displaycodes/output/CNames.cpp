@@ -306,7 +306,7 @@ std::optional<Diagnostic> ClashOf(const MessageList::Entry& entry, std::string_v
 // (plus one, 0 a free slot), at most half full, which holds no copy of a name.
 class ScreensByName {
 public:
-    explicit ScreensByName(std::span<const Screen> screens) : m_screens(screens) {
+    explicit ScreensByName(const ScreenList& screens) : m_screens(screens) {
         std::size_t capacity = kSmallest;
         while (capacity < screens.size() * 2) {
             capacity *= 2;
@@ -319,7 +319,7 @@ public:
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t slot = NameHash(name) & mask; m_slots[slot] != 0;
              slot = (slot + 1) & mask) {
-            if (m_screens[m_slots[slot] - 1].name == name) {
+            if (m_screens.Name(m_slots[slot] - 1) == name) {
                 return m_slots[slot] - 1;
             }
         }
@@ -329,11 +329,11 @@ public:
     // The screen of the same name seen before `index`, or nullopt where it is the first; it
     // is kept then.
     std::optional<std::size_t> Insert(std::size_t index) {
-        const std::string_view name = m_screens[index].name;
+        const std::string_view name = m_screens.Name(index);
         const std::size_t mask = m_slots.size() - 1;
         std::size_t slot = NameHash(name) & mask;
         for (; m_slots[slot] != 0; slot = (slot + 1) & mask) {
-            if (m_screens[m_slots[slot] - 1].name == name) {
+            if (m_screens.Name(m_slots[slot] - 1) == name) {
                 return m_slots[slot] - 1;
             }
         }
@@ -343,7 +343,7 @@ public:
 
 private:
     static constexpr std::size_t kSmallest = 16;
-    std::span<const Screen> m_screens;
+    const ScreenList& m_screens;
     std::vector<std::uint32_t> m_slots;
 };
 
@@ -414,14 +414,14 @@ std::optional<std::string> ScreenNamesProblem(std::string_view prefix, const Own
                                               ScreensByName& screens) {
     std::string full;
     for (std::size_t s = 0; s < own.screens.size(); ++s) {
-        const Screen& screen = own.screens[s];
-        if (screen.name.empty()) {
+        const std::string_view screen = own.screens.Name(s);
+        if (screen.empty()) {
             continue;
         }
         const bool twin = screens.Insert(s).has_value();
         for (const ScreenOwnName& name : own.perScreen) {
             full.assign(prefix);
-            full += screen.name;
+            full += screen;
             full += name.suffix;
             // A screen's name makes these: DISPLAYCODES_X_cgram is the macros' space too.
             std::string problem =
@@ -430,7 +430,7 @@ std::optional<std::string> ScreenNamesProblem(std::string_view prefix, const Own
                 problem = "'" + full + "' would be defined twice";
             }
             if (!problem.empty()) {
-                return DiagnosticText(Diagnostic{screen.place, problem}, "");
+                return DiagnosticText(Diagnostic{own.screens.Place(s), problem}, "");
             }
         }
     }
@@ -467,11 +467,12 @@ void HashEntry(GuardHash& hash, const MessageList::Entry& entry) {
     hash.AddNumber(entry.text.size()).Add(entry.text);
 }
 
-void HashScreens(GuardHash& hash, std::span<const Screen> screens) {
+void HashScreens(GuardHash& hash, const ScreenList& screens) {
     hash.AddNumber(screens.size());
-    for (const Screen& screen : screens) {
-        hash.AddNumber(screen.name.size()).Add(screen.name);
-        hash.AddNumber(screen.firstMessage).AddNumber(screen.messageCount);
+    for (std::size_t s = 0; s < screens.size(); ++s) {
+        const std::string_view name = screens.Name(s);
+        hash.AddNumber(name.size()).Add(name);
+        hash.AddNumber(screens.FirstMessage(s)).AddNumber(screens.MessageCount(s));
     }
 }
 
@@ -550,7 +551,7 @@ std::optional<std::size_t> FirstEmptyMessage(std::span<const std::uint32_t> ends
     return FirstEmpty(ends);
 }
 
-CheckedOutput CheckOutput(const MessageList& messages, std::span<const Screen> screens,
+CheckedOutput CheckOutput(const MessageList& messages, const ScreenList& screens,
                           const OutputChecks& checks, std::optional<std::size_t> firstEmpty) {
     CheckedOutput checked;
     if (checks.format.form) {

@@ -42,7 +42,7 @@ struct ScreenOwnName {
 // of names.
 struct OwnNames {
     std::vector<OwnName> once;
-    std::span<const Screen> screens;
+    ScreenList screens;
     std::vector<ScreenOwnName> perScreen;
 };
 
@@ -80,8 +80,8 @@ struct CheckedOutput {
 // the messages that hashes them for the guard too, and for any other format two messages of
 // one name; for a format that writes each message as a C array, `firstEmpty`
 // (FirstEmptyMessage), as '{}' is no C before C23.
-[[nodiscard]] CheckedOutput CheckOutput(const MessageList& messages,
-                                        std::span<const Screen> screens, const OutputChecks& checks,
+[[nodiscard]] CheckedOutput CheckOutput(const MessageList& messages, const ScreenList& screens,
+                                        const OutputChecks& checks,
                                         std::optional<std::size_t> firstEmpty);
 
 } // namespace displaycodes

@@ -6,7 +6,7 @@
 
 namespace displaycodes {
 
-CgramPool MakeCgramPool(std::span<const ScreenPlan> plans) {
+CgramPool MakeCgramPool(const ScreenPlans& plans) {
     CgramPool pool;
     // A glyph's pool row by what it is; the rows count past the limit so that the error can
     // say how many there are, and the index keeps no row it cannot hold.

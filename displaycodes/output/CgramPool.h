@@ -25,7 +25,7 @@ struct CgramPool {
     std::vector<std::array<std::uint8_t, kCgramSlots>> index; // one per plan, in its order
 };
 
-[[nodiscard]] CgramPool MakeCgramPool(std::span<const ScreenPlan> plans);
+[[nodiscard]] CgramPool MakeCgramPool(const ScreenPlans& plans);
 
 // The error of a pool that an index of bytes cannot hold, or none.
 [[nodiscard]] std::optional<std::string> CgramPoolError(const CgramPool& pool);

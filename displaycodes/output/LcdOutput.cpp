@@ -266,12 +266,11 @@ std::string Comment(CForm form, const HeaderInfo& info) {
 // With the pool, the pool first and each screen's index instead of its table.
 void TakeTables(const LcdResult& result, const MessageList& messages, const HeaderInfo& info,
                 CgramLayout layout, const CFile::TableSink& take) {
-    std::vector<ScreenPlan> single;
-    std::span<const ScreenPlan> plans = result.screens;
-    if (plans.empty()) {
+    ScreenPlans single;
+    if (result.screens.empty()) {
         single.push_back(ScreenPlan{{}, 0, messages.size(), {}, 0});
-        plans = single;
     }
+    const ScreenPlans& plans = result.screens.empty() ? single : result.screens;
     const CgramPool pool = layout == CgramLayout::Pool ? MakeCgramPool(plans) : CgramPool{};
     if (layout == CgramLayout::Pool && !take(PoolTable(pool, info.prefix))) {
         return;
@@ -347,7 +346,7 @@ bool BreaksAComment(char32_t c) {
 
 namespace {
 
-OwnNames PoolOwnNames(const std::string& prefix, std::span<const Screen> screens) {
+OwnNames PoolOwnNames(const std::string& prefix, const ScreenList& screens) {
     OwnNames names{
         {{prefix + "cgram_pool", "the custom-character pool", std::nullopt},
          {prefix + "CGRAM_POOL_COUNT", "the custom-character pool's count", std::nullopt},
@@ -355,8 +354,10 @@ OwnNames PoolOwnNames(const std::string& prefix, std::span<const Screen> screens
          {prefix + "cgram_pool_count", "the function that gives a pool count of 0", std::nullopt}},
         screens,
         {{"_cgram_pool_index", "the pool index"}, {"_cgram_slots", "the slot mask"}}};
-    const bool named = std::any_of(screens.begin(), screens.end(),
-                                   [](const Screen& screen) { return !screen.name.empty(); });
+    bool named = false;
+    for (std::size_t s = 0; s < screens.size() && !named; ++s) {
+        named = !screens.Name(s).empty();
+    }
     if (!named) {
         names.once.push_back({prefix + "cgram_pool_index", "the texts' pool index", std::nullopt});
         names.once.push_back({prefix + "cgram_slots", "the texts' slot mask", std::nullopt});
@@ -366,7 +367,7 @@ OwnNames PoolOwnNames(const std::string& prefix, std::span<const Screen> screens
 
 } // namespace
 
-OwnNames LcdOwnNames(std::string_view prefix, std::span<const Screen> screens, CgramLayout layout) {
+OwnNames LcdOwnNames(std::string_view prefix, const ScreenList& screens, CgramLayout layout) {
     const std::string p(prefix);
     if (layout == CgramLayout::Pool) {
         return PoolOwnNames(p, screens);

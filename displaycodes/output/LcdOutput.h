@@ -36,7 +36,7 @@ enum class CgramLayout { PerScreen, Pool };
 // count and the function behind a count of 0, and each named screen's table, slot mask and
 // count; with the pool, the pool, its count, its function of a count of 0 and its mark of a
 // free slot, and each screen's index and mask (the unnamed screen's without a screen's name).
-[[nodiscard]] OwnNames LcdOwnNames(std::string_view prefix, std::span<const Screen> screens,
+[[nodiscard]] OwnNames LcdOwnNames(std::string_view prefix, const ScreenList& screens,
                                    CgramLayout layout = CgramLayout::PerScreen);
 
 // One line per message in the chosen form, or a whole C header or source (Json:

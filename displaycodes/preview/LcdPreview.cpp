@@ -252,17 +252,23 @@ LcdScreens::LcdScreens(const LcdResult& result, const MessageList& messages, Dis
         }
         const CellPlace& cell = *warning.writtenCell;
         // The screens are runs of messages in order: the last that starts at or before it.
-        const auto after =
-            std::upper_bound(result.screens.begin(), result.screens.end(), cell.message,
-                             [](std::size_t message, const ScreenPlan& plan) {
-                                 return message < plan.firstMessage;
-                             });
-        if (after == result.screens.begin()) {
+        const ScreenPlans& screens = result.screens;
+        std::size_t after = 0;
+        for (std::size_t count = screens.size(); count > 0;) {
+            const std::size_t half = count / 2;
+            if (screens.FirstMessage(after + half) <= cell.message) {
+                after += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        if (after == 0) {
             continue;
         }
-        const auto s = static_cast<std::size_t>(after - result.screens.begin()) - 1;
-        const std::size_t row = cell.message - result.screens[s].firstMessage;
-        if (row < result.screens[s].messageCount && row < size.rows && cell.cell < size.columns) {
+        const std::size_t s = after - 1;
+        const std::size_t row = cell.message - screens.FirstMessage(s);
+        if (row < screens.MessageCount(s) && row < size.rows && cell.cell < size.columns) {
             m_marked.emplace_back(s, row * size.columns + cell.cell);
         }
     }

@@ -75,8 +75,8 @@ public:
 
     [[nodiscard]] std::size_t Count() const { return m_result->screens.size(); }
     [[nodiscard]] ScreenPicture Screen(std::size_t index) const;
-    [[nodiscard]] const std::string& Name(std::size_t index) const {
-        return m_result->screens[index].name;
+    [[nodiscard]] std::string_view Name(std::size_t index) const {
+        return m_result->screens.Name(index);
     }
     [[nodiscard]] DisplaySize Size() const { return m_size; }
     [[nodiscard]] RomName Rom() const { return m_rom; }

@@ -120,9 +120,10 @@ const char* const kDegreeRows = "    /* slot 0, code 0x08: U+00B0 '°'\n"
 
 LcdResult DegreeResult() {
     LcdResult result = Result({{0x48, 0x08}});
-    result.screens.front().cgram.push_back(
-        CustomCharacter{U'°', {0x0C, 0x12, 0x12, 0x0C, 0, 0, 0, 0}});
-    result.screens.front().slotMask = 0x01;
+    ScreenPlan plan = result.screens.front();
+    plan.cgram.push_back(CustomCharacter{U'°', {0x0C, 0x12, 0x12, 0x0C, 0, 0, 0, 0}});
+    plan.slotMask = 0x01;
+    result.screens = {plan};
     return result;
 }
 

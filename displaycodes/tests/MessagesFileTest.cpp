@@ -123,6 +123,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "every message under a [NAME] line"},
         BadFile{"ScreenTwice", "[main]\na = 1\n[alarm]\n\t[ main ]\n", InputEncoding::Utf8,
                 "4:4: screen 'main' is defined twice (first at f:1:2)"},
+        // A screen of a name seen before is the error wherever no other comes before it.
+        BadFile{"ScreenTwiceBeforeABadLine", "[a]\n[b]\n  [a]\njust text\n", InputEncoding::Utf8,
+                "3:4: screen 'a' is defined twice (first at f:1:2)"},
+        BadFile{"ScreenTwiceBeforeABadText", "[a]\n[a]\nm = \xFF\n", InputEncoding::Utf8,
+                "2:2: screen 'a' is defined twice (first at f:1:2)"},
+        BadFile{"ScreenTwiceBeforeABadScreenName", "[a]\n[a]\n[2a]\n", InputEncoding::Utf8,
+                "2:2: screen 'a' is defined twice (first at f:1:2)"},
+        BadFile{"BadTextBeforeAScreenTwice", "[a]\nm = \xFF\n[a]\n", InputEncoding::Utf8,
+                "2:5: invalid UTF-8"},
+        BadFile{"BadLineBeforeAScreenTwice", "[a]\nx\n[a]\n", InputEncoding::Utf8,
+                "2:1: expected NAME = TEXT"},
+        BadFile{"FirstTwinInTheOrderOfTheFile", "[a]\n[b]\nm = 1\n[b]\n[a]\n", InputEncoding::Utf8,
+                "4:2: screen 'b' is defined twice (first at f:2:2)"},
+        BadFile{"ScreenTwiceAfterAByteOrderMark", "\xEF\xBB\xBF[a]\r\n[a]\r\n", InputEncoding::Utf8,
+                "2:2: screen 'a' is defined twice (first at f:1:2)"},
+        BadFile{"ScreenTwiceInWindows1251", "[a]\nm = \xE0\n[b]\n [a]\n",
+                InputEncoding::Windows1251, "4:3: screen 'a' is defined twice (first at f:1:2)"},
         BadFile{"ScreenNameWithSpace", "[main menu]\n", InputEncoding::Utf8,
                 "1:2: 'main menu' is not a C identifier"},
         BadFile{"ScreenNameInWindows1251", "[ \xEC\xE5\xED\xFE]\n", InputEncoding::Windows1251,
@@ -338,6 +355,139 @@ TEST(MessageList, WalksFromAnyMessageAsFromTheFirst) {
     EXPECT_EQ(file.screens[1].name, "s299");
     EXPECT_EQ(file.screens[1].firstMessage, 299U);
     EXPECT_EQ(file.screens[1].messageCount, 300U);
+}
+
+// A file of `count` screens, each written out as the rules read it back: screen k is "s<k>",
+// indented k % 4 blanks, with k % 3 messages after it, a comment before every seventh and CRLF
+// ends on every fifth, so that the screens' lines and columns are found again across the
+// points the list keeps their lines at.
+struct ScreensFile {
+    std::string bytes;
+    std::vector<std::size_t> lines;   // of each screen's line
+    std::vector<std::size_t> columns; // of each screen's name
+    std::vector<std::size_t> firsts;  // each screen's first message
+    std::size_t messages = 0;
+};
+ScreensFile MakeScreensFile(std::size_t count, bool byteOrderMark, InputEncoding encoding) {
+    ScreensFile file;
+    file.bytes = byteOrderMark ? "\xEF\xBB\xBF" : "";
+    std::size_t line = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const char* const end = k % 5 == 0 ? "\r\n" : "\n";
+        if (k % 7 == 0) {
+            file.bytes += std::string("# screen ") + std::to_string(k) + end + "\n";
+            line += 2;
+        }
+        const std::size_t indent = k % 4;
+        file.bytes += std::string(indent, ' ') + "[s" + std::to_string(k) + "]" + end;
+        file.lines.push_back(++line);
+        file.columns.push_back(indent + 2);
+        file.firsts.push_back(file.messages);
+        for (std::size_t m = 0; m < k % 3; ++m) {
+            file.bytes += "m" + std::to_string(file.messages++) + " = " +
+                          (encoding == InputEncoding::Utf8 ? "Ёж" : "\xA8\xE6") + end;
+            ++line;
+        }
+    }
+    return file;
+}
+
+struct ScreensCase {
+    const char* name;
+    std::size_t count;
+    bool byteOrderMark;
+    InputEncoding encoding;
+};
+
+void PrintTo(const ScreensCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ScreensReadBack : public testing::TestWithParam<ScreensCase> {};
+
+TEST_P(ScreensReadBack, GiveEachScreensNamePlaceAndMessages) {
+    const ScreensCase& c = GetParam();
+    const ScreensFile made = MakeScreensFile(c.count, c.byteOrderMark, c.encoding);
+    const MessagesFileResult file = ReadMessagesFile(made.bytes, "f", c.encoding);
+    ASSERT_FALSE(file.error) << file.error->text;
+    ASSERT_EQ(file.messages.size(), made.messages);
+    const ScreenList& screens = file.screens;
+    ASSERT_EQ(screens.size(), c.count);
+    std::size_t empty = 0;
+    for (std::size_t k = 0; k < c.count; ++k) {
+        const std::string name = "s" + std::to_string(k);
+        const std::string place =
+            "f:" + std::to_string(made.lines[k]) + ":" + std::to_string(made.columns[k]);
+        EXPECT_EQ(screens.Name(k), name);
+        EXPECT_EQ(PlaceText(screens.Place(k)), place) << name;
+        EXPECT_EQ(screens.FirstMessage(k), made.firsts[k]) << name;
+        EXPECT_EQ(screens.MessageCount(k), k % 3) << name;
+        const Screen whole = screens[k];
+        EXPECT_EQ(whole.name, name);
+        EXPECT_EQ(PlaceText(whole.place), place);
+        // Each screen without messages warns at its name, in the order of the file.
+        if (k % 3 == 0) {
+            ASSERT_LT(empty, file.warnings.size());
+            std::string warning = place;
+            warning += ": warning: screen '";
+            warning += name;
+            warning += "' has no messages";
+            EXPECT_EQ(DiagnosticText(file.warnings[empty++], "warning"), warning);
+        }
+    }
+    EXPECT_EQ(empty, file.warnings.size());
+    // A screen's first message is its own, the last screen's too.
+    if (c.count % 3 != 1) {
+        EXPECT_EQ(file.messages.At(screens.FirstMessage(c.count - 1)).name,
+                  "m" + std::to_string(made.firsts[c.count - 1]));
+    }
+    // A screen of a name seen far before names both places.
+    const std::size_t twin = c.count / 2;
+    const std::size_t twinLine =
+        static_cast<std::size_t>(std::count(made.bytes.begin(), made.bytes.end(), '\n')) + 1;
+    const MessagesFileResult twice = ReadMessagesFile(
+        made.bytes + "\t[s" + std::to_string(twin) + "]\n", "f", c.encoding, TextCheck::Later);
+    ASSERT_TRUE(twice.error);
+    EXPECT_EQ(DiagnosticText(*twice.error, ""),
+              "f:" + std::to_string(twinLine) + ":3: screen 's" + std::to_string(twin) +
+                  "' is defined twice (first at f:" + std::to_string(made.lines[twin]) + ":" +
+                  std::to_string(made.columns[twin]) + ")");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScreensReadBack,
+    testing::Values(ScreensCase{"OneEmptyScreen", 1, false, InputEncoding::Utf8},
+                    ScreensCase{"TwoScreens", 2, true, InputEncoding::Utf8},
+                    ScreensCase{"OneShortOfTheFirstKeptLine", 256, false, InputEncoding::Utf8},
+                    ScreensCase{"OnePastTheFirstKeptLine", 257, true, InputEncoding::Utf8},
+                    ScreensCase{"ManyKeptLines", 770, false, InputEncoding::Utf8},
+                    ScreensCase{"Windows1251", 514, false, InputEncoding::Windows1251}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The list as its callers change it: the screen of the TEXT arguments after the file's, and a
+// file's last screen that ends where its messages do.
+TEST(ScreenList, KeepsScreensMadeInMemoryAfterTheFiles) {
+    MessagesFileResult file =
+        ReadMessagesFile("[a]\nm0 = x\n[b]\nm1 = y\nm2 = z\n", "f", InputEncoding::Utf8);
+    ASSERT_FALSE(file.error);
+    ScreenList& screens = file.screens;
+    ASSERT_EQ(screens.size(), 2U);
+    EXPECT_EQ(screens.MessageCount(1), 2U);
+    screens.EndLastAt(4);
+    EXPECT_EQ(screens.MessageCount(1), 3U) << "the file's last screen, ended later";
+    screens.Append(Screen{"arguments", SourcePlace{"argument 1", 0, 1}, 4, 0});
+    screens.EndLastAt(6);
+    ASSERT_EQ(screens.size(), 3U);
+    EXPECT_EQ(screens.MessageCount(1), 3U) << "a screen after it ends the file's last";
+    EXPECT_EQ(screens.Name(2), "arguments");
+    EXPECT_EQ(PlaceText(screens.Place(2)), "argument 1:1");
+    EXPECT_EQ(screens.FirstMessage(2), 4U);
+    EXPECT_EQ(screens.MessageCount(2), 2U);
+    std::vector<std::string> names;
+    for (const Screen& screen : screens) {
+        names.push_back(screen.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "arguments"}));
 }
 
 TEST(MessageList, TwinNamesFarApartNameBothPlaces) {

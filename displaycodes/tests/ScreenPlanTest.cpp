@@ -451,6 +451,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {0x09, 0x0C, 0x0D, 0x0E, 0x0F},
                   {0x09, 0x08}},
                  {U"БГДЖЗИЙЛ", U"БГДЖП", U"-П--ЗИЙЛ", U"БП"}},
+        // Screens without custom characters, empty ones among them, before, between and after
+        // those with some have none; Ж and Ш never meet and both take slot 0.
+        PlanCase{"ScreensWithoutGlyphsAmongThoseWithSome",
+                 "[a]\nm0 = x\n[b]\nm1 = Ж\n[c]\n[d]\nm2 = y\n[e]\nm3 = Ш\n[f]\nm4 = z\n",
+                 {{0x78}, {0x08}, {0x79}, {0x08}, {0x7A}},
+                 {U"", U"Ж", U"", U"", U"Ш", U""}},
         // Nine glyphs: к, the most used, has a last resort (К, 0x4B) and gives way; the other
         // eight take slots in the order of first use.
         PlanCase{"TheGlyphWithALastResortGivesWay",
