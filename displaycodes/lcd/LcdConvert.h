@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lcd/CgramFont.h"
+#include "messages/IndexIterator.h"
 #include "messages/Message.h"
 #include "messages/MessagesFile.h"
 #include "roms/Rom.h"
@@ -106,32 +107,7 @@ public:
     void push_back(ScreenPlan plan) { m_made.push_back(std::move(plan)); }
 
     // The plans in order, each made as operator[] makes it.
-    class Iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = ScreenPlan;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = ScreenPlan;
-        Iterator(const ScreenPlans* plans, std::size_t index) : m_plans(plans), m_index(index) {}
-        [[nodiscard]] ScreenPlan operator*() const { return (*m_plans)[m_index]; }
-        Iterator& operator++() {
-            ++m_index;
-            return *this;
-        }
-        Iterator operator++(int) {
-            Iterator before = *this;
-            ++m_index;
-            return before;
-        }
-        friend bool operator==(const Iterator& a, const Iterator& b) {
-            return a.m_index == b.m_index;
-        }
-
-    private:
-        const ScreenPlans* m_plans;
-        std::size_t m_index;
-    };
+    using Iterator = IndexIterator<ScreenPlans, ScreenPlan>;
     [[nodiscard]] Iterator begin() const { return {this, 0}; }
     [[nodiscard]] Iterator end() const { return {this, size()}; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messages/IndexIterator.h"
 #include "messages/Message.h"
 
 #include <cstddef>
@@ -119,32 +120,7 @@ public:
     void EndLastAt(std::size_t end);
 
     // The screens in order, each made as operator[] makes it.
-    class Iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = Screen;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = Screen;
-        Iterator(const ScreenList* list, std::size_t index) : m_list(list), m_index(index) {}
-        [[nodiscard]] Screen operator*() const { return (*m_list)[m_index]; }
-        Iterator& operator++() {
-            ++m_index;
-            return *this;
-        }
-        Iterator operator++(int) {
-            Iterator before = *this;
-            ++m_index;
-            return before;
-        }
-        friend bool operator==(const Iterator& a, const Iterator& b) {
-            return a.m_index == b.m_index;
-        }
-
-    private:
-        const ScreenList* m_list;
-        std::size_t m_index;
-    };
+    using Iterator = IndexIterator<ScreenList, Screen>;
     [[nodiscard]] Iterator begin() const { return {this, 0}; }
     [[nodiscard]] Iterator end() const { return {this, size()}; }
 
