@@ -191,9 +191,12 @@ if [ -x /usr/bin/time ]; then
     named=$work/named.txt
     LC_ALL=C awk -v limit="$mem_bytes" \
         'BEGIN { for (n = 0; b + 13 <= limit; ++n) { printf "m%07x = x\n", n; b += 13 } }' >"$named"
+    # A run's own failure (--strict's warning) is no failure of the row: its memory counts.
     peak_kib() {
-        /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'
+        { /usr/bin/time -v "$@" 2>&1 >/dev/null || true; } |
+            awk -F': ' '/Maximum resident set size/ { print $2 }'
     }
+    # A row within 4 times the input and allowance_mib MiB (16 unless given).
     memory_row() {
         local file=$1 what=$2 size kib
         shift 2
@@ -201,7 +204,8 @@ if [ -x /usr/bin/time ]; then
         kib=$(peak_kib "$program" "$@" -i "$file")
         printf 'peak memory of displaycodes %s, %s bytes: %s KiB, %s times the input\n' \
             "$what" "$size" "$kib" "$(awk -v k="$kib" -v b="$size" 'BEGIN { printf "%.2f", k * 1024 / b }')"
-        awk -v k="$kib" -v b="$size" 'BEGIN { exit !(k * 1024 <= 4 * b + 16 * 1048576) }' ||
+        awk -v k="$kib" -v b="$size" -v a="${allowance_mib:-16}" \
+            'BEGIN { exit !(k * 1024 <= 4 * b + a * 1048576) }' ||
             memory_failed="$memory_failed $what"
     }
     memory_row "$messages" "lcd -i FILE (Russian)" lcd
@@ -215,16 +219,7 @@ if [ -x /usr/bin/time ]; then
     # of the input limit in the plain, header, JSON and -o outputs; lines that each warn
     # ("NAME=☃", no ROM has it); segments on the smallest messages; one message whose name is
     # 1 MiB long, and 64 MiB.
-    shape_row() {
-        local file=$1 what=$2 size kib
-        shift 2
-        size=$(stat -c %s "$file")
-        kib=$(peak_kib "$program" "$@" -i "$file")
-        printf 'peak memory of displaycodes %s, %s bytes: %s KiB, %s times the input\n' \
-            "$what" "$size" "$kib" "$(awk -v k="$kib" -v b="$size" 'BEGIN { printf "%.2f", k * 1024 / b }')"
-        awk -v k="$kib" -v b="$size" 'BEGIN { exit !(k * 1024 <= 4 * b + 64 * 1048576) }' ||
-            memory_failed="$memory_failed $what"
-    }
+    shape_row() { allowance_mib=64 memory_row "$@"; }
     for mib in 64 "${MEM_MIB:-256}"; do
         long=$work/long.txt
         {

@@ -567,11 +567,11 @@ std::string ReadToEnd(int fd) {
 }
 
 // Runs `program` in a forked child inside `folder`, with exactly the environment given. The
-// child sets itself up with `prepare` (returning false ends it with status 120).
-ProgramRun RunProgram(
-    const fs::path& program, const std::vector<std::string>& arguments, const fs::path& folder,
-    const std::vector<std::string>& environment,
-    const std::function<bool()>& prepare = [] { return true; }) {
+// child sets itself up with `prepare` (returning false ends it with status 120); `started` is
+// handed the child's process id before its output is read.
+ProgramRun Spawn(const fs::path& program, const std::vector<std::string>& arguments,
+                 const fs::path& folder, const std::vector<std::string>& environment,
+                 const std::function<bool()>& prepare, const std::function<void(pid_t)>& started) {
     int channel[2];
     int errors[2];
     if (::pipe2(channel, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
@@ -591,6 +591,7 @@ ProgramRun RunProgram(
     }
     ::close(channel[1]);
     ::close(errors[1]);
+    started(pid);
     ProgramRun run;
     // The little it prints on standard error fits the pipe until standard output is read.
     run.out = ReadToEnd(channel[0]);
@@ -600,6 +601,15 @@ ProgramRun RunProgram(
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The probe's run, its output's last line end taken off.
+ProgramRun RunProgram(
+    const fs::path& program, const std::vector<std::string>& arguments, const fs::path& folder,
+    const std::vector<std::string>& environment,
+    const std::function<bool()>& prepare = [] { return true; }) {
+    ProgramRun run = Spawn(program, arguments, folder, environment, prepare, [](pid_t) {});
     if (run.out.ends_with('\n')) {
         run.out.pop_back();
     }
@@ -642,36 +652,11 @@ ProgramRun RunWindow(const fs::path& program, const fs::path& folder,
                      const std::function<bool()>& prepare) {
     environment.emplace_back("QT_QPA_PLATFORM=offscreen");
     environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
-    int channel[2];
-    int errors[2];
-    if (::pipe2(channel, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
-        return {};
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(channel[1], STDOUT_FILENO);
-        ::dup2(errors[1], STDERR_FILENO);
-        if (::chdir(folder.c_str()) != 0 || !prepare()) {
-            ::_exit(120);
+    return Spawn(program, {}, folder, environment, prepare, [](pid_t pid) {
+        if (CatchesTermination(pid)) {
+            ::kill(pid, SIGTERM);
         }
-        const std::vector<std::string> argv{program.string()};
-        ::execve(program.c_str(), NullEnded(argv).data(), NullEnded(environment).data());
-        ::_exit(121);
-    }
-    ::close(channel[1]);
-    ::close(errors[1]);
-    if (CatchesTermination(pid)) {
-        ::kill(pid, SIGTERM);
-    }
-    ProgramRun run;
-    run.out = ReadToEnd(channel[0]);
-    run.err = ReadToEnd(errors[0]);
-    ::close(channel[0]);
-    ::close(errors[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    });
 }
 #endif
 
